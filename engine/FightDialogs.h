@@ -1,0 +1,51 @@
+#pragma once
+
+// The handlers of the ten fight dialogs: what a showing displays, what a
+// decision moves, records and places, what a back button ("<<") clears, and
+// what a close request does. The seven tours follow one rule, driven by a
+// table of the tours; the semifinal, final and super final have their own.
+
+#include "Interfaces.h"
+#include "TournamentState.h"
+
+namespace armscore {
+
+class FightDialogs {
+public:
+    FightDialogs(TournamentState &state, Prompter &prompter);
+    void setPresenter(FightPresenter *presenter) { m_presenter = presenter; }
+
+    // Show handler of a stage's dialog (texts, pair, next pair, LastShownFight).
+    void show(int stage);
+    DialogResult button1Click(int stage);
+    DialogResult button2Click(int stage);
+    DialogResult button3Click(int stage);
+    // The window's close box, Esc or any close that is not a button's OK.
+    DialogResult closeRequest(int stage);
+
+    // A live showing: the show handler, then the modal dialog.
+    DialogResult showLive(int stage);
+    // A replayed fight: the show handler and the recorded button, with nothing shown.
+    void replay(int stage, int button);
+
+    // Set when the scorer chose to end the program inside a dialog.
+    bool quitRequested() const { return m_quit; }
+
+private:
+    void showTour(int tour);
+    void decideTour(int tour, bool firstWon);
+    void backTour(int tour);
+    void recordFifthSixth(int tour, const QString &winner, const QString &loser);
+    DialogResult decide(int stage, bool firstWon);
+    DialogResult back(int stage);
+    void clearUndoFlags();
+    void FinalPlacing(const QString &winner, const QString &loser);
+    DialogResult askQuit();
+
+    TournamentState &m_state;
+    Prompter &m_prompter;
+    FightPresenter *m_presenter = nullptr;
+    bool m_quit = false;
+};
+
+} // namespace armscore

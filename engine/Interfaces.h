@@ -1,0 +1,76 @@
+#pragma once
+
+// The ways the rules reach the user and the outside world. The shell implements
+// them with Qt widgets; tests and armscore-trace implement them with scripted
+// answers.
+
+#include <QString>
+
+namespace armscore {
+
+// Questions, messages, file dialogs and the desktop's "open".
+class Prompter {
+public:
+    enum class Icon { None, Information, Warning, Error };
+    enum class Buttons { Ok, YesNo, OkCancel };
+    enum class Answer { Ok, Cancel, Yes, No };
+
+    virtual ~Prompter() = default;
+    virtual Answer message(Icon icon, const QString &caption, const QString &text, Buttons buttons) = 0;
+    // A save dialog; returns the chosen path, or an empty text when cancelled.
+    // The dialog adds no suffix and asks no overwrite question of its own.
+    virtual QString saveFileName(const QString &caption, const QString &proposed, const QString &filter) = 0;
+    virtual QString openFileName(const QString &caption, const QString &filter) = 0;
+    // Opens a file or address with the desktop's default application.
+    virtual void openExternally(const QString &pathOrUrl) = 0;
+
+    // Shorthands.
+    void information(const QString &caption, const QString &text)
+    {
+        message(Icon::Information, caption, text, Buttons::Ok);
+    }
+    void error(const QString &caption, const QString &text) { message(Icon::Error, caption, text, Buttons::Ok); }
+    bool askYesNo(Icon icon, const QString &caption, const QString &text)
+    {
+        return message(icon, caption, text, Buttons::YesNo) == Answer::Yes;
+    }
+};
+
+// Result of showing a fight dialog: OK after a decision or a back button, Cancel
+// after a close that did not end the program, Quit when the scorer chose to end it.
+enum class DialogResult { Ok, Cancel, Quit };
+
+// Shows the fight dialog of a stage modally. The show handler has already set
+// its texts (TournamentState::dialog(stage)); while it is open, the presenter
+// passes the scorer's clicks to FightDialogs and returns what they returned.
+class FightPresenter {
+public:
+    virtual ~FightPresenter() = default;
+    virtual DialogResult showLive(int stage) = 0;
+};
+
+// Buttons of the main window that the run loop presses itself at the end of a
+// tournament ("exactly as a click, whether or not the button is visible").
+class MainActions {
+public:
+    virtual ~MainActions() = default;
+    virtual void button3Click() = 0; // Rating / Return
+    virtual void button4Click() = 0; // Save Doc File (fill or save)
+};
+
+// A uniform random integer in [0, bound).
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    virtual int bounded(int bound) = 0;
+};
+
+// The program's own random source: the system's generator.
+class SystemRandom : public RandomSource {
+public:
+    int bounded(int bound) override;
+};
+
+QString makeTempName(RandomSource &random);
+
+} // namespace armscore

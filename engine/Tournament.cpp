@@ -1,0 +1,476 @@
+#include "Tournament.h"
+
+#include "Captions.h"
+
+#include <QRandomGenerator>
+
+namespace armscore {
+
+using RE = RichEdit;
+
+namespace {
+
+constexpr int ExchangeSteps = 5000;
+
+// Group A and Group B columns of tours 2..5 and where their carried lines go.
+struct TourColumns {
+    RE groupA, groupB, nextA, nextB;
+};
+const TourColumns Columns[6] = {
+    {}, {},
+    {RE::RichEdit8, RE::RichEdit9, RE::RichEdit10, RE::RichEdit11},
+    {RE::RichEdit10, RE::RichEdit11, RE::RichEdit12, RE::RichEdit13},
+    {RE::RichEdit12, RE::RichEdit13, RE::RichEdit14, RE::RichEdit15},
+    {RE::RichEdit14, RE::RichEdit15, RE::RichEdit18, RE::RichEdit16},
+};
+
+} // namespace
+
+int SystemRandom::bounded(int bound)
+{
+    return bound > 0 ? int(QRandomGenerator::system()->bounded(quint32(bound))) : 0;
+}
+
+QString makeTempName(RandomSource &random)
+{
+    static const char Alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString name;
+    while (name.size() < 10)
+        name.append(QLatin1Char(Alphabet[random.bounded(36)]));
+    return name;
+}
+
+Tournament::Tournament(TournamentState &state, Prompter &prompter, MainActions &actions, RandomSource &random)
+    : m_state(state), m_prompter(prompter), m_actions(actions), m_random(random), m_dialogs(state, prompter)
+{
+}
+
+QString Tournament::otherArm(const QString &arm, bool english)
+{
+    if (english)
+        return arm == caption(Text::RightArm, true) ? caption(Text::LeftArm, true) : caption(Text::RightArm, true);
+    return arm == caption(Text::RightArm, false) ? caption(Text::LeftArm, false) : caption(Text::RightArm, false);
+}
+
+QString Tournament::composeTitle(const QString &weightClass, const QString &arm, const QString &tableNumber,
+                                 bool english)
+{
+    QString title = weightClass + QStringLiteral(" | ") + arm;
+    if (!tableNumber.isEmpty())
+        title += QStringLiteral(" | ") + tableNumber + caption(Text::TableSuffix, english);
+    if (title == QLatin1String(" | "))
+        title = caption(Text::TournamentTitle, english);
+    return title;
+}
+
+// ---------------------------------------------------------------- the start
+
+RunOutcome Tournament::Button2Click()
+{
+    TournamentState &s = m_state;
+    ControlState &startButton = s.control(Control::Button2);
+    startButton.enabled = false;
+
+    s.takeSnapshots();
+    removeNamelessRows();
+
+    if (s.PullerCount < MinPullers || s.PullerCount > MaxPullers) {
+        const Text why = s.PullerCount < MinPullers ? Text::TooFewPullers : Text::TooManyPullers;
+        m_prompter.information(s.ApplicationTitle, caption(why, s.english()));
+        startButton.enabled = true;
+        return RunOutcome::Refused;
+    }
+
+    if (s.FirstArmDone == 1)
+        prepareOtherArm();
+    enterTournamentMode();
+    draw();
+
+    for (int i = 0; i <= s.PullerCount; ++i) {
+        s.column(RE::RichEdit5).append(QString());
+        s.column(RE::RichEdit21).append(QString());
+    }
+    for (auto &stage : s.RecordedResults)
+        stage.fill(0);
+    s.ReplayMode = 0;
+    s.UndoInStage.fill(0);
+    s.UndoAtStageEnd.fill(0);
+    s.FifthSixthWinner1.clear();
+    s.FifthSixthLoser1.clear();
+    s.FifthSixthWinner2.clear();
+    s.FifthSixthLoser2.clear();
+
+    const RunOutcome outcome = runLoop();
+    startButton.enabled = true;
+    return outcome;
+}
+
+void Tournament::removeNamelessRows()
+{
+    TournamentState &s = m_state;
+    int r = 0;
+    bool removed = false;
+    while (r < s.PullerCount) {
+        if (!s.line(RE::RichEdit1, r).isEmpty()) {
+            ++r;
+            continue;
+        }
+        for (RE c : {RE::RichEdit1, RE::RichEdit2, RE::RichEdit3, RE::RichEdit4})
+            s.column(c).removeAt(r);
+        s.column(RE::RichEdit6).removeLast();
+        s.PullerCount -= 1;
+        removed = true;
+    }
+    if (removed) {
+        s.takeSnapshots();
+        s.shadeParticipantTable();
+    }
+}
+
+void Tournament::prepareOtherArm()
+{
+    TournamentState &s = m_state;
+    const bool en = s.english();
+    s.SecondArmRun = 1;
+    s.TournamentFinished = 0;
+    ControlState &rating = s.control(Control::Button3);
+    if (rating.text == caption(Text::Return, true))
+        rating.text = caption(Text::Rating, true);
+    else if (rating.text == caption(Text::Return, false))
+        rating.text = caption(Text::Rating, false);
+    s.column(RE::RichEdit5).clear();
+    s.column(RE::RichEdit21).clear();
+    for (int c = columnNumber(RE::RichEdit7); c <= columnNumber(RE::RichEdit20); ++c)
+        s.column(columnAt(c)).clear();
+    if (!s.WeightClass.isEmpty()) {
+        // Always the other arm of the one the first tournament was run on, so
+        // that a restarted other-arm start does not switch back.
+        const QString first = s.FirstTournamentArm.isEmpty() ? s.Arm : s.FirstTournamentArm;
+        s.Arm = otherArm(first, en);
+    }
+    s.ApplicationTitle = composeTitle(s.WeightClass, s.Arm, s.TableNumber, en);
+    s.WindowCaption = s.ApplicationTitle;
+    rating.visible = false;
+}
+
+void Tournament::setEntryControlsVisible(bool visible)
+{
+    TournamentState &s = m_state;
+    for (Control c : {Control::Edit1, Control::Edit4, Control::Edit5, Control::Button1, Control::Button2,
+                      Control::Button6, Control::Label3, Control::Label17, Control::Label15, Control::Label16})
+        s.control(c).visible = visible;
+    if (visible) {
+        s.control(Control::Edit3).visible = s.english();
+        s.control(Control::ComboBox1).visible = !s.english();
+    } else {
+        s.control(Control::Edit3).visible = false;
+        s.control(Control::ComboBox1).visible = false;
+    }
+}
+
+void Tournament::enterTournamentMode()
+{
+    TournamentState &s = m_state;
+    s.control(Control::Button5).visible = false;
+    for (Control c : {Control::Edit1, Control::Edit3, Control::Edit4, Control::Edit5})
+        s.control(c).text.clear();
+    s.control(Control::ComboBox1).index = -1;
+    setEntryControlsVisible(false);
+    // A pending edit does not survive a start: the next entry adds a puller.
+    s.EditMode = 0;
+    s.control(Control::Button1).text = caption(Text::AddToList, s.english());
+    // "Save Doc File" waits for the end of this tournament.
+    s.control(Control::Button4).enabled = false;
+}
+
+void Tournament::draw()
+{
+    TournamentState &s = m_state;
+    const int n = s.PullerCount;
+    TextColumn &firstTour = s.column(RE::RichEdit7);
+    if (n != s.LastDrawCount) {
+        s.LastDrawCount = n;
+        s.DrawOrder.clear();
+        for (int r = 0; r < n; ++r)
+            s.DrawOrder.append(s.line(RE::RichEdit1, r));
+        for (int step = 0; step < ExchangeSteps; ++step) {
+            const int i = m_random.bounded(n);
+            const int j = m_random.bounded(n);
+            if (i != j)
+                s.DrawOrder.swapItemsAt(i, j);
+        }
+        for (int r = 0; r < n; ++r) {
+            const QString name = s.line(RE::RichEdit1, r);
+            for (int k = 0; k < n; ++k) {
+                if (s.DrawOrder[k] == name)
+                    s.DrawIndex[k] = r;
+            }
+        }
+        for (int k = 0; k < n; ++k)
+            s.AppendShaded(RE::RichEdit7, s.DrawOrder[k]);
+    } else {
+        for (int k = 0; k < n; ++k)
+            s.AppendShaded(RE::RichEdit7, s.line(RE::RichEdit1, s.DrawIndex[k]));
+    }
+    Q_UNUSED(firstTour);
+}
+
+void Tournament::returnToEntryMode()
+{
+    TournamentState &s = m_state;
+    s.ReturnToEntry = 0;
+    for (RE c : {RE::RichEdit7, RE::RichEdit8, RE::RichEdit9})
+        s.column(c).clear();
+    setEntryControlsVisible(true);
+    s.control(Control::Button5).visible = true;
+    s.Focus = Control::Edit1;
+    if (s.SecondArmRun == 1) {
+        // Abandoned other-arm start: back to the state between the arms, with
+        // the first arm's protocol still to be saved.
+        s.SecondArmRun = 0;
+        s.TournamentFinished = 1;
+        s.control(Control::Button4).enabled = true;
+        if (!s.FirstTournamentArm.isEmpty() && !s.WeightClass.isEmpty()) {
+            s.Arm = s.FirstTournamentArm;
+            s.ApplicationTitle = composeTitle(s.WeightClass, s.Arm, s.TableNumber, s.english());
+            s.WindowCaption = s.ApplicationTitle;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the run loop
+
+RunOutcome Tournament::runLoop()
+{
+    for (;;) {
+        switch (pass()) {
+        case PassEnd::Restart:
+            m_state.ResetBracket();
+            continue;
+        case PassEnd::Entry:
+            return RunOutcome::ReturnedToEntry;
+        case PassEnd::Quit:
+            return RunOutcome::Quit;
+        case PassEnd::Completed:
+            endOfTournament();
+            return RunOutcome::Finished;
+        }
+    }
+}
+
+Tournament::PassEnd Tournament::pass()
+{
+    TournamentState &s = m_state;
+    const int n = s.PullerCount;
+    s.RestartRequested = 0;
+    s.GroupACount[2] = 0;
+    s.GroupBCount[2] = 0;
+    s.CarryA = s.CarryB = s.NoCarry = 0;
+
+    // 1st Tour: with an odd field the last drawn puller goes on without a fight.
+    if (n % 2 == 1) {
+        s.AppendBlack(RE::RichEdit8, s.line(RE::RichEdit7, n - 1));
+        s.GroupACount[2] = 1;
+    }
+    s.PairLine[1] = -2;
+    s.FightIndex = 0;
+    PassEnd end = tourFights(1, n / 2);
+    if (end != PassEnd::Completed)
+        return end;
+
+    for (int t = 2; t <= 5; ++t) {
+        prepareTour(t);
+        end = tourFights(t, s.LastFightIndex + 1);
+        if (end != PassEnd::Completed)
+            return end;
+    }
+
+    // 6th Tour: Group B only; a Group A puller may wait in the final column.
+    s.GroupACount[7] = 0;
+    s.GroupBCount[7] = 0;
+    s.CarryA = s.CarryB = 0;
+    if (s.GroupACount[6] % 2 == 1) {
+        s.GroupACount[7] = 1;
+        s.CarryA = 1;
+    }
+    if (s.GroupBCount[6] % 2 == 1) {
+        s.AppendBlack(RE::RichEdit17, s.line(RE::RichEdit16, s.GroupBCount[6] - 1));
+        s.GroupBCount[7] += 1;
+        s.CarryB = 1;
+    }
+    s.NoCarry = (s.CarryA == 0 && s.CarryB == 0) ? 1 : 0;
+    s.LastFightIndex = (s.GroupACount[6] + s.GroupBCount[6]) / 2 - s.CarryA - s.CarryB - s.NoCarry;
+    s.PairLine[6] = -2;
+    s.FightIndex = 0;
+    end = tourFights(6, s.LastFightIndex + 1);
+    if (end != PassEnd::Completed)
+        return end;
+
+    // 7th Tour.
+    s.CarryA = s.CarryB = 0;
+    if (s.GroupACount[7] % 2 == 1)
+        s.CarryA = 1;
+    if (s.GroupBCount[7] % 2 == 1) {
+        s.AppendBlack(RE::RichEdit19, s.line(RE::RichEdit17, s.GroupBCount[7] - 1));
+        s.CarryB = 1;
+    }
+    s.NoCarry = (s.CarryA == 0 && s.CarryB == 0) ? 1 : 0;
+    s.PairLine[7] = -2;
+    s.FightIndex = 0;
+    end = tourFights(7, (s.GroupACount[7] + s.GroupBCount[7]) / 2 - s.CarryA - s.CarryB - s.NoCarry + 1);
+    if (end != PassEnd::Completed)
+        return end;
+
+    end = semifinal();
+    if (end != PassEnd::Completed)
+        return end;
+    return final();
+}
+
+void Tournament::prepareTour(int t)
+{
+    TournamentState &s = m_state;
+    const TourColumns &cols = Columns[t];
+    const int a = s.GroupACount[t];
+    const int b = s.GroupBCount[t];
+    s.GroupACount[t + 1] = 0;
+    s.GroupBCount[t + 1] = 0;
+    s.CarryA = s.CarryB = 0;
+    if (a % 2 == 1) {
+        s.AppendBlack(cols.nextA, s.line(cols.groupA, a - 1));
+        s.GroupACount[t + 1] += 1;
+        s.CarryA = 1;
+    }
+    if (b % 2 == 1) {
+        s.AppendBlack(cols.nextB, s.line(cols.groupB, b - 1));
+        s.GroupBCount[t + 1] += 1;
+        s.CarryB = 1;
+    }
+    s.NoCarry = (s.CarryA == 0 && s.CarryB == 0) ? 1 : 0;
+    s.PairLine[t] = -2;
+    s.LastFightIndex = (a + b) / 2 - s.CarryA - s.CarryB - s.NoCarry;
+    s.FightIndex = 0;
+}
+
+Tournament::PassEnd Tournament::tourFights(int t, int limit)
+{
+    TournamentState &s = m_state;
+    const int stage = t;
+    while (s.FightIndex < limit) {
+        s.PairLine[t] += 2;
+        if (s.RestartRequested == 1)
+            break;
+        if (s.recorded(stage, s.FightIndex) != 0) {
+            s.ReplayMode = 1;
+            m_dialogs.replay(stage, s.recorded(stage, s.FightIndex));
+            s.FightIndex += 1;
+            s.ReplayMode = 0;
+            if (s.LastShownFight[stage] == s.FightIndex + 1 && s.UndoInStage[stage] == 1
+                && s.UndoAtStageEnd[stage] == 0)
+                s.PairLine[t] += 2;
+            if (s.FightIndex == s.LastShownFight[stage] && s.UndoAtStageEnd[stage] == 1)
+                s.PairLine[t] += 2;
+        }
+        bool laterUndo = false;
+        for (int k = stage + 1; k <= StageCount; ++k)
+            laterUndo = laterUndo || s.UndoInStage[k] == 1;
+        if (s.recorded(stage, s.FightIndex) != 0 || laterUndo || s.FightIndex >= limit)
+            continue;
+
+        switch (m_dialogs.showLive(stage)) {
+        case DialogResult::Ok:
+            s.FightIndex += 1;
+            if (stage == Stage::FirstTour && s.ReturnToEntry == 1) {
+                returnToEntryMode();
+                return PassEnd::Entry;
+            }
+            break;
+        case DialogResult::Cancel:
+            s.PairLine[t] -= 2;
+            break;
+        case DialogResult::Quit:
+            return PassEnd::Quit;
+        }
+    }
+    return s.RestartRequested == 1 ? PassEnd::Restart : PassEnd::Completed;
+}
+
+Tournament::PassEnd Tournament::semifinal()
+{
+    TournamentState &s = m_state;
+    s.CarryA = s.CarryB = s.NoCarry = 0;
+    s.FightIndex = 0;
+    s.LastShownFight[Stage::Semifinal] = 1;
+    while (s.FightIndex < 1) {
+        if (s.RestartRequested == 1)
+            break;
+        if (s.recorded(Stage::Semifinal, s.FightIndex) != 0) {
+            s.ReplayMode = 1;
+            m_dialogs.replay(Stage::Semifinal, s.recorded(Stage::Semifinal, s.FightIndex));
+            s.FightIndex += 1;
+            s.ReplayMode = 0;
+        }
+        if (s.recorded(Stage::Semifinal, s.FightIndex) != 0 || s.UndoInStage[Stage::Final] == 1
+            || s.UndoInStage[Stage::SuperFinal] == 1 || s.FightIndex >= 1)
+            continue;
+        const DialogResult r = m_dialogs.showLive(Stage::Semifinal);
+        if (r == DialogResult::Ok)
+            s.FightIndex += 1;
+        else if (r == DialogResult::Quit)
+            return PassEnd::Quit;
+    }
+    return s.RestartRequested == 1 ? PassEnd::Restart : PassEnd::Completed;
+}
+
+Tournament::PassEnd Tournament::final()
+{
+    TournamentState &s = m_state;
+    s.FightIndex = 0;
+    s.LastShownFight[Stage::Final] = 1;
+    while (s.FightIndex < 1) {
+        if (s.RestartRequested == 1)
+            break;
+        const DialogResult r = m_dialogs.showLive(Stage::Final);
+        if (r == DialogResult::Ok)
+            s.FightIndex += 1;
+        else if (r == DialogResult::Quit || m_dialogs.quitRequested())
+            return PassEnd::Quit;
+    }
+    if (m_dialogs.quitRequested())
+        return PassEnd::Quit;
+    return s.RestartRequested == 1 ? PassEnd::Restart : PassEnd::Completed;
+}
+
+void Tournament::endOfTournament()
+{
+    TournamentState &s = m_state;
+    const bool en = s.english();
+    s.control(Control::Button4).enabled = true;
+    const bool firstArm = s.FirstArmDone == 0;
+
+    m_actions.button3Click();
+    m_actions.button4Click();
+    m_actions.button3Click();
+    s.Focus = s.control(Control::Button3).visible ? Control::Button3 : Control::Button4;
+    s.TournamentFinished = 1;
+
+    if (firstArm) {
+        s.control(Control::Button2).text = caption(Text::StartOtherArm, en);
+        s.control(Control::Button2).enabled = true;
+        s.FirstArmDone = 1;
+        s.FirstTournamentArm = s.Arm;
+        if (s.isOneArmEvent()) {
+            s.control(Control::Button2).visible = false;
+            s.control(Control::Button7).visible = true;
+            s.control(Control::Button7).text = caption(Text::NewTournament, en);
+            s.KeepEventInfo = 1;
+            s.control(Control::Button5).visible = false;
+            for (Control c : {Control::Edit1, Control::Edit3, Control::Edit4, Control::Edit5})
+                s.control(c).text.clear();
+            s.control(Control::ComboBox1).index = -1;
+            setEntryControlsVisible(false);
+        }
+    }
+}
+
+} // namespace armscore
