@@ -1,0 +1,277 @@
+// armscore-trace: plays the scorer from a script on standard input and prints,
+// as JSON Lines, what the fight dialogs show and the state of the 21 columns.
+// It runs the real engine; only the widgets are replaced by scripted answers.
+
+#include "Captions.h"
+#include "Interfaces.h"
+#include "RatingSort.h"
+#include "Tournament.h"
+#include "TournamentState.h"
+#include "TraceSupport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+
+using namespace armscore;
+
+namespace {
+
+[[noreturn]] void fail(const QString &why)
+{
+    std::fprintf(stderr, "armscore-trace: %s\n", why.toUtf8().constData());
+    std::fflush(stdout);
+    std::exit(2);
+}
+
+void put(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+class Script {
+public:
+    explicit Script(std::deque<QString> commands) : m_commands(std::move(commands)) {}
+    bool atEnd() const { return m_commands.empty(); }
+    QString next()
+    {
+        QString c = m_commands.front();
+        m_commands.pop_front();
+        return c;
+    }
+
+private:
+    std::deque<QString> m_commands;
+};
+
+class TracePrompter : public Prompter {
+public:
+    Answer nextQuestionAnswer = Answer::No;
+    QString nextSavePath;
+
+    Answer message(Icon icon, const QString &caption, const QString &text, Buttons buttons) override
+    {
+        if (buttons == Buttons::Ok) {
+            std::fprintf(stderr, "armscore-trace: message: %s: %s\n", caption.toUtf8().constData(),
+                         text.toUtf8().constData());
+            return Answer::Ok;
+        }
+        Q_UNUSED(icon);
+        if (buttons == Buttons::OkCancel)
+            return nextQuestionAnswer == Answer::Yes ? Answer::Ok : Answer::Cancel;
+        return nextQuestionAnswer;
+    }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return nextSavePath; }
+    QString openFileName(const QString &, const QString &) override { return QString(); }
+    void openExternally(const QString &) override {}
+};
+
+class TraceActions : public MainActions {
+public:
+    explicit TraceActions(TournamentState &state) : m_state(state) {}
+    void button3Click() override { RatingClick(m_state); }
+    void button4Click() override
+    {
+        if (button4)
+            button4();
+    }
+    std::function<void()> button4;
+
+private:
+    TournamentState &m_state;
+};
+
+class Driver;
+
+class TracePresenter : public FightPresenter {
+public:
+    explicit TracePresenter(Driver &driver) : m_driver(driver) {}
+    DialogResult showLive(int stage) override;
+
+private:
+    Driver &m_driver;
+};
+
+class Driver {
+public:
+    explicit Driver(Script &script)
+        : m_script(script), m_actions(m_state), m_tournament(m_state, m_prompter, m_actions, m_random),
+          m_presenter(*this)
+    {
+        m_tournament.setPresenter(&m_presenter);
+        m_state.TempName = makeTempName(m_random);
+        m_state.EventType = caption(Text::DoubleEvent, false);
+        installDocuments(m_state, m_prompter, m_actions.button4, m_save);
+    }
+
+    int run()
+    {
+        while (!m_script.atEnd())
+            topLevel(m_script.next());
+        put(stateLine(m_state, QStringLiteral("eof")));
+        return 0;
+    }
+
+    // A command while the dialog of `stage` waits for the scorer.
+    DialogResult inDialog(int stage)
+    {
+        for (;;) {
+            if (m_script.atEnd()) {
+                put(stateLine(m_state, QStringLiteral("eof")));
+                std::fflush(stdout);
+                std::exit(0);
+            }
+            const QString command = m_script.next();
+            const QString verb = command.section(QLatin1Char(' '), 0, 0);
+            const QString arg = command.section(QLatin1Char(' '), 1).trimmed();
+            FightDialogs &dialogs = m_tournament.dialogs();
+            if (command == QLatin1String("win 1"))
+                return dialogs.button1Click(stage);
+            if (command == QLatin1String("win 2"))
+                return dialogs.button2Click(stage);
+            if (command == QLatin1String("back"))
+                return dialogs.button3Click(stage);
+            if (command == QLatin1String("close no") || command == QLatin1String("close yes")) {
+                m_prompter.nextQuestionAnswer =
+                    command.endsWith(QLatin1String("yes")) ? Prompter::Answer::Yes : Prompter::Answer::No;
+                const DialogResult r = dialogs.closeRequest(stage);
+                if (r == DialogResult::Quit) {
+                    put(stateLine(m_state, QStringLiteral("quit")));
+                    std::exit(0);
+                }
+                return r;
+            }
+            if (verb == QLatin1String("dump") && arg.isEmpty()) {
+                put(stateLine(m_state, QStringLiteral("dump")));
+                continue;
+            }
+            if (verb == QLatin1String("save")) {
+                save(arg);
+                continue;
+            }
+            fail(QStringLiteral("'%1' does not fit while a fight dialog waits").arg(command));
+        }
+    }
+
+    void showing(int stage)
+    {
+        put(showLine(m_state, stage));
+    }
+
+private:
+    void topLevel(const QString &command)
+    {
+        const QString verb = command.section(QLatin1Char(' '), 0, 0);
+        const QString arg = command.section(QLatin1Char(' '), 1);
+        TournamentState &s = m_state;
+        if (verb == QLatin1String("lang") && (arg == QLatin1String("en") || arg == QLatin1String("ru"))) {
+            s.EnglishUi = arg == QLatin1String("en") ? 1 : 0;
+        } else if (verb == QLatin1String("event") && (arg == QLatin1String("one") || arg == QLatin1String("double"))) {
+            s.EventType = caption(arg == QLatin1String("one") ? Text::OneArmEvent : Text::DoubleEvent, s.english());
+        } else if (verb == QLatin1String("class")) {
+            s.WeightClass = arg;
+        } else if (verb == QLatin1String("arm")) {
+            s.Arm = arg;
+        } else if (verb == QLatin1String("name")) {
+            s.EventName = arg;
+        } else if (verb == QLatin1String("venue")) {
+            s.Venue = arg;
+        } else if (verb == QLatin1String("date")) {
+            s.EventDate = arg;
+        } else if (verb == QLatin1String("table")) {
+            s.TableNumber = arg;
+        } else if (verb == QLatin1String("puller") && !arg.isEmpty()) {
+            const QStringList f = arg.split(QLatin1Char('\t'));
+            appendPuller(s, f.value(0), f.value(1), f.value(2), f.value(3));
+        } else if (verb == QLatin1String("draw") && !arg.trimmed().isEmpty()) {
+            setDraw(arg);
+        } else if (command == QLatin1String("start")) {
+            if (!s.control(Control::Button2).visible)
+                fail(QStringLiteral("'start' while the start button is hidden"));
+            const RunOutcome outcome = m_tournament.Button2Click();
+            switch (outcome) {
+            case RunOutcome::Finished: put(stateLine(s, QStringLiteral("finished"))); break;
+            case RunOutcome::ReturnedToEntry: put(stateLine(s, QStringLiteral("entry"))); break;
+            case RunOutcome::Refused: put(stateLine(s, QStringLiteral("refused"))); break;
+            case RunOutcome::Quit: put(stateLine(s, QStringLiteral("quit"))); std::exit(0);
+            }
+        } else if (command == QLatin1String("dump")) {
+            put(stateLine(s, QStringLiteral("dump")));
+        } else if (verb == QLatin1String("save") && !arg.trimmed().isEmpty()) {
+            save(arg.trimmed());
+        } else if (verb == QLatin1String("win") || verb == QLatin1String("back") || verb == QLatin1String("close")) {
+            fail(QStringLiteral("'%1' with no dialog on screen").arg(command));
+        } else {
+            fail(QStringLiteral("unknown command '%1'").arg(command));
+        }
+    }
+
+    void setDraw(const QString &arg)
+    {
+        const QStringList parts = arg.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parts.size() > TableRows)
+            fail(QStringLiteral("a draw has at most %1 positions").arg(TableRows));
+        for (int k = 0; k < parts.size(); ++k) {
+            bool ok = false;
+            const int row = parts[k].toInt(&ok);
+            if (!ok || row < 0)
+                fail(QStringLiteral("'%1' is not a table row").arg(parts[k]));
+            m_state.DrawIndex[k] = row;
+        }
+        m_state.LastDrawCount = int(parts.size());
+    }
+
+    void save(const QString &path)
+    {
+        if (!m_save)
+            fail(QStringLiteral("'save' needs the protocol documents, which this build does not have"));
+        m_prompter.nextQuestionAnswer = Prompter::Answer::Yes;
+        m_prompter.nextSavePath = path;
+        m_save();
+        m_prompter.nextQuestionAnswer = Prompter::Answer::No;
+    }
+
+    Script &m_script;
+    TournamentState m_state;
+    TracePrompter m_prompter;
+    TraceActions m_actions;
+    SystemRandom m_random;
+    Tournament m_tournament;
+    TracePresenter m_presenter;
+    std::function<void()> m_save;
+};
+
+DialogResult TracePresenter::showLive(int stage)
+{
+    m_driver.showing(stage);
+    return m_driver.inDialog(stage);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        fail(QStringLiteral("cannot read standard input"));
+    const QString text = QString::fromUtf8(in.readAll());
+    std::deque<QString> commands;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        commands.push_back(line);
+    }
+    Script script(std::move(commands));
+    Driver driver(script);
+    return driver.run();
+}
