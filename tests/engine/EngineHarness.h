@@ -1,0 +1,205 @@
+#pragma once
+
+// A tournament driven without widgets: a scripted prompter, a presenter that
+// asks a decision function what the scorer does at every showing, and a
+// counting random source.
+
+#include "Interfaces.h"
+#include "RatingSort.h"
+#include "Tournament.h"
+#include "TournamentState.h"
+
+#include <QString>
+#include <QVector>
+
+#include <deque>
+#include <functional>
+#include <random>
+
+namespace armscore::test {
+
+enum class Act { Win1, Win2, Back, CloseNo, CloseYes };
+
+struct Showing {
+    int stage;
+    int fight;
+    DialogTexts texts;
+};
+
+struct Decision {
+    int stage;
+    QString winner;
+    QString loser;
+};
+
+class ScriptedPrompter : public Prompter {
+public:
+    std::deque<Answer> answers; // answers to questions, in order; No when empty
+    QStringList messages;       // every text shown
+
+    Answer message(Icon, const QString &, const QString &text, Buttons buttons) override
+    {
+        messages.append(text);
+        if (buttons == Buttons::Ok)
+            return Answer::Ok;
+        if (answers.empty())
+            return buttons == Buttons::OkCancel ? Answer::Cancel : Answer::No;
+        const Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return QString(); }
+    QString openFileName(const QString &, const QString &) override { return QString(); }
+    void openExternally(const QString &) override {}
+};
+
+class CountingRandom : public RandomSource {
+public:
+    explicit CountingRandom(unsigned seed = 1) : m_engine(seed) {}
+    int bounded(int bound) override
+    {
+        ++calls;
+        return int(std::uniform_int_distribution<int>(0, bound - 1)(m_engine));
+    }
+    int calls = 0;
+
+private:
+    std::mt19937 m_engine;
+};
+
+class Actions : public MainActions {
+public:
+    explicit Actions(TournamentState &state) : m_state(state) {}
+    void button3Click() override
+    {
+        RatingClick(m_state);
+        if (onButton3)
+            onButton3();
+    }
+    void button4Click() override
+    {
+        ++fills;
+        if (onButton4)
+            onButton4();
+    }
+    int fills = 0;
+    std::function<void()> onButton3, onButton4;
+
+private:
+    TournamentState &m_state;
+};
+
+class Harness : public FightPresenter {
+public:
+    using Policy = std::function<Act(const Harness &, int stage)>;
+
+    explicit Harness(unsigned seed = 1)
+        : random(seed), actions(state), tournament(state, prompter, actions, random)
+    {
+        tournament.setPresenter(this);
+        state.EventType = QStringLiteral("Двоеборье");
+    }
+
+    void addPullers(int n, const QString &prefix = QStringLiteral("P"))
+    {
+        for (int i = 0; i < n; ++i)
+            addPuller(QStringLiteral("%1%2").arg(prefix).arg(i + 1, 2, 10, QLatin1Char('0')));
+    }
+    void addPuller(const QString &name)
+    {
+        state.column(RichEdit::RichEdit6).append(QString::number(state.PullerCount + 1));
+        state.column(RichEdit::RichEdit1).append(name);
+        state.column(RichEdit::RichEdit2).append(LevelFiller);
+        state.column(RichEdit::RichEdit3).append(TeamFiller);
+        state.column(RichEdit::RichEdit4).append(WeightFiller);
+        state.PullerCount += 1;
+    }
+    // The draw in table order, so that tests know who meets whom.
+    void fixDraw()
+    {
+        for (int k = 0; k < state.PullerCount; ++k)
+            state.DrawIndex[k] = k;
+        state.LastDrawCount = state.PullerCount;
+    }
+
+    RunOutcome start() { return tournament.Button2Click(); }
+
+    DialogResult showLive(int stage) override
+    {
+        showings.append({stage, state.FightIndex, state.dialog(stage)});
+        if (showings.size() > 5000)
+            qFatal("the run loop shows dialogs without end");
+        FightDialogs &d = tournament.dialogs();
+        const Act act = policy ? policy(*this, stage) : Act::Win1;
+        const DialogTexts texts = state.dialog(stage);
+        switch (act) {
+        case Act::Win1:
+            decisions.append({stage, texts.button1, texts.button2});
+            return d.button1Click(stage);
+        case Act::Win2:
+            decisions.append({stage, texts.button2, texts.button1});
+            return d.button2Click(stage);
+        case Act::Back:
+            ++backs;
+            return d.button3Click(stage);
+        case Act::CloseNo:
+            prompter.answers.push_back(Prompter::Answer::No);
+            return d.closeRequest(stage);
+        case Act::CloseYes:
+            prompter.answers.push_back(Prompter::Answer::Yes);
+            return d.closeRequest(stage);
+        }
+        return DialogResult::Cancel;
+    }
+
+    int liveFights(int stage) const
+    {
+        int n = 0;
+        for (const Decision &d : decisions)
+            n += d.stage == stage;
+        return n;
+    }
+    QString placeOf(const QString &name) const
+    {
+        for (int r = 0; r < state.PullerCount; ++r)
+            if (state.line(RichEdit::RichEdit1, r) == name)
+                return state.line(RichEdit::RichEdit5, r);
+        return QStringLiteral("?");
+    }
+    QString holderOf(const QString &place) const
+    {
+        for (int r = 0; r < state.PullerCount; ++r)
+            if (state.line(RichEdit::RichEdit5, r) == place)
+                return state.line(RichEdit::RichEdit1, r);
+        return QString();
+    }
+    // The columns of the whole window, for comparing two runs.
+    QVector<TextColumn> columns() const
+    {
+        QVector<TextColumn> out;
+        for (int c = 1; c <= ColumnCount; ++c)
+            out.append(state.column(columnAt(c)));
+        return out;
+    }
+
+    TournamentState state;
+    ScriptedPrompter prompter;
+    CountingRandom random;
+    Actions actions;
+    Tournament tournament;
+    Policy policy;
+    QVector<Showing> showings;
+    QVector<Decision> decisions;
+    int backs = 0;
+};
+
+// A decision that depends only on the fight (stage and the two names), so that
+// a fight shown again after an undo is decided the same way.
+inline Act fightOutcome(unsigned seed, int stage, const DialogTexts &t)
+{
+    const size_t h = qHash(t.button1, seed) ^ (qHash(t.button2, seed * 31u + 7u) * 3u) ^ size_t(stage) * 0x9e37u;
+    std::mt19937 g{static_cast<unsigned>(h)};
+    return (g() & 1) ? Act::Win1 : Act::Win2;
+}
+
+} // namespace armscore::test
