@@ -1,0 +1,133 @@
+// The run loop's costs: a whole 32-puller tournament, and the deepest replay
+// (a back button in the super final rebuilds the whole bracket).
+
+#include "Interfaces.h"
+#include "RatingSort.h"
+#include "Tournament.h"
+#include "TournamentState.h"
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+using namespace armscore;
+
+namespace {
+
+class SilentPrompter : public Prompter {
+public:
+    Answer message(Icon, const QString &, const QString &, Buttons) override { return Answer::No; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString openFileName(const QString &, const QString &) override { return {}; }
+    void openExternally(const QString &) override {}
+};
+
+class RatingOnly : public MainActions {
+public:
+    explicit RatingOnly(TournamentState &s) : m_state(s) {}
+    void button3Click() override { RatingClick(m_state); }
+    void button4Click() override {}
+
+private:
+    TournamentState &m_state;
+};
+
+class FixedRandom : public RandomSource {
+public:
+    int bounded(int bound) override { return int((m_next = m_next * 1103515245u + 12345u) >> 16) % bound; }
+
+private:
+    unsigned m_next = 1;
+};
+
+// Decides every fight by a fixed rule; the final goes to the puller with one
+// loss so that the super final is played.
+class Scripted : public FightPresenter {
+public:
+    explicit Scripted(Tournament &t) : m_t(t) {}
+    std::function<bool(int stage)> backAt; // true: press "<<" at this showing
+    std::function<void(int stage)> onShow;
+    DialogResult showLive(int stage) override
+    {
+        if (onShow)
+            onShow(stage);
+        if (backAt && backAt(stage))
+            return m_t.dialogs().button3Click(stage);
+        ++m_count;
+        if (stage == Stage::Final && m_count < 1000)
+            return m_t.dialogs().button2Click(stage);
+        return (m_count % 3) ? m_t.dialogs().button1Click(stage) : m_t.dialogs().button2Click(stage);
+    }
+
+private:
+    Tournament &m_t;
+    int m_count = 0;
+};
+
+void fill(TournamentState &s, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        s.column(RichEdit::RichEdit6).append(QString::number(i + 1));
+        s.column(RichEdit::RichEdit1).append(QStringLiteral("Puller\u00a0%1").arg(i + 1));
+        s.column(RichEdit::RichEdit2).append(LevelFiller);
+        s.column(RichEdit::RichEdit3).append(TeamFiller);
+        s.column(RichEdit::RichEdit4).append(QStringLiteral("80,5"));
+    }
+    s.PullerCount = n;
+    s.EventType = QStringLiteral("Двоеборье");
+}
+
+void BM_WholeTournament32(benchmark::State &bs)
+{
+    for (auto _ : bs) {
+        TournamentState s;
+        fill(s, 32);
+        SilentPrompter prompter;
+        RatingOnly actions(s);
+        FixedRandom random;
+        Tournament t(s, prompter, actions, random);
+        Scripted presenter(t);
+        t.setPresenter(&presenter);
+        benchmark::DoNotOptimize(t.Button2Click());
+    }
+}
+BENCHMARK(BM_WholeTournament32)->Unit(benchmark::kMicrosecond);
+
+void BM_ReplayDeepestUndo32(benchmark::State &bs)
+{
+    for (auto _ : bs) {
+        bs.PauseTiming();
+        TournamentState s;
+        fill(s, 32);
+        SilentPrompter prompter;
+        RatingOnly actions(s);
+        FixedRandom random;
+        Tournament t(s, prompter, actions, random);
+        Scripted presenter(t);
+        t.setPresenter(&presenter);
+        bool backed = false;
+        bool timing = false;
+        presenter.backAt = [&](int stage) {
+            if (stage == Stage::SuperFinal && !backed) {
+                backed = true;
+                timing = true;
+                bs.ResumeTiming(); // from the back button to the final shown again
+                return true;
+            }
+            return false;
+        };
+        presenter.onShow = [&](int stage) {
+            if (timing && stage == Stage::Final) {
+                bs.PauseTiming();
+                timing = false;
+            }
+        };
+        benchmark::DoNotOptimize(t.Button2Click());
+        if (timing)
+            bs.PauseTiming();
+        bs.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReplayDeepestUndo32)->Unit(benchmark::kMicrosecond);
+
+} // namespace
