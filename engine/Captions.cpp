@@ -49,6 +49,10 @@ const QHash<Text, Pair> &table()
         {Text::TooManyPullers,
          {"No more than 32 pullers can take part in a tournament",
           "В турнире может участвовать не более 32 участников"}},
+        {Text::UnsavedQuestion,
+         {"You didn`t save the protocol of tournament in doc-file! Do you really want to continue without saving?",
+          "Вы не сохранили протокол соревнований в doc-файл! Хотите начать новый турнир без сохранения?"}},
+        {Text::UnsavedCaption, {"Warning!", "Предупреждение!"}},
     };
     return t;
 }

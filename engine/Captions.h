@@ -42,6 +42,8 @@ enum class Text {
     ExitCaption,
     TooFewPullers,
     TooManyPullers,
+    UnsavedQuestion,
+    UnsavedCaption,
 };
 
 QString caption(Text t, bool english);

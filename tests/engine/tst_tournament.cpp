@@ -3,6 +3,7 @@
 
 #include "Captions.h"
 #include "EngineHarness.h"
+#include "NewTournament.h"
 
 #include <QTest>
 
@@ -83,6 +84,7 @@ private slots:
     void endOfTournamentControls();
     void otherArmStart();
     void abandonedOtherArmKeepsSecondArm();
+    void newTournament();
 };
 
 // Tours 1..7 for the sizes whose counts are known, and for every size the
@@ -894,6 +896,54 @@ void TestTournament::abandonedOtherArmKeepsSecondArm()
     QVERIFY(sawLeft);
     QCOMPARE(h.state.Arm, QStringLiteral("Левая"));
     QVERIFY(!h.state.control(Control::Button4).enabled || h.state.TournamentFinished == 1);
+}
+
+void TestTournament::newTournament()
+{
+    Harness h;
+    h.state.EnglishUi = 1;
+    h.state.EventType = QStringLiteral("One Arm Event");
+    h.addPullers(7);
+    h.policy = [](const Harness &hh, int s) { return fightOutcome(6, s, hh.state.dialog(s)); };
+    QCOMPARE(h.start(), RunOutcome::Finished);
+    h.state.CurrentDocument = QStringLiteral("/tmp/xTable1.docx");
+
+    // Not saved: No keeps everything and points at "Save Doc File".
+    const QVector<TextColumn> before = h.columns();
+    h.prompter.answers = {Prompter::Answer::No};
+    QVERIFY(!Button7Click(h.state, h.prompter));
+    QCOMPARE(h.prompter.messages.last(),
+             QStringLiteral("You didn`t save the protocol of tournament in doc-file! Do you really want to continue "
+                            "without saving?"));
+    QCOMPARE(h.state.Focus, Control::Button4);
+    QCOMPARE(h.columns(), before);
+    QCOMPARE(h.state.PullerCount, 7);
+
+    h.prompter.answers = {Prompter::Answer::Yes};
+    QVERIFY(Button7Click(h.state, h.prompter));
+    QCOMPARE(h.state.PullerCount, 0);
+    for (int c = 1; c <= ColumnCount; ++c)
+        QVERIFY(h.state.column(columnAt(c)).isEmpty());
+    QVERIFY(h.state.control(Control::Button2).visible);
+    QVERIFY(!h.state.control(Control::Button2).enabled);
+    QVERIFY(!h.state.control(Control::Button3).visible);
+    QVERIFY(h.state.control(Control::Button3).enabled);
+    QVERIFY(!h.state.control(Control::Button4).enabled);
+    QVERIFY(h.state.control(Control::Button4).visible);
+    QVERIFY(!h.state.control(Control::Button7).visible);
+    QVERIFY(h.state.control(Control::Edit3).visible);
+    QCOMPARE(h.state.FirstArmDone, 0);
+    QCOMPARE(h.state.LastDrawCount, -1);
+    QCOMPARE(h.state.KeepEventInfo, 1);
+    QVERIFY(h.state.CurrentDocument.isEmpty());
+    QCOMPARE(h.state.EventType, QStringLiteral("One Arm Event")); // offered again
+
+    // Saved: no question.
+    h.state.ProtocolSaved = 1;
+    const int asked = h.prompter.messages.size();
+    QVERIFY(Button7Click(h.state, h.prompter));
+    QCOMPARE(h.prompter.messages.size(), asked);
+    QCOMPARE(h.state.ProtocolSaved, 0);
 }
 
 QTEST_GUILESS_MAIN(TestTournament)

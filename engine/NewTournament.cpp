@@ -1,0 +1,47 @@
+#include "NewTournament.h"
+
+#include "Captions.h"
+
+namespace armscore {
+
+bool Button7Click(TournamentState &s, Prompter &prompter)
+{
+    const bool en = s.english();
+    if (s.ProtocolSaved != 1) {
+        if (!prompter.askYesNo(Prompter::Icon::None, caption(Text::UnsavedCaption, en),
+                               caption(Text::UnsavedQuestion, en))) {
+            s.Focus = Control::Button4;
+            return false;
+        }
+    }
+    s.PullerCount = 0;
+    for (int c = 1; c <= ColumnCount; ++c)
+        s.column(columnAt(c)).clear();
+
+    for (Control c : {Control::Button5, Control::Edit1, Control::Edit4, Control::Edit5, Control::Button1,
+                      Control::Button2, Control::Label3, Control::Label17, Control::Label15, Control::Label16})
+        s.control(c).visible = true;
+    s.control(Control::Edit3).visible = en;
+    s.control(Control::ComboBox1).visible = !en;
+    s.control(Control::Button2).enabled = false;
+    s.control(Control::Button3).visible = false;
+    s.control(Control::Button3).enabled = true;
+    s.control(Control::Button6).enabled = false;
+    s.control(Control::Button7).visible = false;
+    s.control(Control::Button4).enabled = false;
+    s.control(Control::Label23).visible = false;
+
+    s.FirstArmDone = s.SecondArmRun = s.TournamentFinished = s.ReturnToEntry = 0;
+    s.EditMode = 0;
+    s.control(Control::Button1).text = caption(Text::AddToList, en);
+    s.LastDrawCount = -1;
+    s.KeepEventInfo = 1;
+    s.ProtocolSaved = 0;
+    s.resetResultOrder();
+    s.FirstTournamentArm.clear();
+    // The next event's Delete must not be blocked by this event's last protocol.
+    s.CurrentDocument.clear();
+    return true;
+}
+
+} // namespace armscore
