@@ -76,7 +76,15 @@ void QtFightPresenter::place(FightDialog *window) const
         return;
     const QScreen *screen = m_mainWindow->screen();
     const QRect available = screen ? screen->availableGeometry() : QRect();
-    window->move(dialogPosition(m_mainWindow->frameGeometry(), window->frameGeometry().size(), available));
+    // Until a window has been shown its frame may be unknown; the main
+    // window's frame is the best guess for it then.
+    QSize frame = window->frameGeometry().size();
+    if (frame == window->size()) {
+        const QRect outer = m_mainWindow->frameGeometry();
+        const QRect inner = m_mainWindow->geometry();
+        frame += outer.size() - inner.size();
+    }
+    window->move(dialogPosition(m_mainWindow->frameGeometry(), frame, available));
 }
 
 } // namespace armscore

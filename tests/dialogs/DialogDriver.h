@@ -1,0 +1,269 @@
+#pragma once
+
+// A tournament played through the real fight dialogs: a scripted prompter, a
+// plan that says what the scorer does at each showing, and a driver that waits
+// for the active modal fight dialog and acts on it by its controls' names.
+
+#include "FightDialog.h"
+#include "Interfaces.h"
+#include "QtFightPresenter.h"
+#include "Tournament.h"
+#include "TournamentState.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace armscore::test {
+
+class ScriptedPrompter : public Prompter {
+public:
+    struct Asked {
+        Icon icon;
+        QString caption;
+        QString text;
+        Buttons buttons;
+    };
+    std::deque<Answer> answers; // answers to questions in order; No when none is left
+    bool alwaysYes = false;     // the driver's way out after a failure
+    QVector<Asked> asked;
+
+    Answer message(Icon icon, const QString &caption, const QString &text, Buttons buttons) override
+    {
+        asked.append({icon, caption, text, buttons});
+        if (buttons == Buttons::Ok)
+            return Answer::Ok;
+        if (alwaysYes)
+            return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+        if (answers.empty())
+            return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+        const Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return QString(); }
+    QString openFileName(const QString &, const QString &) override { return QString(); }
+    void openExternally(const QString &) override {}
+};
+
+class CountingActions : public MainActions {
+public:
+    void button3Click() override { ++ratings; }
+    void button4Click() override { ++fills; }
+    int ratings = 0;
+    int fills = 0;
+};
+
+class FirstRandom : public RandomSource {
+public:
+    int bounded(int) override { return 0; }
+};
+
+enum class Act { Win1, Win2, Back, CloseBox, Esc, Reject };
+
+// What a button shows: a single "&" marks a mnemonic and is not drawn, "&&" is one "&".
+inline QString shownText(const QString &text)
+{
+    QString shown;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        shown.append(text[i]);
+    }
+    return shown;
+}
+
+// One showing of a fight dialog as the scorer saw it.
+struct Seen {
+    FightDialog *dialog = nullptr;
+    QString name;
+    QString title;
+    QString label1, label2, label3, label4;
+    QString button1, button2; // as shown
+    QRect frame;
+    bool modal = false;
+};
+
+// Win1 everywhere, the final won by Button2 so that a super final follows,
+// with exceptions at the n-th showing of a dialog.
+class Plan {
+public:
+    Plan &at(const QString &dialog, int occurrence, Act act)
+    {
+        m_exceptions[{dialog, occurrence}] = act;
+        return *this;
+    }
+    Act next(const QString &dialog)
+    {
+        const int occurrence = ++m_count[dialog];
+        const auto it = m_exceptions.find({dialog, occurrence});
+        if (it != m_exceptions.end())
+            return it->second;
+        return dialog == QLatin1String("TForm11") ? Act::Win2 : Act::Win1;
+    }
+
+private:
+    std::map<std::pair<QString, int>, Act> m_exceptions;
+    std::map<QString, int> m_count;
+};
+
+class DialogDriver : public QObject {
+public:
+    DialogDriver(ScriptedPrompter &prompter, Plan &plan) : m_prompter(prompter), m_plan(plan) {}
+
+    QVector<Seen> seen;
+    QStringList failures;
+    int maxShowings = 60;
+
+    void start()
+    {
+        m_idle.start();
+        schedule();
+    }
+    void stop() { m_stopped = true; }
+
+private:
+    void schedule() { QTimer::singleShot(1, this, [this] { tick(); }); }
+
+    void tick()
+    {
+        if (m_stopped)
+            return;
+        // The next tick first: an action may open a nested modal loop.
+        schedule();
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *dialog = qobject_cast<FightDialog *>(modal);
+        if (!dialog || !dialog->isVisible()) {
+            if (m_idle.elapsed() > 10000) {
+                failures.append(QStringLiteral("no fight dialog came"));
+                giveUp();
+                if (modal)
+                    modal->close();
+                m_idle.restart();
+            }
+            return;
+        }
+        m_idle.restart();
+        record(dialog);
+        Act act = m_giveUp ? Act::Reject : m_plan.next(dialog->objectName());
+        if (!m_giveUp && seen.size() > maxShowings) {
+            failures.append(QStringLiteral("dialogs shown without end"));
+            giveUp();
+            act = Act::Reject;
+        }
+        // The super final has no way out but its back button.
+        if (m_giveUp && dialog->stage() == Stage::SuperFinal)
+            act = Act::Back;
+        perform(dialog, act);
+    }
+
+    void giveUp()
+    {
+        m_giveUp = true;
+        m_prompter.alwaysYes = true;
+    }
+
+    void record(FightDialog *d)
+    {
+        Seen s;
+        s.dialog = d;
+        s.name = d->objectName();
+        s.title = d->windowTitle();
+        s.label1 = d->findChild<QLabel *>(QStringLiteral("Label1"))->text();
+        s.label2 = d->findChild<QLabel *>(QStringLiteral("Label2"))->text();
+        s.label3 = d->findChild<QLabel *>(QStringLiteral("Label3"))->text();
+        s.label4 = d->findChild<QLabel *>(QStringLiteral("Label4"))->text();
+        s.button1 = shownText(d->findChild<QPushButton *>(QStringLiteral("Button1"))->text());
+        s.button2 = shownText(d->findChild<QPushButton *>(QStringLiteral("Button2"))->text());
+        s.frame = d->frameGeometry();
+        s.modal = d->isModal();
+        seen.append(s);
+    }
+
+    static void click(FightDialog *d, const char *name)
+    {
+        QTest::mouseClick(d->findChild<QPushButton *>(QLatin1String(name)), Qt::LeftButton);
+    }
+
+    static void perform(FightDialog *d, Act act)
+    {
+        switch (act) {
+        case Act::Win1: click(d, "Button1"); break;
+        case Act::Win2: click(d, "Button2"); break;
+        case Act::Back: click(d, "Button3"); break;
+        case Act::CloseBox: d->windowHandle()->close(); break; // as the window system's close box
+        case Act::Esc: QTest::keyClick(d, Qt::Key_Escape); break;
+        case Act::Reject: d->reject(); break;
+        }
+    }
+
+    ScriptedPrompter &m_prompter;
+    Plan &m_plan;
+    QElapsedTimer m_idle;
+    bool m_stopped = false;
+    bool m_giveUp = false;
+};
+
+// A tournament of the given pullers with the fixed draw "in table order":
+// 1st Tour pairs are lines 0-1, 2-3, ...
+struct Event {
+    explicit Event(const QStringList &names, bool english, QWidget *mainWindow = nullptr)
+        : tournament(state, prompter, actions, random),
+          presenter(state, tournament.dialogs(), mainWindow)
+    {
+        tournament.setPresenter(&presenter);
+        presenter.setRefresh([this] { ++refreshes; });
+        state.EnglishUi = english ? 1 : 0;
+        state.EventType = QStringLiteral("Double-event");
+        for (const QString &name : names) {
+            state.column(RichEdit::RichEdit1).append(name);
+            state.column(RichEdit::RichEdit2).append(LevelFiller);
+            state.column(RichEdit::RichEdit3).append(TeamFiller);
+            state.column(RichEdit::RichEdit4).append(WeightFiller);
+            state.column(RichEdit::RichEdit6).append(QString::number(state.PullerCount + 1));
+            state.PullerCount += 1;
+        }
+        for (int k = 0; k < state.PullerCount; ++k)
+            state.DrawIndex[k] = k;
+        state.LastDrawCount = state.PullerCount;
+    }
+
+    // Starts the tournament and answers its dialogs by the plan until it returns.
+    RunOutcome play(Plan &plan)
+    {
+        DialogDriver driver(prompter, plan);
+        driver.start();
+        const RunOutcome outcome = tournament.Button2Click();
+        driver.stop();
+        seen = driver.seen;
+        failures = driver.failures;
+        return outcome;
+    }
+
+    QString place(const QString &name) const
+    {
+        const int row = state.column(RichEdit::RichEdit1).texts().indexOf(name);
+        return state.line(RichEdit::RichEdit5, row);
+    }
+
+    TournamentState state;
+    ScriptedPrompter prompter;
+    CountingActions actions;
+    FirstRandom random;
+    Tournament tournament;
+    QtFightPresenter presenter;
+    int refreshes = 0;
+    QVector<Seen> seen;
+    QStringList failures;
+};
+
+} // namespace armscore::test

@@ -1,0 +1,366 @@
+// The fight dialogs on the screen, driven by clicks, the close box and Esc
+// through whole tournaments of the real engine.
+
+#include "DialogDriver.h"
+
+#include <QKeySequence>
+#include <QScreen>
+#include <QtTest>
+
+using namespace armscore;
+using namespace armscore::test;
+
+Q_DECLARE_METATYPE(armscore::test::Act)
+Q_DECLARE_METATYPE(armscore::RunOutcome)
+
+namespace {
+
+const QStringList Four = {QStringLiteral("Anton"), QStringLiteral("Boris"), QStringLiteral("Cyril"),
+                          QStringLiteral("Denis")};
+const QStringList Five = Four + QStringList{QStringLiteral("Egor")};
+
+QStringList names(const QVector<Seen> &seen)
+{
+    QStringList list;
+    for (const Seen &s : seen)
+        list.append(s.name);
+    return list;
+}
+
+} // namespace
+
+class TestFightDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowsAreCreatedOnceInStageOrder();
+    void wholeTournamentWithSuperFinal();
+    void backButtonReopensThePreviousFight();
+    void closeRequests_data();
+    void closeRequests();
+    void dialogTexts_data();
+    void dialogTexts();
+    void ampersandInANameIsShownAsItIs();
+    void positionRule_data();
+    void positionRule();
+    void dialogIsPlacedUnderTheMainWindow_data();
+    void dialogIsPlacedUnderTheMainWindow();
+};
+
+void TestFightDialog::windowsAreCreatedOnceInStageOrder()
+{
+    QWidget mainWindow;
+    TournamentState state;
+    ScriptedPrompter prompter;
+    FightDialogs dialogs(state, prompter);
+    QtFightPresenter presenter(state, dialogs, &mainWindow);
+
+    const QStringList expected = {"TForm2", "TForm3", "TForm4", "TForm5", "TForm7",
+                                  "TForm8", "TForm9", "TForm10", "TForm11", "TForm12"};
+    const QStringList captions = {"1th Tour", "2th Tour", "3th Tour", "4th Tour", "5th Tour",
+                                  "6th Tour", "7th Tour", "Semifinal", "Final", "Super Final"};
+    QStringList created;
+    for (FightDialog *d : mainWindow.findChildren<FightDialog *>(QString(), Qt::FindDirectChildrenOnly))
+        created.append(d->objectName());
+    QCOMPARE(created, expected);
+
+    for (int stage = 1; stage <= StageCount; ++stage) {
+        FightDialog *d = presenter.dialog(stage);
+        QCOMPARE(d->objectName(), expected[stage - 1]);
+        QCOMPARE(d->windowTitle(), captions[stage - 1]);
+        QVERIFY(d->isModal());
+        QVERIFY(d->isWindow());
+        auto *button1 = d->findChild<QPushButton *>("Button1");
+        auto *button2 = d->findChild<QPushButton *>("Button2");
+        auto *button3 = d->findChild<QPushButton *>("Button3");
+        auto *label1 = d->findChild<QLabel *>("Label1");
+        auto *label2 = d->findChild<QLabel *>("Label2");
+        QCOMPARE(button1->size(), QSize(169, 41));
+        QCOMPARE(button2->size(), QSize(169, 41));
+        QCOMPARE(button3->size(), QSize(25, 97));
+        QCOMPARE(button3->text(), QStringLiteral("<<"));
+        // "<<" beside the two buttons, Label1 over them, Label2 over Label3 and Label4.
+        QVERIFY(button3->geometry().right() < button1->geometry().left());
+        QCOMPARE(button3->geometry().top(), button1->geometry().top());
+        QCOMPARE(button3->geometry().bottom(), button2->geometry().bottom());
+        QVERIFY(label1->geometry().bottom() < button1->geometry().top());
+        QVERIFY(button1->geometry().bottom() < button2->geometry().top());
+        QVERIFY(button2->geometry().bottom() < label2->geometry().top());
+        QVERIFY(label2->geometry().bottom() < d->findChild<QLabel *>("Label3")->geometry().top());
+        QVERIFY(label1->font().bold());
+        QVERIFY(label2->font().bold());
+        QVERIFY(d->rect().contains(d->findChild<QLabel *>("Label4")->geometry()));
+    }
+}
+
+// Four pullers, every fight clicked: the final won by the puller with one
+// loss, "<<" in the super final, the final again, the super final decided.
+void TestFightDialog::wholeTournamentWithSuperFinal()
+{
+    Event event(Four, true);
+    Plan plan;
+    plan.at("TForm12", 1, Act::Back);
+    QCOMPARE(event.play(plan), RunOutcome::Finished);
+    QVERIFY2(event.failures.isEmpty(), qPrintable(event.failures.join("; ")));
+
+    QCOMPARE(names(event.seen), QStringList({"TForm2", "TForm2", "TForm3", "TForm3", "TForm10", "TForm11",
+                                             "TForm12", "TForm11", "TForm12"}));
+    // The back button of the super final reopens the final with the same two.
+    QCOMPARE(event.seen[7].button1, QStringLiteral("Anton"));
+    QCOMPARE(event.seen[7].button2, QStringLiteral("Cyril"));
+    QCOMPARE(event.seen[8].button1, QStringLiteral("Cyril"));
+    QCOMPARE(event.seen[8].button2, QStringLiteral("Anton"));
+    // The super final runs inside the final's modal loop, over it.
+    QVERIFY(event.seen[6].dialog != event.seen[5].dialog);
+    for (const Seen &s : event.seen)
+        QVERIFY(s.modal);
+
+    QCOMPARE(event.place("Cyril"), QStringLiteral("1"));
+    QCOMPARE(event.place("Anton"), QStringLiteral("2"));
+    QCOMPARE(event.place("Boris"), QStringLiteral("3"));
+    QCOMPARE(event.place("Denis"), QStringLiteral("4"));
+    QCOMPARE(event.state.line(RichEdit::RichEdit20, 0), QStringLiteral("Cyril"));
+    QCOMPARE(event.actions.fills, 1);
+    QCOMPARE(event.actions.ratings, 2);
+    QVERIFY(event.prompter.asked.isEmpty());
+    // The main window was brought up to date before every showing.
+    QCOMPARE(event.refreshes, event.seen.size());
+    for (int stage = 1; stage <= StageCount; ++stage)
+        QVERIFY(!event.presenter.dialog(stage)->isVisible());
+}
+
+void TestFightDialog::backButtonReopensThePreviousFight()
+{
+    Event event(Four, true);
+    Plan plan;
+    plan.at("TForm2", 2, Act::Back).at("TForm2", 3, Act::Win2).at("TForm3", 1, Act::CloseBox);
+    event.prompter.answers = {Prompter::Answer::Yes};
+    QCOMPARE(event.play(plan), RunOutcome::Quit);
+    QVERIFY2(event.failures.isEmpty(), qPrintable(event.failures.join("; ")));
+
+    QCOMPARE(names(event.seen), QStringList({"TForm2", "TForm2", "TForm2", "TForm2", "TForm3"}));
+    // The first fight again, decided the other way this time.
+    QCOMPARE(event.seen[2].button1, QStringLiteral("Anton"));
+    QCOMPARE(event.seen[2].button2, QStringLiteral("Boris"));
+    QCOMPARE(event.seen[3].button1, QStringLiteral("Cyril"));
+    QCOMPARE(event.seen[4].button1, QStringLiteral("Boris"));
+    QCOMPARE(event.seen[4].button2, QStringLiteral("Cyril"));
+    QCOMPARE(event.state.column(RichEdit::RichEdit8).texts(), QStringList({"Boris", "Cyril"}));
+}
+
+void TestFightDialog::closeRequests_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QStringList>("pullers");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<Act>("act");
+    QTest::addColumn<bool>("answerYes");
+    QTest::addColumn<RunOutcome>("outcome");
+    QTest::addColumn<bool>("asked");
+
+    const auto Finished = RunOutcome::Finished;
+    const auto Quit = RunOutcome::Quit;
+    const auto Entry = RunOutcome::ReturnedToEntry;
+    QTest::newRow("1st Tour before a decision, close box: entry") << true << Four << "TForm2" << 1 << Act::CloseBox << true << Entry << false;
+    QTest::newRow("1st Tour before a decision, Esc: entry") << false << Four << "TForm2" << 1 << Act::Esc << true << Entry << false;
+    QTest::newRow("1st Tour after a decision, close box, No") << true << Four << "TForm2" << 2 << Act::CloseBox << false << Finished << true;
+    QTest::newRow("2nd Tour, reject(), No") << false << Four << "TForm3" << 1 << Act::Reject << false << Finished << true;
+    QTest::newRow("3rd Tour, close box, No") << true << Five << "TForm4" << 1 << Act::CloseBox << false << Finished << true;
+    QTest::newRow("3rd Tour, Esc, Yes") << true << Five << "TForm4" << 2 << Act::Esc << true << Quit << true;
+    QTest::newRow("semifinal, Esc, No") << true << Four << "TForm10" << 1 << Act::Esc << false << Finished << true;
+    QTest::newRow("semifinal, close box, Yes") << false << Four << "TForm10" << 1 << Act::CloseBox << true << Quit << true;
+    QTest::newRow("final, reject(), No") << true << Four << "TForm11" << 1 << Act::Reject << false << Finished << true;
+    QTest::newRow("final, close box, Yes") << true << Four << "TForm11" << 1 << Act::CloseBox << true << Quit << true;
+    QTest::newRow("super final, close box: shown again") << true << Four << "TForm12" << 1 << Act::CloseBox << true << Finished << false;
+    QTest::newRow("super final, Esc: shown again") << false << Four << "TForm12" << 1 << Act::Esc << true << Finished << false;
+}
+
+void TestFightDialog::closeRequests()
+{
+    QFETCH(bool, english);
+    QFETCH(QStringList, pullers);
+    QFETCH(QString, dialog);
+    QFETCH(int, occurrence);
+    QFETCH(Act, act);
+    QFETCH(bool, answerYes);
+    QFETCH(RunOutcome, outcome);
+    QFETCH(bool, asked);
+
+    Event event(pullers, english);
+    event.prompter.answers = {answerYes ? Prompter::Answer::Yes : Prompter::Answer::No};
+    Plan plan;
+    plan.at(dialog, occurrence, act);
+    QCOMPARE(event.play(plan), outcome);
+    QVERIFY2(event.failures.isEmpty(), qPrintable(event.failures.join("; ")));
+
+    int closed = -1;
+    for (int i = 0, n = 0; i < event.seen.size() && closed < 0; ++i) {
+        if (event.seen[i].name == dialog && ++n == occurrence)
+            closed = i;
+    }
+    QVERIFY(closed >= 0);
+
+    if (asked) {
+        QCOMPARE(event.prompter.asked.size(), 1);
+        const auto &q = event.prompter.asked.first();
+        QCOMPARE(q.icon, Prompter::Icon::Warning);
+        QCOMPARE(q.buttons, Prompter::Buttons::YesNo);
+        QCOMPARE(q.caption, english ? QStringLiteral("Exit Program!") : QStringLiteral("Выход из программы!"));
+        QCOMPARE(q.text, english ? QStringLiteral("Do you really want to close this program? Data won`t be saved!")
+                                 : QStringLiteral("Вы действительно хотите закрыть программу? Данные будут утеряны!"));
+    } else {
+        QVERIFY(event.prompter.asked.isEmpty());
+    }
+
+    if (outcome == RunOutcome::Finished) {
+        // The same fight again, at once.
+        QVERIFY(closed + 1 < event.seen.size());
+        const Seen &before = event.seen[closed];
+        const Seen &again = event.seen[closed + 1];
+        QCOMPARE(again.name, before.name);
+        QCOMPARE(again.button1, before.button1);
+        QCOMPARE(again.button2, before.button2);
+        QVERIFY(!event.place("Anton").isEmpty());
+    } else {
+        // Quit ends the run at once; the entry mode has the 1st Tour emptied.
+        QCOMPARE(event.seen.size(), closed + 1);
+        QCOMPARE(event.actions.fills, 0);
+        if (outcome == RunOutcome::ReturnedToEntry)
+            QVERIFY(event.state.column(RichEdit::RichEdit7).isEmpty());
+    }
+    for (int stage = 1; stage <= StageCount; ++stage)
+        QVERIFY(!event.presenter.dialog(stage)->isVisible());
+}
+
+void TestFightDialog::dialogTexts_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<QStringList>("texts"); // title, Label1, Label2, Button1, Button2, Label3, Label4
+
+    QTest::newRow("1st Tour, English") << true << "TForm2" << 1
+        << QStringList{"1st Tour", "Fight", "Next Pair", "Anton", "Boris", "Cyril", "Denis"};
+    QTest::newRow("1st Tour, Russian") << false << "TForm2" << 1
+        << QStringList{"1-й Тур", "Борются", "Готовятся", "Anton", "Boris", "Cyril", "Denis"};
+    QTest::newRow("1st Tour last fight, English: next pair from the 2nd Tour") << true << "TForm2" << 2
+        << QStringList{"1st Tour", "Fight", "Next Pair", "Cyril", "Denis", "Anton", ""};
+    QTest::newRow("2nd Tour Group A, English") << true << "TForm3" << 1
+        << QStringList{"2nd Tour | Group A", "Fight", "Next Pair", "Anton", "Cyril", "Boris", "Denis"};
+    QTest::newRow("2nd Tour Group B, Russian") << false << "TForm3" << 2
+        << QStringList{"2-й Тур | Группа Б", "Борются", "Готовятся", "Boris", "Denis", "", ""};
+    QTest::newRow("semifinal, English") << true << "TForm10" << 1
+        << QStringList{"SEMIFINAL", "SEMIFINAL", "Next Pair", "Cyril", "Boris", "Anton", ""};
+    QTest::newRow("semifinal, Russian") << false << "TForm10" << 1
+        << QStringList{"ПОЛУФИНАЛ", "ПОЛУФИНАЛ", "Готовятся", "Cyril", "Boris", "Anton", ""};
+    QTest::newRow("final, English") << true << "TForm11" << 1
+        << QStringList{"FINAL", "FINAL", "Score", "Anton", "Cyril", "Anton | Underfeated", "Cyril | One Loss"};
+    QTest::newRow("final, Russian") << false << "TForm11" << 1
+        << QStringList{"ФИНАЛ", "ФИНАЛ", "Счет", "Anton", "Cyril", "Anton | 0 Поражений", "Cyril | 1 Поражение"};
+    QTest::newRow("super final, English") << true << "TForm12" << 1
+        << QStringList{"SUPER FINAL", "SUPER FINAL", "Score", "Cyril", "Anton", "Cyril | One Loss", "Anton | One Loss"};
+    QTest::newRow("super final, Russian") << false << "TForm12" << 1
+        << QStringList{"СУПЕРФИНАЛ", "СУПЕРФИНАЛ", "Счет", "Cyril", "Anton", "Cyril | 1 Поражение",
+                       "Anton | 1 Поражение"};
+}
+
+void TestFightDialog::dialogTexts()
+{
+    QFETCH(bool, english);
+    QFETCH(QString, dialog);
+    QFETCH(int, occurrence);
+    QFETCH(QStringList, texts);
+
+    Event event(Four, english);
+    Plan plan;
+    QCOMPARE(event.play(plan), RunOutcome::Finished);
+    QVERIFY2(event.failures.isEmpty(), qPrintable(event.failures.join("; ")));
+    const Seen *found = nullptr;
+    for (int i = 0, n = 0; i < event.seen.size() && !found; ++i) {
+        if (event.seen[i].name == dialog && ++n == occurrence)
+            found = &event.seen[i];
+    }
+    QVERIFY(found);
+    QCOMPARE((QStringList{found->title, found->label1, found->label2, found->button1, found->button2,
+                          found->label3, found->label4}),
+             texts);
+}
+
+// Names are plain text: a "&" is shown and makes no keyboard shortcut.
+void TestFightDialog::ampersandInANameIsShownAsItIs()
+{
+    const QStringList pullers = {"Tom & Jerry", "B&B", "R&&D", "Denis"};
+    Event event(pullers, true);
+    Plan plan;
+    plan.at("TForm2", 1, Act::Win2).at("TForm3", 1, Act::Reject);
+    event.prompter.answers = {Prompter::Answer::Yes};
+    QCOMPARE(event.play(plan), RunOutcome::Quit);
+
+    const Seen &first = event.seen[0];
+    QCOMPARE(first.button1, QStringLiteral("Tom & Jerry"));
+    QCOMPARE(first.button2, QStringLiteral("B&B"));
+    QCOMPARE(first.label3, QStringLiteral("R&&D"));
+    QCOMPARE(first.label4, QStringLiteral("Denis"));
+    FightDialog *d = event.presenter.dialog(1);
+    QVERIFY(QKeySequence::mnemonic(d->findChild<QPushButton *>("Button1")->text()).isEmpty());
+    QVERIFY(QKeySequence::mnemonic(d->findChild<QPushButton *>("Button2")->text()).isEmpty());
+    QCOMPARE(d->findChild<QLabel *>("Label3")->textFormat(), Qt::PlainText);
+    // The decision went to the name, not to the button's text.
+    QCOMPARE(event.state.line(RichEdit::RichEdit8, 0), QStringLiteral("B&B"));
+    QCOMPARE(event.seen[2].button1, QStringLiteral("B&B"));
+    QCOMPARE(event.seen[2].button2, QStringLiteral("R&&D"));
+}
+
+void TestFightDialog::positionRule_data()
+{
+    QTest::addColumn<QRect>("mainFrame");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("inside the screen") << QRect(100, 50, 1124, 697) << QPoint(103, 496);
+    QTest::newRow("below the bottom edge: raised") << QRect(100, 700, 1124, 697) << QPoint(103, 1024 - 248);
+    QTest::newRow("past the right edge: moved left") << QRect(1100, 0, 1124, 697) << QPoint(1280 - 289, 446);
+    QTest::newRow("above and left of the screen: moved in") << QRect(-600, -500, 1124, 697) << QPoint(0, 0);
+}
+
+void TestFightDialog::positionRule()
+{
+    QFETCH(QRect, mainFrame);
+    QFETCH(QPoint, expected);
+    QCOMPARE(QtFightPresenter::dialogPosition(mainFrame, QSize(289, 248), QRect(0, 0, 1280, 1024)), expected);
+}
+
+void TestFightDialog::dialogIsPlacedUnderTheMainWindow_data()
+{
+    QTest::addColumn<QPoint>("mainPosition");
+    QTest::newRow("room below the main window") << QPoint(40, -300);
+    QTest::newRow("too low and too far right") << QPoint(700, 300);
+}
+
+void TestFightDialog::dialogIsPlacedUnderTheMainWindow()
+{
+    QFETCH(QPoint, mainPosition);
+    QWidget mainWindow;
+    mainWindow.resize(400, 300);
+    mainWindow.move(mainPosition);
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+
+    Event event(Four, true, &mainWindow);
+    Plan plan;
+    plan.at("TForm2", 1, Act::CloseBox);
+    QCOMPARE(event.play(plan), RunOutcome::ReturnedToEntry);
+    QCOMPARE(event.seen.size(), 1);
+    QCOMPARE(event.seen[0].dialog->parentWidget(), &mainWindow);
+
+    const QRect frame = mainWindow.frameGeometry();
+    const QRect screen = mainWindow.screen()->availableGeometry();
+    const QRect placed = event.seen[0].frame;
+    QPoint expected(frame.left() + 3, frame.top() + 446);
+    expected.setX(qMax(screen.left(), qMin(expected.x(), screen.left() + screen.width() - placed.width())));
+    expected.setY(qMax(screen.top(), qMin(expected.y(), screen.top() + screen.height() - placed.height())));
+    QCOMPARE(placed.topLeft(), expected);
+    QVERIFY(screen.contains(placed));
+}
+
+QTEST_MAIN(TestFightDialog)
+#include "tst_fightdialog.moc"
