@@ -67,9 +67,10 @@ FightDialog::FightDialog(int stage, QWidget *parent) : QDialog(parent), m_stage(
     setModal(true);
     setFixedSize(ClientWidth, ClientHeight);
 
-    // The next-pair lines of the tours and the semifinal sit under the puller
-    // buttons; the final and super final show longer score lines across the window.
-    const bool wideLines = stage == Stage::Final || stage == Stage::SuperFinal;
+    // The semifinal's two lines sit under the puller buttons; the other dialogs
+    // give their lines (next pair, score lines) the whole width, so that long
+    // names are not cut.
+    const bool wideLines = stage != Stage::Semifinal;
     const int linesLeft = wideLines ? 0 : 56;
     const int linesWidth = wideLines ? ClientWidth : 169;
 
