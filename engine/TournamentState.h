@@ -214,6 +214,9 @@ public:
     // --- Register ---
     int EditMode = 0;
     int SelectedLine = 0;
+    // The line a pending edit writes into: the one chosen when Edit was
+    // confirmed (SelectedLine follows the pointer at every menu opening).
+    int EditedLine = -1;
     std::array<QStringList, 6> RatingBackup; // Pullers, Level, Team, Weight, Place, Score
     int RatingOtherCount = 0;
 

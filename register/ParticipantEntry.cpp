@@ -1,0 +1,374 @@
+#include "ParticipantEntry.h"
+
+#include "Captions.h"
+#include "ListFile.h"
+#include "ParticipantText.h"
+
+#include <QFileInfo>
+
+namespace armscore {
+
+using RE = RichEdit;
+
+namespace {
+
+const QString Dash = QStringLiteral("-");
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + name + QStringLiteral("\"?");
+}
+
+// A file name part from free text: no folder separators or control characters.
+QString fileNamePart(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('_');
+    }
+    return out;
+}
+
+} // namespace
+
+QString entryName(const TournamentState &s)
+{
+    return trimBlanks(controlsToSpaces(s.control(Control::Edit1).text));
+}
+
+QVector<EntryFailure> checkEntry(const TournamentState &s, EntrySource source)
+{
+    const QString name = entryName(s);
+    if (name.isEmpty() || name == QString(NoBreakSpace))
+        return {{RegText::NameMissing, Control::Edit1}};
+
+    // Compared in the entry form on both sides, so that a typed non-breaking
+    // space cannot make a second puller of one name.
+    QVector<EntryFailure> taken;
+    const QString candidate = toEntryForm(name);
+    for (int i = 0; i < s.PullerCount; ++i) {
+        if (s.EditMode && i == s.EditedLine)
+            continue; // the edited line may keep its own name
+        if (toEntryForm(s.line(RE::RichEdit1, i)) == candidate) {
+            taken.append({RegText::NameTaken, Control::Edit1});
+            if (source == EntrySource::Button)
+                break;
+        }
+    }
+    if (!taken.isEmpty())
+        return taken;
+
+    if (!s.isDoubleEvent() && s.WeightClass.isEmpty())
+        return {}; // the weight is optional
+    const QString &weight = s.control(Control::Edit5).text;
+    if (weight.isEmpty())
+        return {{RegText::WeightMissing, Control::Edit5}};
+    if (weight.size() == 1)
+        return {{RegText::WeightTooSmall, Control::Edit5}};
+    if (weight.endsWith(QLatin1Char('.')) || weight.endsWith(QLatin1Char(',')))
+        return {{RegText::BadEnding, Control::Edit5}};
+    const std::optional<double> value = parseWeight(weight);
+    if (!value)
+        return {{RegText::BadEnding, Control::Edit5}}; // such as "8.0.5"
+    if (classHasBound(s.WeightClass) && *value > classBound(s.WeightClass)) {
+        const RegText over = source == EntrySource::Button ? RegText::OverClassButton : RegText::OverClassEnter;
+        return {{over, Control::Edit5}};
+    }
+    return {};
+}
+
+ParticipantRegister::ParticipantRegister(TournamentState &state, Prompter &prompter)
+    : m_state(state), m_prompter(prompter)
+{
+}
+
+bool ParticipantRegister::reportFailures(const QVector<EntryFailure> &failures, bool stopAtFirst)
+{
+    for (const EntryFailure &f : failures) {
+        m_prompter.information(m_state.ApplicationTitle, regText(f.message, m_state.english()));
+        m_state.Focus = f.focus;
+        if (stopAtFirst)
+            break;
+    }
+    return !failures.isEmpty();
+}
+
+void ParticipantRegister::Button1Click()
+{
+    if (reportFailures(checkEntry(m_state, EntrySource::Button), true))
+        return;
+    if (m_state.EditMode)
+        saveEdited();
+    else
+        add();
+}
+
+void ParticipantRegister::EnterKey()
+{
+    if (reportFailures(checkEntry(m_state, EntrySource::EnterKey), false))
+        return;
+    if (m_state.EditMode)
+        saveEdited();
+    else if (m_state.PullerCount < MaxPullers)
+        Button1Click(); // the action, also while the button is disabled
+}
+
+QString ParticipantRegister::levelText() const
+{
+    const TournamentState &s = m_state;
+    if (s.english())
+        return controlsToSpaces(s.control(Control::Edit3).text);
+    const int index = s.control(Control::ComboBox1).index;
+    return russianLevels().value(index);
+}
+
+void ParticipantRegister::add()
+{
+    TournamentState &s = m_state;
+    if (s.PullerCount >= MaxPullers)
+        return;
+    QString level = levelText();
+    if (level.isEmpty() || (!s.english() && level == Dash))
+        level = LevelFiller; // an English "-" stays as typed
+    const QString team = s.control(Control::Edit4).text;
+    const QString weight = s.control(Control::Edit5).text;
+
+    s.column(RE::RichEdit1).append(toTableForm(entryName(s)));
+    s.column(RE::RichEdit2).append(level);
+    s.column(RE::RichEdit3).append(team.isEmpty() ? TeamFiller : toTableForm(controlsToSpaces(team)));
+    s.column(RE::RichEdit4).append(weight.isEmpty() ? WeightFiller : weight);
+    s.column(RE::RichEdit6).append(QString::number(s.PullerCount + 1));
+    s.shadeParticipantTable();
+
+    clearEntryFields();
+    s.PullerCount += 1;
+    if (s.PullerCount >= MinPullers) {
+        s.control(Control::Button2).enabled = true;
+        s.control(Control::Button6).visible = true;
+        s.control(Control::Button6).enabled = true;
+    }
+    s.Focus = Control::Edit1;
+    if (s.PullerCount >= MaxPullers)
+        s.control(Control::Button1).enabled = false;
+    registerChanged();
+}
+
+void ParticipantRegister::saveEdited()
+{
+    TournamentState &s = m_state;
+    const int row = s.EditedLine;
+    if (row < 0 || row >= s.PullerCount) {
+        // No such line any more: nothing to write into.
+        endEdit();
+        clearEntryFields();
+        s.Focus = Control::Edit1;
+        return;
+    }
+    const QString name = toTableForm(entryName(s));
+    const QString weight = s.control(Control::Edit5).text;
+    const QString team = s.control(Control::Edit4).text;
+    QString level = levelText();
+    if (level.isEmpty() || level == Dash)
+        level = LevelFiller;
+    const bool nameChanged = s.line(RE::RichEdit1, row) != name;
+
+    s.column(RE::RichEdit1).setText(row, name);
+    s.column(RE::RichEdit4).setText(row, weight.isEmpty() || weight == Dash ? WeightFiller : weight);
+    s.column(RE::RichEdit3).setText(row, team.isEmpty() ? TeamFiller : toTableForm(controlsToSpaces(team)));
+    s.column(RE::RichEdit2).setText(row, level);
+
+    endEdit();
+    clearEntryFields();
+    s.Focus = Control::Edit1;
+    if (nameChanged)
+        s.LastDrawCount = -1;
+    s.control(Control::Button3).visible = false;
+}
+
+void ParticipantRegister::clearEntryFields()
+{
+    for (Control c : {Control::Edit1, Control::Edit3, Control::Edit4, Control::Edit5})
+        m_state.control(c).text.clear();
+    m_state.control(Control::ComboBox1).index = -1;
+}
+
+void ParticipantRegister::endEdit()
+{
+    m_state.EditMode = 0;
+    m_state.EditedLine = -1;
+    m_state.control(Control::Button1).text = caption(Text::AddToList, m_state.english());
+}
+
+void ParticipantRegister::registerChanged()
+{
+    // A changed register always gets a new draw, and the rating backup no
+    // longer matches the table.
+    m_state.LastDrawCount = -1;
+    m_state.control(Control::Button3).visible = false;
+}
+
+void ParticipantRegister::PopupMenu1Popup(int line)
+{
+    m_state.SelectedLine = qMax(0, line);
+}
+
+bool ParticipantRegister::deleteEnabled() const
+{
+    const TournamentState &s = m_state;
+    const bool secondProtocol =
+        !s.CurrentDocument.isEmpty() &&
+        QFileInfo(s.CurrentDocument).fileName() == s.TempName + QStringLiteral("Table2.docx");
+    return s.SelectedLine >= 0 && s.SelectedLine < s.lineCount(RE::RichEdit1) && !secondProtocol &&
+           s.control(Control::Button2).visible;
+}
+
+void ParticipantRegister::Reduct1Click()
+{
+    TournamentState &s = m_state;
+    const int row = s.SelectedLine;
+    if (row < 0 || row >= s.PullerCount)
+        return; // below the last line there is nothing to edit
+    const bool en = s.english();
+    const QString name = s.line(RE::RichEdit1, row);
+    if (!m_prompter.askYesNo(Prompter::Icon::None, regText(RegText::EditCaption, en),
+                             regText(RegText::EditQuestion, en) + quoted(name)))
+        return;
+
+    s.control(Control::Button1).text = caption(Text::SaveChanges, en);
+    s.control(Control::Edit1).text = toEntryForm(name);
+    const QString level = s.line(RE::RichEdit2, row);
+    if (en) {
+        s.control(Control::Edit3).text = level;
+    } else if (level == LevelFiller) {
+        s.control(Control::ComboBox1).index = 0;
+    } else {
+        const int item = russianLevels().indexOf(level, 1);
+        if (item > 0)
+            s.control(Control::ComboBox1).index = item;
+    }
+    const QString team = s.line(RE::RichEdit3, row);
+    s.control(Control::Edit4).text = team == TeamFiller ? QString() : team;
+    const QString weight = s.line(RE::RichEdit4, row);
+    s.control(Control::Edit5).text = weight == WeightFiller ? QString() : weight;
+    s.EditMode = 1;
+    s.EditedLine = row;
+}
+
+void ParticipantRegister::delete1Click()
+{
+    TournamentState &s = m_state;
+    if (!deleteEnabled())
+        return;
+    const int row = s.SelectedLine;
+    const bool en = s.english();
+    if (!m_prompter.askYesNo(Prompter::Icon::None, regText(RegText::DeleteCaption, en),
+                             regText(RegText::DeleteQuestion, en) + quoted(s.line(RE::RichEdit1, row))))
+        return;
+
+    s.column(RE::RichEdit5).clear();
+    s.column(RE::RichEdit21).clear();
+    // The texts move up; every line keeps the colour of its position.
+    for (RE c : {RE::RichEdit1, RE::RichEdit2, RE::RichEdit3, RE::RichEdit4}) {
+        TextColumn &col = s.column(c);
+        for (int k = row; k < col.count() - 1; ++k)
+            col.setText(k, col.at(k + 1));
+        col.removeLast();
+    }
+    s.column(RE::RichEdit6).removeLast();
+    s.PullerCount = qMax(0, s.PullerCount - 1);
+    s.takeSnapshots();
+    s.Focus = Control::Edit1;
+    registerChanged();
+
+    // A pending edit follows its puller, or ends with it.
+    if (s.EditMode) {
+        if (s.EditedLine == row)
+            endEdit();
+        else if (s.EditedLine > row)
+            s.EditedLine -= 1;
+    }
+}
+
+void ParticipantRegister::replaceRegister(const QVector<ListEntry> &entries)
+{
+    TournamentState &s = m_state;
+    for (RE c : {RE::RichEdit6, RE::RichEdit1, RE::RichEdit2, RE::RichEdit3, RE::RichEdit4, RE::RichEdit5,
+                 RE::RichEdit21})
+        s.column(c).clear();
+    for (int i = 0; i < entries.size(); ++i) {
+        const bool gray = i % 2 == 1;
+        s.column(RE::RichEdit6).append(QString::number(i + 1), gray);
+        s.column(RE::RichEdit1).append(entries[i].name, gray);
+        s.column(RE::RichEdit2).append(entries[i].level, gray);
+        s.column(RE::RichEdit3).append(entries[i].team, gray);
+        s.column(RE::RichEdit4).append(entries[i].weight, gray);
+    }
+    s.PullerCount = int(entries.size());
+    s.control(Control::Button1).enabled = s.PullerCount < MaxPullers;
+    if (s.EditMode)
+        endEdit(); // the edited line is gone
+    registerChanged();
+}
+
+QVector<ListEntry> ParticipantRegister::entries() const
+{
+    QVector<ListEntry> out;
+    for (int i = 0; i < m_state.PullerCount; ++i)
+        out.append({m_state.line(RE::RichEdit1, i), m_state.line(RE::RichEdit2, i), m_state.line(RE::RichEdit3, i),
+                    m_state.line(RE::RichEdit4, i)});
+    return out;
+}
+
+void ParticipantRegister::Button5Click()
+{
+    TournamentState &s = m_state;
+    const bool en = s.english();
+    const QString path = m_prompter.openFileName(regText(RegText::OpenListCaption, en), listFilter());
+    if (!path.isEmpty()) {
+        const LoadResult result = LoadListFromFile(path, WeightRule::of(s));
+        if (result.error) {
+            const RegText cap = *result.error == RegText::MissingFile ? RegText::MissingFileCaption
+                                                                       : RegText::ErrorCaption;
+            m_prompter.error(regText(cap, en), regText(*result.error, en));
+        } else {
+            replaceRegister(result.entries);
+            s.control(Control::Button6).visible = true;
+            s.control(Control::Button6).enabled = true;
+        }
+    }
+    s.control(Control::Button2).enabled = true;
+    s.Focus = Control::Edit1;
+}
+
+QString ParticipantRegister::proposedListName() const
+{
+    const TournamentState &s = m_state;
+    const QString sep = QStringLiteral("_");
+    QString name;
+    if (!s.EventName.isEmpty() && !s.WeightClass.isEmpty() && !s.Arm.isEmpty())
+        name = s.EventName + sep + s.WeightClass + sep + s.Arm;
+    else if (!s.WeightClass.isEmpty() && !s.Arm.isEmpty())
+        name = s.WeightClass + sep + s.Arm;
+    return fileNamePart(name);
+}
+
+void ParticipantRegister::Button6Click()
+{
+    TournamentState &s = m_state;
+    const bool en = s.english();
+    QString path = m_prompter.saveFileName(regText(RegText::SaveListCaption, en), proposedListName(), listFilter());
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1String(".txt")))
+        path += QLatin1String(".txt");
+    if (QFileInfo::exists(path) &&
+        !m_prompter.askYesNo(Prompter::Icon::None, regText(RegText::OverwriteCaption, en),
+                             regText(RegText::OverwriteQuestion, en)))
+        return;
+    const SaveResult result = SaveListToFile(path, entries());
+    if (!result.ok)
+        m_prompter.error(regText(RegText::ErrorCaption, en), regText(RegText::SaveFailed, en) + result.error);
+}
+
+} // namespace armscore

@@ -1,0 +1,73 @@
+#pragma once
+
+// The participant register of the main window: entry and its checks, the
+// save of an edited line, Edit and Delete from the names' pop-up menu, and
+// Load List / Save List. Every handler works on the state's columns and on the
+// state's copies of the entry fields (TournamentState::control), reports
+// through the Prompter and names the field that takes the focus.
+
+#include "Interfaces.h"
+#include "RegisterCaptions.h"
+#include "TournamentState.h"
+
+#include <QVector>
+
+namespace armscore {
+
+struct ListEntry;
+
+// A failed entry check: its message and the field at fault.
+struct EntryFailure {
+    RegText message;
+    Control focus;
+};
+
+enum class EntrySource { Button, EnterKey };
+
+// The checks of the entry row in their order. The button stops at the first
+// failure; the Enter key reports every line whose name matches, then stops.
+QVector<EntryFailure> checkEntry(const TournamentState &state, EntrySource source);
+
+// The name of the entry row as it is compared and stored: control characters
+// made spaces, blanks removed at both ends.
+QString entryName(const TournamentState &state);
+
+class ParticipantRegister {
+public:
+    ParticipantRegister(TournamentState &state, Prompter &prompter);
+
+    // "Add To List" / "Save Changes" (Button1).
+    void Button1Click();
+    // Enter in Edit1, Edit3, Edit4, Edit5 or ComboBox1.
+    void EnterKey();
+
+    // The names' pop-up menu opened over table line `line` (the line count
+    // when below the last line).
+    void PopupMenu1Popup(int line);
+    bool deleteEnabled() const;
+    void Reduct1Click(); // Edit
+    void delete1Click(); // Delete
+
+    void Button5Click(); // Load List
+    void Button6Click(); // Save List
+
+    // Replaces the register by checked list lines.
+    void replaceRegister(const QVector<ListEntry> &entries);
+    QVector<ListEntry> entries() const;
+    // The name proposed by Save List.
+    QString proposedListName() const;
+
+private:
+    bool reportFailures(const QVector<EntryFailure> &failures, bool stopAtFirst);
+    void add();
+    void saveEdited();
+    void clearEntryFields();
+    void endEdit();
+    void registerChanged();
+    QString levelText() const;
+
+    TournamentState &m_state;
+    Prompter &m_prompter;
+};
+
+} // namespace armscore
