@@ -1,0 +1,37 @@
+#pragma once
+
+// The protocol documents' user-visible texts, each once in English and Russian.
+
+#include <QString>
+
+namespace armscore {
+
+enum class DocText {
+    SavingResults,      // Label23 while a protocol is filled
+    OverwriteQuestion,  // the chosen file exists
+    WarningCaption,
+    ReplaceImpossible,  // the existing file cannot be replaced
+    ErrorCaption,
+    SaveFailed,         // "%1": the reason
+    FillFailed,         // "%1": the work file, "%2": the reason
+    ResultFailed,       // "%1": the reason
+    WorkFileChosen,     // the target is one of the program's own work files
+    WorkFolderMissing,  // "%1": the folder
+    ResourceMissing,    // "%1": type, "%2": name
+    ResourceWriteFailed,// "%1": the file, "%2": the reason
+    TargetLocked,       // "%1": the file
+    NotAPackage,        // "%1": the file, "%2": the reason
+    PartMissing,        // "%1": the file, "%2": the part
+    BadPart,            // "%1": the file, "%2": the part, "%3": the reason
+    WriteFailed,        // "%1": the file, "%2": the reason
+    WildcardsUnsupported,
+    PullersNotFitting,  // "%1": how many
+    ResultCaption,
+};
+
+QString docText(DocText t, bool english);
+
+// The message of a missing document; English only, as it has always been.
+QString documentNotFoundText();
+
+} // namespace armscore

@@ -1,0 +1,86 @@
+#include "UnitRes.h"
+
+#include "DocumentTexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace armscore {
+
+QString TempFolderPath()
+{
+    static QString path;
+    if (path.isEmpty()) {
+        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/armscore-XXXXXX"));
+        if (dir.isValid()) {
+            // Work files outlive the run.
+            dir.setAutoRemove(false);
+            QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner);
+            path = dir.path();
+            if (!path.endsWith(QLatin1Char('/')))
+                path += QLatin1Char('/');
+        }
+    }
+    return path;
+}
+
+QString templateResource(const QString &type, const QString &name)
+{
+    if (type.compare(RcData, Qt::CaseInsensitive) != 0 || name.isEmpty())
+        return QString();
+    const QString folder = QStringLiteral(":/templates");
+    const QStringList entries = QDir(folder).entryList(QDir::Files);
+    for (const QString &entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return folder + QLatin1Char('/') + entry;
+    }
+    return QString();
+}
+
+bool ExtractRes(Prompter &prompter, bool english, const QString &type, const QString &name, const QString &target,
+                QString *why)
+{
+    const QString resource = templateResource(type, name);
+    QFile in(resource);
+    if (resource.isEmpty() || !in.open(QIODevice::ReadOnly)) {
+        const QString text = docText(DocText::ResourceMissing, english).arg(type, name);
+        prompter.message(Prompter::Icon::Error, QStringLiteral("ExtractRes"), text, Prompter::Buttons::Ok);
+        if (why)
+            *why = text;
+        return false;
+    }
+
+    const QFileInfo info(target);
+    if (info.exists() || info.isSymLink()) {
+        if (!QFile::remove(target)) {
+            if (why)
+                *why = docText(DocText::TargetLocked, english).arg(target);
+            return false;
+        }
+    }
+
+    // NewOnly: a link or file planted after the delete makes the open fail
+    // instead of being followed.
+    QFile out(target);
+    const bool created = out.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    bool ok = created;
+    if (ok) {
+        const QByteArray data = in.readAll();
+        ok = out.write(data) == data.size() && out.flush();
+    }
+    const QString reason = out.errorString();
+    out.close();
+    if (!ok) {
+        if (created)
+            QFile::remove(target); // no half-written template left behind
+        if (why)
+            *why = docText(DocText::ResourceWriteFailed, english).arg(target, reason);
+        return false;
+    }
+    return QFileInfo::exists(target);
+}
+
+} // namespace armscore

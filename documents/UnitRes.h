@@ -1,0 +1,32 @@
+#pragma once
+
+// The template store: the four protocol templates carried inside the program,
+// and their extraction into work files.
+
+#include "Interfaces.h"
+
+#include <QString>
+
+namespace armscore {
+
+// The resource type all templates are stored under.
+inline const QString RcData = QStringLiteral("RCDATA");
+
+// The program's own work folder, made once per run inside the system's
+// temporary folder (readable by this user only, kept after exit), ending with
+// "/". Empty when it cannot be made; the next call tries again.
+QString TempFolderPath();
+
+// The resource path of a template, found by name without regard to case;
+// empty when there is none of that type and name.
+QString templateResource(const QString &type, const QString &name);
+
+// Writes the named template to `target`. A file left there is deleted first;
+// when it cannot be deleted the result is false and nothing is shown. A
+// missing resource shows the "ExtractRes" error and gives false. The new file
+// is created without following a link left in its place. True means the
+// target exists now. `why`, when given, receives the reason of a false result.
+bool ExtractRes(Prompter &prompter, bool english, const QString &type, const QString &name, const QString &target,
+                QString *why = nullptr);
+
+} // namespace armscore

@@ -1,0 +1,708 @@
+#include "WordReplace.h"
+
+#include "DocumentTexts.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace armscore {
+
+namespace {
+
+const char WordNamespace[] = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+const char RelationshipsNamespace[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const char PackageRelationshipsNamespace[] = "http://schemas.openxmlformats.org/package/2006/relationships";
+
+// Stands in the searchable text for anything a match may not cross: a
+// replacement already made, a tab or break, the end of a paragraph.
+constexpr char16_t Barrier = 0x0001;
+
+// The prefix the document binds to a namespace ("w" for the usual one).
+std::string prefixOf(const pugi::xml_node &root, const char *uri, const char *usual)
+{
+    for (pugi::xml_attribute a : root.attributes()) {
+        const char *name = a.name();
+        if (std::strncmp(name, "xmlns:", 6) == 0 && std::strcmp(a.value(), uri) == 0)
+            return name + 6;
+    }
+    return usual;
+}
+
+struct WordNames {
+    explicit WordNames(const pugi::xml_node &root)
+    {
+        const std::string w = prefixOf(root, WordNamespace, "w") + ":";
+        p = w + "p";
+        t = w + "t";
+        tab = w + "tab";
+        br = w + "br";
+        cr = w + "cr";
+        body = w + "body";
+        sectPr = w + "sectPr";
+        pPr = w + "pPr";
+        r = w + "r";
+        prefix = w;
+    }
+    std::string prefix, p, t, tab, br, cr, body, sectPr, pPr, r;
+};
+
+QString partError(const WordReplaceContext &c, const QString &file, const QString &part, const QString &why)
+{
+    return docText(DocText::BadPart, c.english).arg(QFileInfo(file).fileName(), part, why);
+}
+
+pugi::xml_parse_result parseXml(pugi::xml_document &doc, const QByteArray &xml)
+{
+    return doc.load_buffer(xml.constData(), size_t(xml.size()),
+                           pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration,
+                           pugi::encoding_utf8);
+}
+
+QByteArray serialize(const pugi::xml_document &doc)
+{
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    const std::string s = out.str();
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
+
+// Characters XML 1.0 does not allow are dropped from inserted texts.
+QString xmlSafe(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+                out += text[i];
+                out += text[i + 1];
+                ++i;
+            }
+            continue;
+        }
+        if (QChar::isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF)
+            continue;
+        if (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D)
+            continue;
+        out += text[i];
+    }
+    return out;
+}
+
+QString folded(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        c = c.toCaseFolded();
+    return out;
+}
+
+// One w:t of a paragraph (or a tab/break, which only separates).
+struct Piece {
+    pugi::xml_node node;
+    QString text;
+    QByteArray replaced; // 1 for characters put in by a replacement
+    bool barrier = false;
+    bool dirty = false;
+};
+
+struct Paragraph {
+    std::vector<Piece> pieces;
+    int slotStart = 0;
+    int slotSize = 0;
+};
+
+// The searchable form of a paragraph: its original characters case-folded,
+// each stretch of replaced text as one barrier. `where` maps every position to
+// (piece, offset), or piece -1 for a barrier.
+void searchable(const Paragraph &para, QString &text, std::vector<std::pair<int, int>> *where)
+{
+    text.clear();
+    if (where)
+        where->clear();
+    for (int k = 0; k < int(para.pieces.size()); ++k) {
+        const Piece &piece = para.pieces[size_t(k)];
+        if (piece.barrier) {
+            text += QChar(Barrier);
+            if (where)
+                where->push_back({-1, 0});
+            continue;
+        }
+        bool inReplaced = false;
+        for (int i = 0; i < piece.text.size(); ++i) {
+            if (piece.replaced[i]) {
+                if (!inReplaced) {
+                    text += QChar(Barrier);
+                    if (where)
+                        where->push_back({-1, 0});
+                }
+                inReplaced = true;
+                continue;
+            }
+            inReplaced = false;
+            text += piece.text[i].toCaseFolded();
+            if (where)
+                where->push_back({k, i});
+        }
+    }
+}
+
+class MainPartEditor {
+public:
+    MainPartEditor(pugi::xml_document &doc) : m_names(doc.document_element())
+    {
+        collect(doc.document_element());
+        for (Paragraph &para : m_paragraphs) {
+            QString text;
+            searchable(para, text, nullptr);
+            para.slotStart = int(m_all.size());
+            para.slotSize = int(text.size());
+            m_all += text;
+            m_all += QChar(Barrier);
+        }
+    }
+
+    int apply(const TReplace &entry)
+    {
+        if (entry.FindText.isEmpty())
+            return 0;
+        const QString needle = folded(entry.FindText);
+        const QString value = xmlSafe(entry.ReplaceText);
+        const bool all = entry.Flags & ReplaceAll;
+        const bool exact = entry.Flags & CaseSensitive;
+        int count = 0;
+        qsizetype from = 0;
+        std::vector<std::pair<int, int>> where;
+        QString text;
+        for (;;) {
+            const qsizetype hit = m_all.indexOf(needle, from);
+            if (hit < 0)
+                break;
+            Paragraph &para = paragraphAt(int(hit));
+            const int at = int(hit) - para.slotStart;
+            if (at + needle.size() > para.slotSize) {
+                from = hit + 1;
+                continue;
+            }
+            searchable(para, text, &where);
+            if (!matches(para, where, at, entry.FindText, exact)) {
+                from = hit + 1;
+                continue;
+            }
+            replace(para, where, at, int(needle.size()), value);
+            searchable(para, text, nullptr);
+            m_all.replace(para.slotStart, text.size(), text);
+            for (int i = para.slotStart + int(text.size()); i < para.slotStart + para.slotSize; ++i)
+                m_all[i] = QChar(Barrier);
+            ++count;
+            if (!all)
+                break;
+            from = para.slotStart + at + (value.isEmpty() ? 0 : 1);
+        }
+        return count;
+    }
+
+    void writeBack()
+    {
+        for (Paragraph &para : m_paragraphs) {
+            for (Piece &piece : para.pieces) {
+                if (!piece.dirty)
+                    continue;
+                const QByteArray utf8 = piece.text.toUtf8();
+                piece.node.text().set(utf8.constData());
+                const bool edgeSpace = !piece.text.isEmpty() &&
+                                       (piece.text.front().isSpace() || piece.text.back().isSpace());
+                pugi::xml_attribute space = piece.node.attribute("xml:space");
+                if (edgeSpace && !space)
+                    piece.node.append_attribute("xml:space") = "preserve";
+                else if (edgeSpace)
+                    space = "preserve";
+            }
+        }
+    }
+
+private:
+    // Text outside paragraphs is not searched.
+    void collect(pugi::xml_node node)
+    {
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element)
+                continue;
+            if (m_names.p == child.name()) {
+                m_paragraphs.emplace_back();
+                collectInto(child, m_paragraphs.size() - 1);
+            } else {
+                collect(child);
+            }
+        }
+    }
+
+    // Paragraphs are kept in a vector that grows while nested ones are found,
+    // so the current one is addressed by index.
+    void collectInto(pugi::xml_node p, size_t index)
+    {
+        for (pugi::xml_node child = p.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element)
+                continue;
+            const char *name = child.name();
+            if (m_names.p == name) {
+                m_paragraphs.emplace_back();
+                collectInto(child, m_paragraphs.size() - 1);
+            } else if (m_names.t == name) {
+                addText(m_paragraphs[index], child);
+            } else if (m_names.tab == name || m_names.br == name || m_names.cr == name) {
+                Piece b;
+                b.barrier = true;
+                m_paragraphs[index].pieces.push_back(b);
+            } else {
+                collectInto(child, index);
+            }
+        }
+    }
+
+    static void addText(Paragraph &para, pugi::xml_node t)
+    {
+        Piece piece;
+        piece.node = t;
+        piece.text = QString::fromUtf8(t.text().get());
+        piece.replaced = QByteArray(piece.text.size(), 0);
+        para.pieces.push_back(std::move(piece));
+    }
+
+    Paragraph &paragraphAt(int position)
+    {
+        auto it = std::upper_bound(m_paragraphs.begin(), m_paragraphs.end(), position,
+                                   [](int pos, const Paragraph &p) { return pos < p.slotStart; });
+        return *(it - 1);
+    }
+
+    static bool matches(const Paragraph &para, const std::vector<std::pair<int, int>> &where, int at,
+                        const QString &find, bool exact)
+    {
+        for (int i = 0; i < find.size(); ++i) {
+            const auto [k, offset] = where[size_t(at + i)];
+            if (k < 0)
+                return false;
+            if (exact && para.pieces[size_t(k)].text[offset] != find[i])
+                return false;
+        }
+        return true;
+    }
+
+    // The value goes into the run holding the first character of the match;
+    // the rest of the match is cut out of the following runs.
+    static void replace(Paragraph &para, const std::vector<std::pair<int, int>> &where, int at, int length,
+                        const QString &value)
+    {
+        const int firstPiece = where[size_t(at)].first;
+        int i = 0;
+        while (i < length) {
+            const auto [k, offset] = where[size_t(at + i)];
+            int run = 1;
+            while (i + run < length && where[size_t(at + i + run)].first == k)
+                ++run;
+            Piece &piece = para.pieces[size_t(k)];
+            if (k == firstPiece) {
+                piece.text.replace(offset, run, value);
+                piece.replaced.replace(offset, run, QByteArray(value.size(), 1));
+            } else {
+                piece.text.remove(offset, run);
+                piece.replaced.remove(offset, run);
+            }
+            piece.dirty = true;
+            i += run;
+        }
+    }
+
+    WordNames m_names;
+    std::vector<Paragraph> m_paragraphs;
+    QString m_all;
+};
+
+bool allExist(const QStringList &paths)
+{
+    for (const QString &p : paths)
+        if (!QFileInfo(p).isFile())
+            return false;
+    return true;
+}
+
+void notFound(const WordReplaceContext &c)
+{
+    if (c.prompter)
+        c.prompter->message(Prompter::Icon::None, c.caption, documentNotFoundText(), Prompter::Buttons::Ok);
+}
+
+void loadPart(pugi::xml_document &doc, const DocxPackage &package, const QString &name)
+{
+    const QByteArray xml = package.part(name);
+    const pugi::xml_parse_result r = parseXml(doc, xml);
+    if (!r)
+        throw DocumentError(docText(DocText::BadPart, package.english())
+                                .arg(QFileInfo(package.path()).fileName(), name, QString::fromUtf8(r.description())));
+}
+
+// ------------------------------------------------------------------ merge
+
+struct Relationship {
+    QString id, type, target, mode;
+};
+
+QHash<QString, Relationship> relationships(const DocxPackage &package, const QString &relsName)
+{
+    QHash<QString, Relationship> out;
+    if (!package.hasPart(relsName))
+        return out;
+    pugi::xml_document doc;
+    loadPart(doc, package, relsName);
+    for (pugi::xml_node r : doc.document_element().children()) {
+        if (r.type() != pugi::node_element)
+            continue;
+        Relationship rel{QString::fromUtf8(r.attribute("Id").value()), QString::fromUtf8(r.attribute("Type").value()),
+                         QString::fromUtf8(r.attribute("Target").value()),
+                         QString::fromUtf8(r.attribute("TargetMode").value())};
+        out.insert(rel.id, rel);
+    }
+    return out;
+}
+
+QString folderOf(const QString &part)
+{
+    const int slash = int(part.lastIndexOf(QLatin1Char('/')));
+    return slash >= 0 ? part.left(slash + 1) : QString();
+}
+
+// A relationship target relative to the source part, as a package part name.
+QString resolvedPart(const QString &sourcePart, const QString &target)
+{
+    QString path = target.startsWith(QLatin1Char('/')) ? target.mid(1) : folderOf(sourcePart) + target;
+    QStringList out;
+    for (const QString &seg : path.split(QLatin1Char('/'))) {
+        if (seg == QLatin1String(".."))
+        {
+            if (!out.isEmpty())
+                out.removeLast();
+        } else if (!seg.isEmpty() && seg != QLatin1String(".")) {
+            out.append(seg);
+        }
+    }
+    return out.join(QLatin1Char('/'));
+}
+
+class Merger {
+public:
+    Merger(DocxPackage &base, const WordReplaceContext &context) : m_base(base), m_context(context)
+    {
+        m_mainName = base.mainPartName();
+        loadPart(m_doc, base, m_mainName);
+        m_relsName = DocxPackage::relationshipsPartOf(m_mainName);
+        if (base.hasPart(m_relsName))
+            loadPart(m_rels, base, m_relsName);
+        else
+            m_rels.append_child("Relationships").append_attribute("xmlns") = PackageRelationshipsNamespace;
+        if (base.hasPart(QStringLiteral("[Content_Types].xml")))
+            loadPart(m_types, base, QStringLiteral("[Content_Types].xml"));
+        const QString stylesName = folderOf(m_mainName) + QStringLiteral("styles.xml");
+        if (base.hasPart(stylesName)) {
+            loadPart(m_styles, base, stylesName);
+            m_stylesName = stylesName;
+        }
+        for (pugi::xml_node r : m_rels.document_element().children())
+            m_usedIds.insert(QString::fromUtf8(r.attribute("Id").value()));
+
+        const WordNames names(m_doc.document_element());
+        m_w = names.prefix;
+        m_body = m_doc.document_element().child(names.body.c_str());
+        if (!m_body)
+            throw DocumentError(partError(context, base.path(), m_mainName, QStringLiteral("w:body")));
+        m_anchor = m_body.first_child();
+    }
+
+    // Inserts the body of `path` before the base's own content, after what was
+    // inserted before, followed by a page break.
+    void insert(const QString &path, int number)
+    {
+        DocxPackage part(path, m_context.english);
+        const QString mainName = part.mainPartName();
+        pugi::xml_document doc;
+        loadPart(doc, part, mainName);
+        const WordNames names(doc.document_element());
+        pugi::xml_node body = doc.document_element().child(names.body.c_str());
+        if (!body)
+            throw DocumentError(partError(m_context, path, mainName, QStringLiteral("w:body")));
+
+        const std::string rPrefix = prefixOf(doc.document_element(), RelationshipsNamespace, "r") + ":";
+        const QHash<QString, Relationship> rels = relationships(part, DocxPackage::relationshipsPartOf(mainName));
+        QHash<QString, QString> newIds;
+
+        std::vector<pugi::xml_node> nodes;
+        for (pugi::xml_node n = body.first_child(); n; n = n.next_sibling())
+            if (n.type() == pugi::node_element && names.sectPr != n.name())
+                nodes.push_back(n);
+        // The trailing empty paragraph gives way to the page break.
+        if (!nodes.empty() && names.p == nodes.back().name() && !nodes.back().child(names.r.c_str()))
+            nodes.pop_back();
+
+        for (pugi::xml_node n : nodes) {
+            pugi::xml_node copy = m_body.insert_copy_before(n, m_anchor);
+            adapt(copy, names, rPrefix, rels, part, mainName, newIds, number);
+        }
+        pageBreak();
+        copyMissingStyles(part, folderOf(mainName) + QStringLiteral("styles.xml"));
+    }
+
+    void finish(const QString &target)
+    {
+        setPage();
+        m_base.setPart(m_mainName, serialize(m_doc));
+        m_base.setPart(m_relsName, serialize(m_rels));
+        if (m_types.document_element())
+            m_base.setPart(QStringLiteral("[Content_Types].xml"), serialize(m_types));
+        if (!m_stylesName.isEmpty())
+            m_base.setPart(m_stylesName, serialize(m_styles));
+        m_base.saveAs(target);
+    }
+
+private:
+    std::string w(const char *local) const { return m_w + local; }
+
+    void pageBreak()
+    {
+        pugi::xml_node p = m_body.insert_child_before(w("p").c_str(), m_anchor);
+        pugi::xml_node rpr = p.append_child(w("pPr").c_str()).append_child(w("rPr").c_str());
+        rpr.append_child(w("sz").c_str()).append_attribute(w("val").c_str()) = "2";
+        pugi::xml_node br = p.append_child(w("r").c_str()).append_child(w("br").c_str());
+        br.append_attribute(w("type").c_str()) = "page";
+    }
+
+    // Drops an inserted part's own section properties, gives its bookmarks
+    // names and ids of their own, and carries its relationships over.
+    void adapt(pugi::xml_node node, const WordNames &names, const std::string &rPrefix,
+               const QHash<QString, Relationship> &rels, const DocxPackage &part, const QString &mainName,
+               QHash<QString, QString> &newIds, int number)
+    {
+        std::vector<pugi::xml_node> drop;
+        std::vector<pugi::xml_node> stack{node};
+        const std::string bookmarkStart = names.prefix + "bookmarkStart";
+        const std::string bookmarkEnd = names.prefix + "bookmarkEnd";
+        const std::string idName = names.prefix + "id";
+        const std::string nameName = names.prefix + "name";
+        while (!stack.empty()) {
+            pugi::xml_node n = stack.back();
+            stack.pop_back();
+            if (names.sectPr == n.name()) {
+                drop.push_back(n);
+                continue;
+            }
+            if (bookmarkStart == n.name() || bookmarkEnd == n.name()) {
+                pugi::xml_attribute id = n.attribute(idName.c_str());
+                if (id)
+                    id = (std::to_string(number * 100000 + id.as_int())).c_str();
+                pugi::xml_attribute nm = n.attribute(nameName.c_str());
+                if (nm)
+                    nm = (std::string(nm.value()) + "_" + std::to_string(number)).c_str();
+            }
+            for (pugi::xml_attribute a : n.attributes()) {
+                if (std::strncmp(a.name(), rPrefix.c_str(), rPrefix.size()) != 0)
+                    continue;
+                const QString oldId = QString::fromUtf8(a.value());
+                if (!rels.contains(oldId))
+                    continue;
+                if (!newIds.contains(oldId))
+                    newIds.insert(oldId, carryRelationship(rels.value(oldId), part, mainName, number));
+                a = newIds.value(oldId).toUtf8().constData();
+            }
+            for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+                if (c.type() == pugi::node_element)
+                    stack.push_back(c);
+        }
+        for (pugi::xml_node n : drop)
+            n.parent().remove_child(n);
+    }
+
+    QString carryRelationship(const Relationship &rel, const DocxPackage &part, const QString &mainName, int number)
+    {
+        QString id;
+        int k = 1;
+        do
+            id = QStringLiteral("rIdM%1x%2").arg(number).arg(k++);
+        while (m_usedIds.contains(id));
+        m_usedIds.insert(id);
+
+        QString target = rel.target;
+        if (rel.mode.compare(QLatin1String("External"), Qt::CaseInsensitive) != 0) {
+            const QString source = resolvedPart(mainName, rel.target);
+            if (part.hasPart(source)) {
+                const int slash = int(source.lastIndexOf(QLatin1Char('/')));
+                QString name = folderOf(source) + QStringLiteral("m%1_").arg(number) + source.mid(slash + 1);
+                while (m_base.hasPart(name))
+                    name = folderOf(source) + QStringLiteral("m%1_").arg(number) + QLatin1Char('x') +
+                           name.mid(int(name.lastIndexOf(QLatin1Char('/'))) + 1);
+                m_base.setPart(name, part.part(source));
+                carryContentType(part, source, name);
+                // Relative to the base's main part folder.
+                const QString mainFolder = folderOf(m_mainName);
+                target = name.startsWith(mainFolder) ? name.mid(mainFolder.size()) : QLatin1Char('/') + name;
+            }
+        }
+        pugi::xml_node r = m_rels.document_element().append_child("Relationship");
+        r.append_attribute("Id") = id.toUtf8().constData();
+        r.append_attribute("Type") = rel.type.toUtf8().constData();
+        r.append_attribute("Target") = target.toUtf8().constData();
+        if (!rel.mode.isEmpty())
+            r.append_attribute("TargetMode") = rel.mode.toUtf8().constData();
+        return id;
+    }
+
+    void carryContentType(const DocxPackage &part, const QString &source, const QString &name)
+    {
+        if (!m_types.document_element() || !part.hasPart(QStringLiteral("[Content_Types].xml")))
+            return;
+        pugi::xml_document types;
+        loadPart(types, part, QStringLiteral("[Content_Types].xml"));
+        const QByteArray sourceName = (QLatin1Char('/') + source).toUtf8();
+        for (pugi::xml_node o : types.document_element().children("Override")) {
+            if (sourceName == o.attribute("PartName").value()) {
+                pugi::xml_node n = m_types.document_element().append_child("Override");
+                n.append_attribute("PartName") = (QLatin1Char('/') + name).toUtf8().constData();
+                n.append_attribute("ContentType") = o.attribute("ContentType").value();
+                return;
+            }
+        }
+        const QByteArray ext = QFileInfo(source).suffix().toLower().toUtf8();
+        for (pugi::xml_node d : m_types.document_element().children("Default"))
+            if (QByteArray(d.attribute("Extension").value()).toLower() == ext)
+                return;
+        for (pugi::xml_node d : types.document_element().children("Default")) {
+            if (QByteArray(d.attribute("Extension").value()).toLower() == ext) {
+                m_types.document_element().prepend_copy(d);
+                return;
+            }
+        }
+    }
+
+    void copyMissingStyles(const DocxPackage &part, const QString &stylesName)
+    {
+        if (m_stylesName.isEmpty() || !part.hasPart(stylesName))
+            return;
+        pugi::xml_document styles;
+        loadPart(styles, part, stylesName);
+        const std::string prefix = prefixOf(styles.document_element(), WordNamespace, "w") + ":";
+        const std::string styleTag = prefix + "style";
+        const std::string idAttr = prefix + "styleId";
+        QSet<QByteArray> have;
+        for (pugi::xml_node s : m_styles.document_element().children(w("style").c_str()))
+            have.insert(s.attribute(w("styleId").c_str()).value());
+        for (pugi::xml_node s : styles.document_element().children(styleTag.c_str())) {
+            const QByteArray id = s.attribute(idAttr.c_str()).value();
+            if (!have.contains(id)) {
+                m_styles.document_element().append_copy(s);
+                have.insert(id);
+            }
+        }
+    }
+
+    // A4 landscape, 1.27 cm (720 twips) margins on all sides.
+    void setPage()
+    {
+        pugi::xml_node sect = m_body.child(w("sectPr").c_str());
+        if (!sect)
+            sect = m_body.append_child(w("sectPr").c_str());
+        pugi::xml_node size = sect.child(w("pgSz").c_str());
+        if (!size)
+            size = sect.prepend_child(w("pgSz").c_str());
+        auto set = [this](pugi::xml_node n, const char *name, const char *value) {
+            const std::string full = w(name);
+            pugi::xml_attribute a = n.attribute(full.c_str());
+            if (!a)
+                a = n.append_attribute(full.c_str());
+            a = value;
+        };
+        set(size, "w", "16838");
+        set(size, "h", "11906");
+        set(size, "orient", "landscape");
+        pugi::xml_node margins = sect.child(w("pgMar").c_str());
+        if (!margins)
+            margins = sect.insert_child_after(w("pgMar").c_str(), size);
+        for (const char *side : {"top", "left", "right", "bottom"})
+            set(margins, side, "720");
+        if (!margins.attribute(w("header").c_str()))
+            set(margins, "header", "708");
+        if (!margins.attribute(w("footer").c_str()))
+            set(margins, "footer", "708");
+        if (!margins.attribute(w("gutter").c_str()))
+            set(margins, "gutter", "0");
+    }
+
+    DocxPackage &m_base;
+    const WordReplaceContext &m_context;
+    QString m_mainName, m_relsName, m_stylesName;
+    pugi::xml_document m_doc, m_rels, m_types, m_styles;
+    std::string m_w;
+    pugi::xml_node m_body, m_anchor;
+    QSet<QString> m_usedIds;
+};
+
+} // namespace
+
+QByteArray replaceInMainPart(const QByteArray &xml, const TReplaces &list, const WordReplaceContext &context,
+                             const QString &partName, const QString &sourceName)
+{
+    for (const TReplace &e : list)
+        if (e.Flags & Wildcards)
+            throw DocumentError(docText(DocText::WildcardsUnsupported, context.english));
+    pugi::xml_document doc;
+    const pugi::xml_parse_result r = parseXml(doc, xml);
+    if (!r)
+        throw DocumentError(partError(context, sourceName, partName, QString::fromUtf8(r.description())));
+    MainPartEditor editor(doc);
+    for (int i = 0; i < list.size(); ++i) {
+        editor.apply(list[i]);
+        if (context.progress)
+            context.progress(i);
+    }
+    editor.writeBack();
+    return serialize(doc);
+}
+
+bool ReplaceInDocument(const QString &path, const TReplaces &list, const WordReplaceContext &context)
+{
+    if (!allExist({path})) {
+        notFound(context);
+        return false;
+    }
+    DocxPackage package(path, context.english);
+    const QString main = package.mainPartName();
+    const QByteArray xml = package.part(main);
+    package.setPart(main, replaceInMainPart(xml, list, context, main, path));
+    package.saveAs(path);
+    return true;
+}
+
+bool MergeDocuments(const QString &first, const QString &second, const QString &base, const QString &target,
+                    const WordReplaceContext &context)
+{
+    if (!allExist({first, second, base})) {
+        notFound(context);
+        return false;
+    }
+    DocxPackage basePackage(base, context.english);
+    Merger merger(basePackage, context);
+    merger.insert(first, 1);
+    merger.insert(second, 2);
+    merger.finish(target);
+    return true;
+}
+
+} // namespace armscore

@@ -1,0 +1,56 @@
+#pragma once
+
+// Find-and-replace in .docx documents and the assembly of one document from
+// three. The package is edited directly: the text of each paragraph of the
+// main document part is matched across its runs.
+
+#include "DocxPackage.h"
+#include "Interfaces.h"
+
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+namespace armscore {
+
+// Bits of TReplace::Flags.
+enum : quint8 {
+    ReplaceAll = 1,    // every occurrence, otherwise only the first
+    CaseSensitive = 2, // upper and lower case must match
+    Wildcards = 4,     // a pattern search; not supported here
+};
+
+struct TReplace {
+    QString FindText;
+    QString ReplaceText;
+    quint8 Flags = ReplaceAll;
+};
+using TReplaces = QVector<TReplace>;
+
+struct WordReplaceContext {
+    Prompter *prompter = nullptr; // for "Specified Document not found."
+    QString caption;              // caption of that message
+    bool english = false;         // language of error texts
+    // Called after each entry with its 0-based index.
+    std::function<void(int)> progress;
+};
+
+// Applies the entries in order and writes the document back over itself
+// (atomically). False, after the message, when the document does not exist;
+// other failures throw DocumentError and leave the document as it was.
+bool ReplaceInDocument(const QString &path, const TReplaces &list, const WordReplaceContext &context);
+
+// Writes to `target` one document holding the first document's body, then
+// the second's, then the base's, each starting on a new page, on A4 landscape
+// pages with 1.27 cm margins. False, after the message, when one of the three
+// inputs does not exist; other failures throw DocumentError.
+bool MergeDocuments(const QString &first, const QString &second, const QString &base, const QString &target,
+                    const WordReplaceContext &context);
+
+// The replacement on a main document part's XML text; throws DocumentError
+// naming the part and its document `sourceName` on bad XML.
+QByteArray replaceInMainPart(const QByteArray &xml, const TReplaces &list, const WordReplaceContext &context,
+                             const QString &partName, const QString &sourceName);
+
+} // namespace armscore

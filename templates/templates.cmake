@@ -1,0 +1,31 @@
+# The four protocol templates, made at build time from the fixed parts in
+# parts/ and the layout composed by maketemplate.cpp. The same bytes come out
+# at every build. Included by documents/CMakeLists.txt, which carries the made
+# files as Qt resources.
+set(ARMSCORE_TEMPLATE_SOURCE ${CMAKE_CURRENT_LIST_DIR})
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+
+add_executable(armscore-maketemplate ${ARMSCORE_TEMPLATE_SOURCE}/maketemplate.cpp)
+target_link_libraries(armscore-maketemplate PRIVATE PkgConfig::LIBZIP)
+
+set(parts ${ARMSCORE_TEMPLATE_SOURCE}/parts)
+file(GLOB_RECURSE part_files CONFIGURE_DEPENDS ${parts}/*)
+
+set(made)
+foreach(spec "table;bracket;ru" "tableEn;bracket;en" "result1;result;ru" "resulten1;result;en")
+  list(GET spec 0 name)
+  list(GET spec 1 kind)
+  list(GET spec 2 lang)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/templates/${name}.docx)
+  add_custom_command(OUTPUT ${out}
+    COMMAND armscore-maketemplate ${kind} ${lang} ${parts} ${out}
+    DEPENDS armscore-maketemplate ${part_files}
+    COMMENT "Making protocol template ${name}"
+    VERBATIM)
+  set_source_files_properties(${out} PROPERTIES QT_RESOURCE_ALIAS ${name})
+  list(APPEND made ${out})
+endforeach()
+
+set(ARMSCORE_TEMPLATE_FILES ${made})
+set(ARMSCORE_TEMPLATE_DIR ${CMAKE_CURRENT_BINARY_DIR}/templates)
+set(ARMSCORE_TEMPLATE_PARTS ${parts})
