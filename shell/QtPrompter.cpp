@@ -1,0 +1,233 @@
+#include "QtPrompter.h"
+
+#include "ShellCaptions.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+#include <QWidget>
+
+#include <deque>
+#include <optional>
+
+namespace armscore {
+
+namespace {
+
+struct Facade {
+    std::deque<Prompter::Answer> answers;
+    std::deque<QString> fileNames;
+    bool headless = false;
+    QVector<QtPrompter::Shown> shown;
+    QStringList opened;
+    QStringList proposed;
+    int unanswered = 0;
+};
+
+Facade &facade()
+{
+    static Facade f;
+    return f;
+}
+
+std::optional<Prompter::Answer> takeAnswer()
+{
+    Facade &f = facade();
+    if (f.answers.empty())
+        return std::nullopt;
+    const Prompter::Answer a = f.answers.front();
+    f.answers.pop_front();
+    return a;
+}
+
+std::optional<QString> takeFileName()
+{
+    Facade &f = facade();
+    if (f.fileNames.empty())
+        return std::nullopt;
+    const QString name = f.fileNames.front();
+    f.fileNames.pop_front();
+    return name;
+}
+
+Prompter::Answer refusal(Prompter::Buttons buttons)
+{
+    switch (buttons) {
+    case Prompter::Buttons::Ok: return Prompter::Answer::Ok;
+    case Prompter::Buttons::YesNo: return Prompter::Answer::No;
+    case Prompter::Buttons::OkCancel: return Prompter::Answer::Cancel;
+    }
+    return Prompter::Answer::Cancel;
+}
+
+} // namespace
+
+QtPrompter::QtPrompter(std::function<bool()> english) : m_english(std::move(english)) {}
+
+bool QtPrompter::english() const
+{
+    return m_english ? m_english() : true;
+}
+
+QWidget *QtPrompter::owner() const
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    return m_parent.data();
+}
+
+Prompter::Answer QtPrompter::message(Icon icon, const QString &caption, const QString &text, Buttons buttons)
+{
+    Facade &f = facade();
+    f.shown.append({icon, caption, text, buttons});
+    if (const auto a = takeAnswer())
+        return *a;
+    if (f.headless) {
+        if (buttons != Buttons::Ok)
+            ++f.unanswered;
+        return refusal(buttons);
+    }
+
+    QMessageBox box(owner());
+    box.setWindowTitle(caption);
+    box.setTextFormat(Qt::PlainText); // names typed by the scorer are data
+    box.setText(text);
+    switch (icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Error: box.setIcon(QMessageBox::Critical); break;
+    }
+    const bool en = english();
+    auto add = [&](QMessageBox::StandardButton b, UiText t) { box.addButton(b)->setText(uiText(t, en)); };
+    switch (buttons) {
+    case Buttons::Ok:
+        add(QMessageBox::Ok, UiText::ButtonOk);
+        break;
+    case Buttons::YesNo:
+        add(QMessageBox::Yes, UiText::ButtonYes);
+        add(QMessageBox::No, UiText::ButtonNo);
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
+    case Buttons::OkCancel:
+        add(QMessageBox::Ok, UiText::ButtonOk);
+        add(QMessageBox::Cancel, UiText::ButtonCancel);
+        box.setDefaultButton(QMessageBox::Ok);
+        break;
+    }
+    const int result = box.exec();
+    switch (result) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return refusal(buttons);
+    }
+}
+
+QString QtPrompter::saveFileName(const QString &caption, const QString &proposed, const QString &filter)
+{
+    Facade &f = facade();
+    f.proposed.append(proposed);
+    if (const auto name = takeFileName())
+        return *name;
+    if (f.headless) {
+        ++f.unanswered;
+        return QString();
+    }
+    QFileDialog dialog(owner(), caption, proposed, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The caller adds the suffix and asks about replacing a file itself.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(QString());
+    if (!proposed.isEmpty())
+        dialog.selectFile(proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString QtPrompter::openFileName(const QString &caption, const QString &filter)
+{
+    Facade &f = facade();
+    if (const auto name = takeFileName())
+        return *name;
+    if (f.headless) {
+        ++f.unanswered;
+        return QString();
+    }
+    QFileDialog dialog(owner(), caption, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // A name that does not exist reaches the caller, which reports it.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+void QtPrompter::openExternally(const QString &pathOrUrl)
+{
+    Facade &f = facade();
+    f.opened.append(pathOrUrl);
+    if (f.headless)
+        return;
+    const QFileInfo file(pathOrUrl);
+    const QUrl url = file.isAbsolute() && file.exists() ? QUrl::fromLocalFile(pathOrUrl) : QUrl(pathOrUrl);
+    QDesktopServices::openUrl(url); // a failure is not reported
+}
+
+void QtPrompter::setNextAnswer(Answer answer)
+{
+    facade().answers.push_back(answer);
+}
+
+void QtPrompter::setNextFileName(const QString &fileName)
+{
+    facade().fileNames.push_back(fileName);
+}
+
+void QtPrompter::setHeadless(bool headless)
+{
+    facade().headless = headless;
+}
+
+const QVector<QtPrompter::Shown> &QtPrompter::shown()
+{
+    return facade().shown;
+}
+
+const QStringList &QtPrompter::opened()
+{
+    return facade().opened;
+}
+
+QStringList QtPrompter::proposedFileNames()
+{
+    return facade().proposed;
+}
+
+int QtPrompter::unanswered()
+{
+    return facade().unanswered;
+}
+
+int QtPrompter::pendingAnswers()
+{
+    return int(facade().answers.size() + facade().fileNames.size());
+}
+
+void QtPrompter::reset()
+{
+    Facade &f = facade();
+    const bool headless = f.headless;
+    f = Facade();
+    f.headless = headless;
+}
+
+} // namespace armscore

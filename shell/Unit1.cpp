@@ -1,0 +1,663 @@
+#include "Unit1.h"
+
+#include "Captions.h"
+#include "ColumnView.h"
+#include "RatingSort.h"
+#include "RegisterCaptions.h"
+#include "ShellCaptions.h"
+#include "Tournament.h"
+#include "NewTournament.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace armscore {
+
+using RE = RichEdit;
+
+namespace {
+
+// A caption is shown as it stands: "&" is no shortcut mark.
+void setButtonText(QPushButton *button, const QString &text)
+{
+    QString shown = text;
+    shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+    if (button->text() != shown)
+        button->setText(shown);
+}
+
+QLabel *plainLabel(QWidget *parent, const char *name, const QString &text = QString())
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// Vertical positions of the design, in pixels from the window's top: every
+// label and column starts and ends at one of them. The grid gets one row per
+// band between neighbouring positions, stretched by the band's height, so the
+// bracket keeps its shape at any size.
+const int Bands[] = {24,  40,  64,  80,  96,  104, 112, 120, 136, 193, 200, 216, 249, 273, 289,
+                     296, 312, 320, 336, 344, 360, 368, 384, 392, 408, 465, 489, 513, 537, 561};
+constexpr int BandCount = int(sizeof(Bands) / sizeof(Bands[0]));
+
+int bandRow(int y)
+{
+    return int(std::find(std::begin(Bands), std::end(Bands), y) - std::begin(Bands));
+}
+
+} // namespace
+
+void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QLabel::mouseReleaseEvent(event);
+}
+
+void applyMainWindowCaptions(TournamentState &s)
+{
+    const bool en = s.english();
+    // A pending edit keeps going; only the caption reads "Add To List" again.
+    s.control(Control::Button1).text = caption(Text::AddToList, en);
+    s.control(Control::Button2).text = caption(Text::StartTournamentBang, en);
+    s.control(Control::Button3).text = caption(Text::Rating, en);
+    s.control(Control::Button4).text = caption(Text::SaveDocFile, en);
+    s.control(Control::Button5).text = caption(Text::LoadList, en);
+    s.control(Control::Button6).text = caption(Text::SaveList, en);
+    s.control(Control::Label3).text = uiText(UiText::Puller, en);
+    s.control(Control::Label17).text = uiText(UiText::Weight, en);
+    s.control(Control::Label15).text = uiText(UiText::Level, en);
+    s.control(Control::Label16).text = uiText(UiText::Team, en);
+    s.control(Control::Label23).text = uiText(UiText::SavingResults, en);
+    s.WindowCaption = caption(Text::TournamentTitle, en);
+    // The level field of the language: free text in English, the list in Russian.
+    const bool entryShown = s.control(Control::Edit1).visible;
+    s.control(Control::Edit3).visible = entryShown && en;
+    s.control(Control::ComboBox1).visible = entryShown && !en;
+}
+
+TForm1::TForm1(TournamentState &state, Prompter &prompter, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_state(state), m_prompter(prompter), m_register(state, prompter)
+{
+    setObjectName(QStringLiteral("TForm1"));
+    buildWidgets();
+    buildLayout();
+    FormCreate();
+    refresh();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildWidgets()
+{
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    QWidget *w = m_client;
+
+    for (int c = 1; c <= ColumnCount; ++c) {
+        auto *view = new ColumnView(w);
+        view->setObjectName(QStringLiteral("RichEdit%1").arg(c));
+        m_columns[c - 1] = view;
+        view->installEventFilter(this);
+    }
+    RichEdit1 = m_columns[0];  RichEdit2 = m_columns[1];  RichEdit3 = m_columns[2];
+    RichEdit4 = m_columns[3];  RichEdit5 = m_columns[4];  RichEdit6 = m_columns[5];
+    RichEdit7 = m_columns[6];  RichEdit8 = m_columns[7];  RichEdit9 = m_columns[8];
+    RichEdit10 = m_columns[9]; RichEdit11 = m_columns[10]; RichEdit12 = m_columns[11];
+    RichEdit13 = m_columns[12]; RichEdit14 = m_columns[13]; RichEdit15 = m_columns[14];
+    RichEdit16 = m_columns[15]; RichEdit17 = m_columns[16]; RichEdit18 = m_columns[17];
+    RichEdit19 = m_columns[18]; RichEdit20 = m_columns[19]; RichEdit21 = m_columns[20];
+    // Number, place and score can be neither focused nor selected.
+    for (ColumnView *v : {RichEdit6, RichEdit5, RichEdit21})
+        v->setFocusPolicy(Qt::NoFocus);
+    // The bracket is drawn flat.
+    for (int c = columnNumber(RE::RichEdit7); c <= columnNumber(RE::RichEdit20); ++c) {
+        m_columns[c - 1]->setFrameShape(QFrame::Panel);
+        m_columns[c - 1]->setFrameShadow(QFrame::Plain);
+    }
+
+    Label9 = plainLabel(w, "Label9", QStringLiteral("№"));
+    Label10 = plainLabel(w, "Label10");
+    Label11 = plainLabel(w, "Label11");
+    Label12 = plainLabel(w, "Label12");
+    Label13 = plainLabel(w, "Label13");
+    Label14 = plainLabel(w, "Label14");
+    Label21 = plainLabel(w, "Label21");
+    Label4 = plainLabel(w, "Label4");
+    Label5 = plainLabel(w, "Label5");
+    Label6 = plainLabel(w, "Label6");
+    Label7 = plainLabel(w, "Label7");
+    Label8 = plainLabel(w, "Label8");
+    Label19 = plainLabel(w, "Label19");
+    Label20 = plainLabel(w, "Label20");
+    Label24 = plainLabel(w, "Label24");
+    Label25 = plainLabel(w, "Label25");
+    Label27 = plainLabel(w, "Label27");
+    Label28 = plainLabel(w, "Label28");
+    Label29 = plainLabel(w, "Label29");
+    Label30 = plainLabel(w, "Label30");
+    Label31 = plainLabel(w, "Label31");
+    Label32 = plainLabel(w, "Label32");
+    Label32->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    Label3 = plainLabel(w, "Label3");
+    Label17 = plainLabel(w, "Label17");
+    Label15 = plainLabel(w, "Label15");
+    Label16 = plainLabel(w, "Label16");
+    Label23 = plainLabel(w, "Label23");
+    Label18 = plainLabel(w, "Label18");
+    Label18->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label22 = plainLabel(w, "Label22");
+    Label22->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label1 = new LinkLabel(w);
+    Label2 = new LinkLabel(w);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2->setObjectName(QStringLiteral("Label2"));
+    for (LinkLabel *link : {Label1, Label2}) {
+        link->setTextFormat(Qt::PlainText);
+        link->setCursor(Qt::PointingHandCursor);
+        link->setStyleSheet(QStringLiteral("color: blue;"));
+    }
+    connect(Label1, &LinkLabel::clicked, this, &TForm1::Label1Click);
+    connect(Label2, &LinkLabel::clicked, this, &TForm1::Label2Click);
+
+    Edit1 = new QLineEdit(w);
+    Edit5 = new QLineEdit(w);
+    Edit3 = new QLineEdit(w);
+    Edit4 = new QLineEdit(w);
+    ComboBox1 = new QComboBox(w);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit5->setObjectName(QStringLiteral("Edit5"));
+    Edit3->setObjectName(QStringLiteral("Edit3"));
+    Edit4->setObjectName(QStringLiteral("Edit4"));
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems(russianLevels());
+    ComboBox1->setCurrentIndex(-1);
+    // Only digits and the two decimal marks, typed or pasted.
+    Edit5->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), Edit5));
+
+    auto writeBack = [this](QLineEdit *edit, Control c) {
+        connect(edit, &QLineEdit::textEdited, this, [this, c](const QString &text) { m_state.control(c).text = text; });
+    };
+    writeBack(Edit1, Control::Edit1);
+    writeBack(Edit3, Control::Edit3);
+    writeBack(Edit4, Control::Edit4);
+    writeBack(Edit5, Control::Edit5);
+    connect(ComboBox1, qOverload<int>(&QComboBox::activated), this,
+            [this](int index) { m_state.control(Control::ComboBox1).index = index; });
+    for (QWidget *field : std::initializer_list<QWidget *>{Edit1, Edit3, Edit4, Edit5, ComboBox1})
+        field->installEventFilter(this);
+
+    // Tab order of the entry row; the hidden level field is skipped.
+    setTabOrder(Edit1, Edit5);
+    setTabOrder(Edit5, Edit3);
+    setTabOrder(Edit3, ComboBox1);
+    setTabOrder(ComboBox1, Edit4);
+
+    auto button = [w](const char *name) {
+        auto *b = new QPushButton(w);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFocusPolicy(Qt::ClickFocus);
+        b->setAutoDefault(false);
+        return b;
+    };
+    Button1 = button("Button1");
+    Button2 = button("Button2");
+    Button3 = button("Button3");
+    Button4 = button("Button4");
+    Button5 = button("Button5");
+    Button6 = button("Button6");
+    Button7 = button("Button7");
+    Button7->setFocusPolicy(Qt::StrongFocus); // the one button in the tab order
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+
+    ProgressBar1 = new QProgressBar(w);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 290);
+    ProgressBar1->setTextVisible(false);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Reduct1 = PopupMenu1->addAction(QString());
+    Reduct1->setObjectName(QStringLiteral("Reduct1"));
+    delete1 = PopupMenu1->addAction(QString());
+    delete1->setObjectName(QStringLiteral("delete1"));
+    connect(Reduct1, &QAction::triggered, this, &TForm1::Reduct1Click);
+    connect(delete1, &QAction::triggered, this, &TForm1::delete1Click);
+    RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(RichEdit1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        PopupMenu1Popup(pos);
+        PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(pos));
+    });
+}
+
+void TForm1::buildLayout()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_client);
+
+    auto *main = new QVBoxLayout(m_client);
+    main->setContentsMargins(12, 4, 12, 8);
+    main->setSpacing(6);
+
+    // --- Table and bracket: one grid, columns by the design's widths ---
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(2);
+    grid->setVerticalSpacing(0);
+    for (int r = 0; r + 1 < BandCount; ++r)
+        grid->setRowStretch(r, Bands[r + 1] - Bands[r]);
+
+    // Participant table: grid columns 0..6.
+    const int tableWidths[] = {20, 120, 41, 71, 41, 33, 33};
+    ColumnView *tableViews[] = {RichEdit6, RichEdit1, RichEdit2, RichEdit3, RichEdit4, RichEdit5, RichEdit21};
+    QLabel *tableHeads[] = {Label9, Label10, Label11, Label12, Label13, Label14, Label21};
+    for (int k = 0; k < 7; ++k) {
+        grid->setColumnStretch(k, tableWidths[k]);
+        grid->addWidget(tableHeads[k], bandRow(24), k, bandRow(40) - bandRow(24), 1, Qt::AlignBottom);
+        grid->addWidget(tableViews[k], bandRow(40), k, bandRow(561) - bandRow(40), 1);
+    }
+    const int numberWidth = fontMetrics().horizontalAdvance(QStringLiteral("000")) + 8;
+    RichEdit6->setMinimumWidth(numberWidth);
+    grid->setColumnMinimumWidth(0, numberWidth);
+
+    // Bracket: seven columns of 97 with gaps.
+    const int firstBracket = 7;
+    auto bracketColumn = [&](int k) { return firstBracket + 2 * k + 1; };
+    for (int k = 0; k < 7; ++k) {
+        grid->setColumnMinimumWidth(bracketColumn(k) - 1, 6);
+        grid->setColumnStretch(bracketColumn(k) - 1, 6);
+        grid->setColumnStretch(bracketColumn(k), 97);
+    }
+    auto place = [&](QWidget *widget, int k, int top, int bottom, int span = 1) {
+        const int col = bracketColumn(k);
+        const int colSpan = span == 1 ? 1 : 2 * span - 1;
+        grid->addWidget(widget, bandRow(top), col, bandRow(bottom) - bandRow(top), colSpan,
+                        qobject_cast<QLabel *>(widget) ? Qt::AlignBottom : Qt::Alignment());
+    };
+    place(Label4, 0, 24, 40);    place(RichEdit7, 0, 40, 561);
+    place(Label5, 1, 24, 40);    place(RichEdit8, 1, 40, 289);
+    place(Label6, 1, 296, 312);  place(RichEdit9, 1, 312, 561);
+    place(Label7, 2, 64, 80);    place(RichEdit10, 2, 80, 249);
+    place(Label8, 2, 296, 312);  place(RichEdit11, 2, 312, 561);
+    place(Label19, 3, 96, 112);  place(RichEdit12, 3, 112, 216);
+    place(Label20, 3, 320, 336); place(RichEdit13, 3, 336, 537);
+    place(Label24, 4, 120, 136); place(RichEdit14, 4, 136, 193);
+    place(Label25, 4, 344, 360); place(RichEdit15, 4, 360, 513);
+    place(Label32, 5, 104, 120, 2);
+    place(Label29, 5, 120, 136); place(RichEdit18, 5, 136, 193);
+    place(Label30, 6, 120, 136); place(RichEdit20, 6, 136, 193);
+    place(Label31, 5, 200, 216); place(RichEdit19, 5, 216, 273);
+    place(Label27, 5, 368, 384); place(RichEdit16, 5, 384, 489);
+    place(Label28, 6, 392, 408); place(RichEdit17, 6, 408, 465);
+    main->addLayout(grid, 1);
+
+    // --- Entry row and buttons ---
+    auto *entry = new QGridLayout;
+    entry->setHorizontalSpacing(6);
+    entry->setVerticalSpacing(2);
+    entry->addWidget(Label3, 0, 0);
+    entry->addWidget(Label17, 0, 1);
+    entry->addWidget(Label15, 0, 2);
+    entry->addWidget(Label16, 0, 3);
+    entry->addWidget(Edit1, 1, 0);
+    entry->addWidget(Edit5, 1, 1);
+    entry->addWidget(Edit3, 1, 2);
+    entry->addWidget(ComboBox1, 1, 2);
+    entry->addWidget(Edit4, 1, 3);
+    entry->setColumnStretch(0, 120);
+    entry->setColumnStretch(1, 41);
+    entry->setColumnStretch(2, 60);
+    entry->setColumnStretch(3, 90);
+    int col = 4;
+    entry->setColumnMinimumWidth(col++, 12);
+    for (QPushButton *b : {Button6, Button5, Button1, Button3, Button2, Button7})
+        entry->addWidget(b, 1, col++);
+    auto *docBox = new QVBoxLayout;
+    docBox->setSpacing(1);
+    docBox->addWidget(Label23);
+    docBox->addWidget(ProgressBar1);
+    entry->addLayout(docBox, 0, col, Qt::AlignBottom);
+    entry->addWidget(Button4, 1, col++);
+    entry->setColumnStretch(col, 1);
+    auto *entryRow = new QHBoxLayout;
+    entryRow->addLayout(entry, 1);
+    main->addLayout(entryRow);
+
+    // --- Footer, bottom right ---
+    auto *footer = new QVBoxLayout;
+    footer->setSpacing(0);
+    footer->addWidget(Label18);
+    auto *links = new QHBoxLayout;
+    links->addStretch(1);
+    links->addWidget(Label22);
+    links->addWidget(Label1);
+    links->addWidget(Label2);
+    footer->addLayout(links);
+    main->addLayout(footer);
+
+    // The design's 1124 x 697, grown with the font, within the screen.
+    const double scale = std::max(1.0, fontMetrics().height() / 13.0);
+    QSize size(int(1124 * scale), int(697 * scale));
+    size = size.expandedTo(minimumSizeHint());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    resize(size);
+}
+
+void TForm1::FormCreate()
+{
+    TournamentState &s = m_state;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    s.PullerCount = 0;
+    for (int c = 1; c <= ColumnCount; ++c)
+        s.column(columnAt(c)).clear();
+    s.control(Control::Button2).enabled = false;
+    s.control(Control::Button6).enabled = false;
+    s.control(Control::Button4).enabled = false;
+    s.control(Control::Label23).visible = false;
+    s.FirstArmDone = 0;
+    s.SecondArmRun = 0;
+    s.TournamentFinished = 0;
+    s.ReturnToEntry = 0;
+    s.LastDrawCount = -1;
+    s.ProtocolSaved = 0;
+    s.EditMode = 0;
+    s.EditedLine = -1;
+    s.KeepEventInfo = 0;
+    SystemRandom random;
+    s.TempName = makeTempName(random);
+    s.resetResultOrder();
+    // The interface language comes with the Tournament Info dialog's first
+    // showing; until then the level list of the Russian interface is shown.
+    s.control(Control::Edit3).visible = s.english();
+    s.control(Control::ComboBox1).visible = !s.english();
+}
+
+void TForm1::setFooter(const Footer &footer)
+{
+    m_footer = footer;
+    refresh();
+}
+
+void TForm1::setInteractive(bool interactive)
+{
+    m_client->setEnabled(interactive);
+}
+
+bool TForm1::isInteractive() const
+{
+    return m_client->isEnabled();
+}
+
+QWidget *TForm1::widgetFor(Control c) const
+{
+    switch (c) {
+    case Control::Button1: return Button1;
+    case Control::Button2: return Button2;
+    case Control::Button3: return Button3;
+    case Control::Button4: return Button4;
+    case Control::Button5: return Button5;
+    case Control::Button6: return Button6;
+    case Control::Button7: return Button7;
+    case Control::Edit1: return Edit1;
+    case Control::Edit3: return Edit3;
+    case Control::Edit4: return Edit4;
+    case Control::Edit5: return Edit5;
+    case Control::ComboBox1: return ComboBox1;
+    case Control::Label3: return Label3;
+    case Control::Label15: return Label15;
+    case Control::Label16: return Label16;
+    case Control::Label17: return Label17;
+    case Control::Label23: return Label23;
+    case Control::ProgressBar1: return ProgressBar1;
+    case Control::None: break;
+    }
+    return nullptr;
+}
+
+void TForm1::refreshCaptions()
+{
+    const bool en = m_state.english();
+    const std::pair<QLabel *, UiText> fixed[] = {
+        {Label10, UiText::Pullers},       {Label11, UiText::LevelColumn},  {Label12, UiText::TeamColumn},
+        {Label13, UiText::WeightColumn},  {Label14, UiText::Place},        {Label21, UiText::ScoreColumn},
+        {Label29, UiText::FirstFight},    {Label30, UiText::SecondFight},  {Label31, UiText::SemifinalHead},
+        {Label32, UiText::FinalHead},     {Label22, UiText::Questions},
+    };
+    for (const auto &[label, text] : fixed)
+        label->setText(uiText(text, en));
+    const std::tuple<QLabel *, int, bool> tours[] = {
+        {Label4, 1, true},   {Label5, 2, true},   {Label6, 2, false},  {Label7, 3, true},
+        {Label8, 3, false},  {Label19, 4, true},  {Label20, 4, false}, {Label24, 5, true},
+        {Label25, 5, false}, {Label27, 6, false}, {Label28, 7, false},
+    };
+    for (const auto &[label, tour, groupA] : tours)
+        label->setText(tourCaption(tour, groupA, en));
+    Reduct1->setText(uiText(UiText::MenuEdit, en));
+    delete1->setText(uiText(UiText::MenuDelete, en));
+
+    Label18->setText(en ? m_footer.creditEnglish : m_footer.creditRussian);
+    Label18->setVisible(!Label18->text().isEmpty());
+    Label1->setText(m_footer.webAddress);
+    Label2->setText(m_footer.mailAddress);
+    Label1->setVisible(!m_footer.webAddress.isEmpty());
+    Label2->setVisible(!m_footer.mailAddress.isEmpty());
+    Label22->setVisible(!m_footer.webAddress.isEmpty() || !m_footer.mailAddress.isEmpty());
+}
+
+void TForm1::refresh()
+{
+    TournamentState &s = m_state;
+    for (int c = 1; c <= ColumnCount; ++c)
+        m_columns[c - 1]->showColumn(s.column(columnAt(c)));
+    refreshCaptions();
+
+    const std::pair<Control, UiText> labelTexts[] = {{Control::Label3, UiText::Puller},
+                                                     {Control::Label15, UiText::Level},
+                                                     {Control::Label16, UiText::Team},
+                                                     {Control::Label17, UiText::Weight},
+                                                     {Control::Label23, UiText::SavingResults}};
+    for (const auto &[c, fallback] : labelTexts) {
+        const ControlState &cs = s.control(c);
+        auto *label = static_cast<QLabel *>(widgetFor(c));
+        label->setText(cs.text.isEmpty() ? uiText(fallback, s.english()) : cs.text);
+    }
+    for (Control c : {Control::Button1, Control::Button2, Control::Button3, Control::Button4, Control::Button5,
+                      Control::Button6, Control::Button7})
+        setButtonText(static_cast<QPushButton *>(widgetFor(c)), s.control(c).text);
+    const std::pair<QLineEdit *, Control> edits[] = {
+        {Edit1, Control::Edit1}, {Edit3, Control::Edit3}, {Edit4, Control::Edit4}, {Edit5, Control::Edit5}};
+    for (const auto &[edit, c] : edits) {
+        if (edit->text() != s.control(c).text)
+            edit->setText(s.control(c).text);
+    }
+    const int level = s.control(Control::ComboBox1).index;
+    if (ComboBox1->currentIndex() != level)
+        ComboBox1->setCurrentIndex(level >= 0 && level < ComboBox1->count() ? level : -1);
+    ProgressBar1->setValue(std::clamp(s.control(Control::ProgressBar1).index, 0, ProgressBar1->maximum()));
+
+    for (int i = 0; i < ControlCount; ++i) {
+        const Control c = Control(i);
+        QWidget *widget = widgetFor(c);
+        if (!widget)
+            continue;
+        if (widget->isHidden() == s.control(c).visible)
+            widget->setVisible(s.control(c).visible);
+        widget->setEnabled(s.control(c).enabled);
+    }
+    if (windowTitle() != s.WindowCaption)
+        setWindowTitle(s.WindowCaption);
+
+    if (s.Focus != Control::None) {
+        if (QWidget *target = widgetFor(s.Focus))
+            target->setFocus(Qt::OtherFocusReason);
+        s.Focus = Control::None;
+    }
+}
+
+// ---------------------------------------------------------------- handlers
+
+void TForm1::Button1Click()
+{
+    m_register.Button1Click();
+    refresh();
+}
+
+void TForm1::EntryKeyEnter()
+{
+    m_register.EnterKey();
+    refresh();
+}
+
+void TForm1::Button2Click()
+{
+    // "Start Tournament": the engine's start handler runs the whole tournament,
+    // showing the fight dialogs modally, and returns when it is over.
+    if (!m_tournament)
+        return;
+    const RunOutcome outcome = m_tournament->Button2Click();
+    refresh();
+    if (outcome == RunOutcome::Quit) {
+        // The scorer ended the program in a fight dialog: no further question.
+        m_quitConfirmed = true;
+        close();
+        QCoreApplication::quit();
+    }
+}
+
+void TForm1::Button3Click()
+{
+    RatingClick(m_state);
+    refresh();
+}
+
+void TForm1::Button4Click()
+{
+    // "Save Doc File": the protocol documents fill or save.
+    if (m_saveDocFile)
+        m_saveDocFile();
+    refresh();
+}
+
+void TForm1::Button5Click()
+{
+    m_register.Button5Click();
+    refresh();
+}
+
+void TForm1::Button6Click()
+{
+    m_register.Button6Click();
+    refresh();
+}
+
+void TForm1::Button7Click()
+{
+    const bool reset = armscore::Button7Click(m_state, m_prompter);
+    refresh();
+    if (reset && m_showInfo)
+        m_showInfo();
+}
+
+void TForm1::PopupMenu1Popup(const QPoint &viewportPos)
+{
+    m_register.PopupMenu1Popup(RichEdit1->lineAt(viewportPos));
+    delete1->setEnabled(m_register.deleteEnabled());
+    Reduct1->setEnabled(true);
+}
+
+void TForm1::Reduct1Click()
+{
+    m_register.Reduct1Click();
+    refresh();
+}
+
+void TForm1::delete1Click()
+{
+    m_register.delete1Click();
+    refresh();
+}
+
+void TForm1::Label1Click()
+{
+    if (!m_footer.webAddress.isEmpty())
+        m_prompter.openExternally(m_footer.webAddress);
+}
+
+void TForm1::Label2Click()
+{
+    if (!m_footer.mailAddress.isEmpty())
+        m_prompter.openExternally(QStringLiteral("mailto:") + m_footer.mailAddress);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (watched == Edit1 || watched == Edit3 || watched == Edit4 || watched == Edit5 ||
+                      watched == ComboBox1)) {
+            EntryKeyEnter();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        if (m_showInfo)
+            QTimer::singleShot(0, this, [this] { m_showInfo(); });
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (m_quitConfirmed) {
+        event->accept();
+        return;
+    }
+    const bool en = m_state.english();
+    const Prompter::Answer answer =
+        m_prompter.message(Prompter::Icon::Warning, caption(Text::ExitCaption, en),
+                           uiText(UiText::MainExitQuestion, en), Prompter::Buttons::OkCancel);
+    if (answer == Prompter::Answer::Ok) {
+        m_quitConfirmed = true;
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+} // namespace armscore

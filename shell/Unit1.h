@@ -1,0 +1,182 @@
+#pragma once
+
+// The main window: the participant table, the bracket, the entry row and the
+// buttons. Everything it shows is read from the tournament state; refresh()
+// brings the widgets up to date and is called after every handler (and by the
+// fight presenter before each modal showing). Texts the scorer types go back
+// into the state's copies of the entry fields at once.
+
+#include "Interfaces.h"
+#include "ParticipantEntry.h"
+#include "TournamentState.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QAction;
+class QProgressBar;
+class QPushButton;
+
+namespace armscore {
+
+class ColumnView;
+class Tournament;
+
+// The footer's credit line and contact links, settings of the build.
+struct Footer {
+    QString creditEnglish;
+    QString creditRussian;
+    QString webAddress; // empty: the link is hidden
+    QString mailAddress;
+};
+
+// Writes the main window's captions of the language in force into the state
+// (button captions, entry labels, window caption, level field).
+void applyMainWindowCaptions(TournamentState &state);
+
+// A label that reacts to a click (the footer's links).
+class LinkLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    using QLabel::QLabel;
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+class TForm1 : public QWidget, public MainActions {
+    Q_OBJECT
+
+public:
+    TForm1(TournamentState &state, Prompter &prompter, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Mirrors the state onto the widgets.
+    void refresh();
+
+    // The engine's start handler, run by "Start Tournament".
+    void setTournament(Tournament *tournament) { m_tournament = tournament; }
+    // The Tournament Info dialog, shown at the first showing and by New Tournament.
+    void setInfoDialog(std::function<void()> showInfo) { m_showInfo = std::move(showInfo); }
+    // The protocol's "Save Doc File" (fill or save).
+    void setSaveDocFile(std::function<void()> saveDocFile) { m_saveDocFile = std::move(saveDocFile); }
+    void setFooter(const Footer &footer);
+
+    // Off while the Tournament Info dialog is shown: the window takes no input.
+    void setInteractive(bool interactive);
+    bool isInteractive() const;
+
+    // MainActions: the run loop's own presses.
+    void button3Click() override { Button3Click(); }
+    void button4Click() override { Button4Click(); }
+
+    ParticipantRegister &participantRegister() { return m_register; }
+    QWidget *widgetFor(Control control) const;
+    ColumnView *columnView(RichEdit column) const { return m_columns[columnNumber(column) - 1]; }
+
+    // --- Widgets, named as the controls they stand for ---
+    ColumnView *RichEdit1;  // Pullers (names), with the pop-up menu
+    ColumnView *RichEdit2;  // Level
+    ColumnView *RichEdit3;  // Team
+    ColumnView *RichEdit4;  // Weight
+    ColumnView *RichEdit5;  // Place
+    ColumnView *RichEdit6;  // "№"
+    ColumnView *RichEdit7;  // 1st Tour
+    ColumnView *RichEdit8;  // 2nd Tour, Group A
+    ColumnView *RichEdit9;  // 2nd Tour, Group B
+    ColumnView *RichEdit10; // 3rd Tour, Group A
+    ColumnView *RichEdit11; // 3rd Tour, Group B
+    ColumnView *RichEdit12; // 4th Tour, Group A
+    ColumnView *RichEdit13; // 4th Tour, Group B
+    ColumnView *RichEdit14; // 5th Tour, Group A
+    ColumnView *RichEdit15; // 5th Tour, Group B
+    ColumnView *RichEdit16; // 6th Tour, Group B
+    ColumnView *RichEdit17; // 7th Tour, Group B
+    ColumnView *RichEdit18; // Final, 1st fight
+    ColumnView *RichEdit19; // Semifinal
+    ColumnView *RichEdit20; // Final, 2nd fight (super final)
+    ColumnView *RichEdit21; // Score
+
+    QLabel *Label9, *Label10, *Label11, *Label12, *Label13, *Label14, *Label21; // table headers
+    QLabel *Label4, *Label5, *Label6, *Label7, *Label8, *Label19, *Label20;     // tour headers
+    QLabel *Label24, *Label25, *Label27, *Label28;                              // tour headers
+    QLabel *Label29; // "1th Fight"
+    QLabel *Label30; // "2th Fight"
+    QLabel *Label31; // "Semifinal"
+    QLabel *Label32; // "Final", above both final columns
+    QLabel *Label3, *Label17, *Label15, *Label16; // entry labels
+    QLabel *Label23;                              // "Saving Results..."
+    QLabel *Label18;                              // credit line
+    QLabel *Label22;                              // "Questions and Suggestions:"
+    LinkLabel *Label1;                            // web page link
+    LinkLabel *Label2;                            // e-mail link
+
+    QLineEdit *Edit1; // name
+    QLineEdit *Edit5; // weight
+    QLineEdit *Edit3; // level, English interface
+    QComboBox *ComboBox1; // level, Russian interface
+    QLineEdit *Edit4; // team
+
+    QPushButton *Button1; // Add To List / Save Changes
+    QPushButton *Button2; // Start Tournament
+    QPushButton *Button3; // Rating / Return
+    QPushButton *Button4; // Save Doc File
+    QPushButton *Button5; // Load List
+    QPushButton *Button6; // Save List
+    QPushButton *Button7; // New Tournament
+    QProgressBar *ProgressBar1;
+
+    QMenu *PopupMenu1;
+    QAction *Reduct1; // Edit
+    QAction *delete1; // Delete
+
+public slots:
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void EntryKeyEnter();
+    void Reduct1Click();
+    void delete1Click();
+    void Label1Click();
+    void Label2Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void buildWidgets();
+    void buildLayout();
+    void PopupMenu1Popup(const QPoint &viewportPos);
+    void refreshCaptions();
+
+    TournamentState &m_state;
+    Prompter &m_prompter;
+    ParticipantRegister m_register;
+    Tournament *m_tournament = nullptr;
+    std::function<void()> m_showInfo;
+    std::function<void()> m_saveDocFile;
+    Footer m_footer;
+    QWidget *m_client = nullptr;
+    std::array<ColumnView *, ColumnCount> m_columns{};
+    bool m_shownOnce = false;
+    bool m_quitConfirmed = false;
+};
+
+} // namespace armscore

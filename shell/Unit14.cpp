@@ -1,0 +1,305 @@
+#include "Unit14.h"
+
+#include "Captions.h"
+#include "ShellCaptions.h"
+#include "Tournament.h"
+#include "Unit1.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace armscore {
+
+namespace {
+
+QLabel *plainLabel(QWidget *parent, const char *name, const QString &text = QString())
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel *redLabel(QWidget *parent, const char *name, const QString &text = QString())
+{
+    QLabel *label = plainLabel(parent, name, text);
+    label->setStyleSheet(QStringLiteral("color: red;"));
+    return label;
+}
+
+void selectText(QComboBox *box, const QString &text)
+{
+    box->setCurrentIndex(text.isEmpty() ? -1 : box->findText(text, Qt::MatchExactly));
+}
+
+} // namespace
+
+TForm14::TForm14(TournamentState &state, Prompter &prompter, TForm1 *mainWindow)
+    : QWidget(mainWindow, Qt::Tool), m_state(state), m_prompter(prompter), m_main(mainWindow)
+{
+    setObjectName(QStringLiteral("TForm14"));
+    setWindowTitle(QStringLiteral("Tournament Info"));
+
+    Label1 = plainLabel(this, "Label1");
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    Label1->setAlignment(Qt::AlignCenter);
+
+    Label11 = redLabel(this, "Label11");
+    Label3 = redLabel(this, "Label3");
+    Label4 = redLabel(this, "Label4");
+    Label12 = redLabel(this, "Label12", QStringLiteral("*"));
+    Label9 = redLabel(this, "Label9", QStringLiteral("*"));
+    Label10 = redLabel(this, "Label10", QStringLiteral("*"));
+    Label2 = plainLabel(this, "Label2");
+    Label5 = plainLabel(this, "Label5");
+    Label6 = plainLabel(this, "Label6");
+    Label7 = plainLabel(this, "Label7");
+    Label8 = redLabel(this, "Label8");
+    Label8->setAlignment(Qt::AlignCenter);
+    Label8->setWordWrap(true);
+
+    ComboBox3 = new QComboBox(this);
+    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
+    ComboBox3->addItems({caption(Text::DoubleEvent, true), caption(Text::OneArmEvent, true)});
+    Edit2 = new QLineEdit(this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    // Digits and "+" only (110+ is the open class), typed or pasted.
+    Edit2->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9+]*")), Edit2));
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems({caption(Text::RightArm, true), caption(Text::LeftArm, true)});
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit4 = new QLineEdit(this);
+    Edit4->setObjectName(QStringLiteral("Edit4"));
+    Edit5 = new QLineEdit(this);
+    Edit5->setObjectName(QStringLiteral("Edit5"));
+    ComboBox2 = new QComboBox(this);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    for (int n = 1; n <= 10; ++n)
+        ComboBox2->addItem(QString::number(n));
+    for (QComboBox *box : {ComboBox3, ComboBox1, ComboBox2})
+        box->setCurrentIndex(-1);
+    for (QWidget *field : std::initializer_list<QWidget *>{Edit1, Edit2, Edit4, Edit5, ComboBox1, ComboBox2,
+                                                          ComboBox3})
+        field->installEventFilter(this);
+
+    Button1 = new QPushButton(this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setAutoDefault(false);
+    BitBtn1 = new QPushButton(this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setAutoDefault(false);
+    connect(Button1, &QPushButton::clicked, this, &TForm14::Button1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm14::BitBtn1Click);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    top->addWidget(BitBtn1);
+    top->addStretch(1);
+    layout->addLayout(top);
+    layout->addWidget(Label1);
+    auto *grid = new QGridLayout;
+    grid->setColumnStretch(1, 1);
+    const std::tuple<QLabel *, QWidget *, QLabel *> rows[] = {
+        {Label11, ComboBox3, Label12}, {Label3, Edit2, Label9},  {Label4, ComboBox1, Label10},
+        {Label2, Edit1, nullptr},      {Label5, Edit4, nullptr}, {Label6, Edit5, nullptr},
+        {Label7, ComboBox2, nullptr},
+    };
+    int r = 0;
+    for (const auto &[label, field, mark] : rows) {
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(label, r, 0);
+        grid->addWidget(field, r, 1);
+        if (mark)
+            grid->addWidget(mark, r, 2);
+        ++r;
+    }
+    grid->setColumnMinimumWidth(2, fontMetrics().horizontalAdvance(QStringLiteral("**")));
+    layout->addLayout(grid);
+    layout->addWidget(Label8);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Button1);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    Label8->hide();
+    setMarksVisible(false);
+    applyCaptions(true);
+    BitBtn1->setText(uiText(UiText::LanguageButton, true));
+    setWindowTitle(QStringLiteral("Tournament Info"));
+    resize(sizeHint().expandedTo(QSize(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 60, 0)));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(50);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (isVisible()) {
+            raise();
+            activateWindow();
+        }
+    });
+    Timer1->start();
+}
+
+void TForm14::setMarksVisible(bool visible)
+{
+    for (QLabel *mark : {Label12, Label9, Label10})
+        mark->setVisible(visible);
+}
+
+void TForm14::applyCaptions(bool en)
+{
+    setWindowTitle(uiText(UiText::InfoCaption, en));
+    Label1->setText(uiText(UiText::InfoHeading, en));
+    Label11->setText(uiText(UiText::TypeOfEvent, en));
+    Label3->setText(uiText(UiText::WeightClass, en));
+    Label4->setText(uiText(UiText::Arm, en));
+    Label2->setText(uiText(UiText::EventName, en));
+    Label5->setText(uiText(UiText::Venue, en));
+    Label6->setText(uiText(UiText::Date, en));
+    Label7->setText(uiText(UiText::TableNumber, en));
+    Button1->setText(uiText(UiText::Accept, en));
+    // The item texts change in place.
+    ComboBox3->setItemText(0, caption(Text::DoubleEvent, en));
+    ComboBox3->setItemText(1, caption(Text::OneArmEvent, en));
+    ComboBox1->setItemText(0, caption(Text::RightArm, en));
+    ComboBox1->setItemText(1, caption(Text::LeftArm, en));
+}
+
+void TForm14::showInfo()
+{
+    FormShow();
+    show();
+    raise();
+    activateWindow();
+    m_main->refresh();
+}
+
+void TForm14::FormShow()
+{
+    TournamentState &s = m_state;
+    for (QLineEdit *edit : {Edit1, Edit2, Edit4, Edit5})
+        edit->clear();
+    setMarksVisible(false);
+    m_main->setInteractive(false);
+    m_acceptPending = true;
+
+    // Every showing starts in Russian: the switch from English.
+    s.EnglishUi = 1;
+    BitBtn1->setText(uiText(UiText::LanguageButton, true));
+    BitBtn1Click();
+
+    if (s.KeepEventInfo) {
+        Edit1->setText(s.EventName);
+        Edit2->setText(s.WeightClass);
+        selectText(ComboBox1, s.Arm);
+        Edit4->setText(s.Venue);
+        Edit5->setText(s.EventDate);
+        selectText(ComboBox2, s.TableNumber);
+        const bool isDouble = matches(s.EventType, Text::DoubleEvent);
+        ComboBox3->setCurrentIndex(isDouble ? 0 : 1);
+        s.KeepEventInfo = 0;
+        Edit2->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TForm14::BitBtn1Click()
+{
+    TournamentState &s = m_state;
+    const int arm = ComboBox1->currentIndex();
+    if (BitBtn1->text() == uiText(UiText::LanguageButton, true)) {
+        s.EnglishUi = 0;
+        BitBtn1->setText(uiText(UiText::LanguageButton, false));
+    } else if (BitBtn1->text() == uiText(UiText::LanguageButton, false)) {
+        s.EnglishUi = 1;
+        BitBtn1->setText(uiText(UiText::LanguageButton, true));
+    }
+    applyCaptions(s.english());
+    applyMainWindowCaptions(s);
+    Label8->hide();
+    setMarksVisible(false);
+    ComboBox1->setCurrentIndex(arm);
+    ComboBox3->setCurrentIndex(-1); // the type of event is chosen again
+    m_main->refresh();
+    ComboBox3->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm14::Button1Click()
+{
+    TournamentState &s = m_state;
+    const bool en = s.english();
+    m_acceptPending = false;
+    s.EventName = Edit1->text();
+    s.WeightClass = Edit2->text();
+    s.Arm = ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
+    s.Venue = Edit4->text();
+    s.EventDate = Edit5->text();
+    s.TableNumber = ComboBox2->currentIndex() >= 0 ? ComboBox2->currentText() : QString();
+    s.EventType = ComboBox3->currentIndex() >= 0 ? ComboBox3->currentText() : caption(Text::DoubleEvent, en);
+
+    s.ApplicationTitle = Tournament::composeTitle(s.WeightClass, s.Arm, s.TableNumber, en);
+    s.WindowCaption = s.ApplicationTitle;
+    m_main->refresh();
+
+    if (!s.WeightClass.isEmpty() && !s.Arm.isEmpty()) {
+        Label8->hide();
+        setMarksVisible(false);
+        close();
+    } else {
+        setMarksVisible(true);
+        Label8->setText(uiText(UiText::InfoMissing, en));
+        Label8->show();
+    }
+}
+
+void TForm14::closeEvent(QCloseEvent *event)
+{
+    TournamentState &s = m_state;
+    const bool en = s.english();
+    const UiText question = m_acceptPending ? UiText::CloseWithoutAccept : UiText::CloseAfterAccept;
+    if (m_prompter.message(Prompter::Icon::None, uiText(UiText::ConfirmCaption, en), uiText(question, en),
+                           Prompter::Buttons::OkCancel) != Prompter::Answer::Ok) {
+        event->ignore();
+        return;
+    }
+    // An event always has a type once the dialog is closed.
+    if (ComboBox3->currentIndex() < 0 || s.EventType.isEmpty())
+        s.EventType = caption(Text::DoubleEvent, en);
+    event->accept();
+    m_main->setInteractive(true);
+    m_main->refresh();
+    m_main->activateWindow();
+}
+
+bool TForm14::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            Button1Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace armscore

@@ -1,0 +1,75 @@
+#pragma once
+
+// The Tournament Info dialog: type of event, weight class, arm, event name,
+// venue, date and table number. While it is shown the main window takes no
+// input. Its language button switches the whole interface.
+
+#include "Interfaces.h"
+#include "TournamentState.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace armscore {
+
+class TForm1;
+
+class TForm14 : public QWidget {
+    Q_OBJECT
+
+public:
+    TForm14(TournamentState &state, Prompter &prompter, TForm1 *mainWindow);
+
+    // Shows the dialog for a new event: empty fields (or the previous event's
+    // data when KeepEventInfo is on), the interface in Russian.
+    void showInfo();
+    bool acceptPending() const { return m_acceptPending; }
+
+    QLabel *Label1;        // heading
+    QLabel *Label11;       // "Type of Event"
+    QComboBox *ComboBox3;  // type of event
+    QLabel *Label12;       // "*" of the type of event
+    QLabel *Label3;        // "Weight Class"
+    QLineEdit *Edit2;      // weight class
+    QLabel *Label9;        // "*" of the weight class
+    QLabel *Label4;        // "Arm"
+    QComboBox *ComboBox1;  // arm
+    QLabel *Label10;       // "*" of the arm
+    QLabel *Label2;        // "Event Name"
+    QLineEdit *Edit1;      // event name
+    QLabel *Label5;        // "Venue"
+    QLineEdit *Edit4;      // venue
+    QLabel *Label6;        // "Date"
+    QLineEdit *Edit5;      // date
+    QLabel *Label7;        // "Table Number"
+    QComboBox *ComboBox2;  // table number
+    QLabel *Label8;        // message line
+    QPushButton *Button1;  // Accept
+    QPushButton *BitBtn1;  // language switch
+    QTimer *Timer1;        // takes the focus once after creation
+
+public slots:
+    void FormShow();
+    void Button1Click();
+    void BitBtn1Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void applyCaptions(bool english);
+    void setMarksVisible(bool visible);
+
+    TournamentState &m_state;
+    Prompter &m_prompter;
+    TForm1 *m_main;
+    bool m_acceptPending = false;
+};
+
+} // namespace armscore
