@@ -1,0 +1,1016 @@
+// The main window and the Tournament Info dialog driven through their real
+// widgets, offscreen: typing, clicks, Enter, the names' pop-up menu, list
+// files, the language switch. Every question and file dialog is answered
+// through the prompter's facade.
+
+#include "Captions.h"
+#include "ColumnView.h"
+#include "QtPrompter.h"
+#include "Tournament.h"
+#include "TournamentState.h"
+#include "Unit1.h"
+#include "Unit14.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace armscore;
+
+namespace {
+
+const QChar Nb = NoBreakSpace;
+using A = Prompter::Answer;
+
+struct Ui {
+    TournamentState state;
+    QtPrompter prompter{[this] { return state.english(); }};
+    TForm1 form1{state, prompter};
+    TForm14 form14{state, prompter, &form1};
+    SystemRandom random;
+    Tournament tournament{state, prompter, form1, random};
+
+    Ui()
+    {
+        form1.setTournament(&tournament);
+        form1.setInfoDialog([this] { form14.showInfo(); });
+    }
+
+    template <class W> W *find(const char *name) const
+    {
+        W *w = form1.findChild<W *>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no widget %s", name);
+        return w;
+    }
+    QLineEdit *edit(const char *name) const { return find<QLineEdit>(name); }
+    QPushButton *button(const char *name) const { return find<QPushButton>(name); }
+    ColumnView *column(const char *name) const { return find<ColumnView>(name); }
+
+    // Shows the window with the event set as the dialog would have left it.
+    void open(bool english, const QString &eventType, const QString &weightClass = QString())
+    {
+        state.EnglishUi = english ? 1 : 0;
+        applyMainWindowCaptions(state);
+        state.EventType = eventType;
+        state.WeightClass = weightClass;
+        form1.setInfoDialog({});
+        form1.refresh();
+        form1.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form1));
+    }
+    void type(const char *field, const QString &text)
+    {
+        QLineEdit *e = edit(field);
+        e->setFocus();
+        e->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(e, Qt::Key_Delete);
+        else
+            QTest::keyClicks(e, text);
+    }
+    void addByButton(const QString &name, const QString &weight = QString())
+    {
+        type("Edit1", name);
+        type("Edit5", weight);
+        QTest::mouseClick(button("Button1"), Qt::LeftButton);
+    }
+    void addByEnter(const QString &name, const QString &weight = QString())
+    {
+        type("Edit1", name);
+        type("Edit5", weight);
+        QTest::keyClick(edit("Edit1"), Qt::Key_Return);
+    }
+    // Right-click on a line of the names column (below the last line when past it).
+    void openMenu(int row)
+    {
+        ColumnView *v = form1.RichEdit1;
+        const QPoint pos = row < v->count() ? v->visualItemRect(v->item(row)).center()
+                                            : QPoint(10, v->viewport()->height() - 4);
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, pos, v->viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(v->viewport(), &ev);
+        QTRY_VERIFY(form1.PopupMenu1->isVisible());
+    }
+    void choose(QAction *action)
+    {
+        QVERIFY(action->isEnabled());
+        action->trigger();
+        form1.PopupMenu1->hide();
+    }
+    QStringList names() const { return form1.RichEdit1->texts(); }
+};
+
+QString focusName()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
+
+QString nb(QString s)
+{
+    return s.replace(QLatin1Char(' '), Nb);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray cp1251(const QString &s)
+{
+    QStringEncoder e("windows-1251");
+    return e(s);
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startUpState();
+    void infoDialogOpensOverTheWindowInRussian();
+    void entryChecks_data();
+    void entryChecks();
+    void shadingAfterEveryAddition();
+    void fourthAndThirtySecondPuller();
+    void weightFieldTakesDigitsAndMarksOnly();
+    void levelFields();
+    void editFlow();
+    void editInRussianSelectsTheLevel();
+    void languageSwitchDuringEdit();
+    void deleteFlow();
+    void deleteDisabledWhereNothingCanGo();
+    void listRoundTrip();
+    void handMadeFile();
+    void rejectedFileKeepsTheTable_data();
+    void rejectedFileKeepsTheTable();
+    void cancelledLoadEnablesStart();
+    void titleComposition_data();
+    void titleComposition();
+    void infoCloseQuestions();
+    void infoRefillWithKeptEventInfo();
+    void infoWeightClassFilter();
+    void captionTables();
+    void mainCloseQuestion();
+    void footerLinks();
+    void startButtonRunsTheEngine();
+    void typedMarkupStaysText();
+};
+
+void TestMainWindow::init()
+{
+    QtPrompter::setHeadless(true);
+    QtPrompter::reset();
+}
+
+void TestMainWindow::cleanup()
+{
+    QCOMPARE(QtPrompter::unanswered(), 0);
+    QCOMPARE(QtPrompter::pendingAnswers(), 0);
+}
+
+void TestMainWindow::startUpState()
+{
+    Ui ui;
+    ui.form1.setInfoDialog({});
+    ui.form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ui.form1));
+    QCOMPARE(ui.form1.windowTitle(), QStringLiteral("Турнир"));
+    QCOMPARE(ui.state.ApplicationTitle, QString());
+    for (int c = 1; c <= ColumnCount; ++c) {
+        ColumnView *v = ui.form1.findChild<ColumnView *>(QStringLiteral("RichEdit%1").arg(c));
+        QVERIFY(v);
+        QCOMPARE(v->count(), 0);
+    }
+    QVERIFY(!ui.button("Button2")->isEnabled());
+    QVERIFY(!ui.button("Button4")->isEnabled());
+    QVERIFY(ui.button("Button6")->isHidden());
+    QVERIFY(ui.button("Button3")->isHidden());
+    QVERIFY(ui.button("Button7")->isHidden());
+    QVERIFY(ui.find<QLabel>("Label23")->isHidden());
+    QCOMPARE(ui.form1.Reduct1->text(), QStringLiteral("Редактировать"));
+    QCOMPARE(ui.form1.delete1->text(), QStringLiteral("Удалить"));
+    QCOMPARE(ui.state.TempName.size(), 10);
+    for (QChar c : ui.state.TempName)
+        QVERIFY(QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789").contains(c));
+    // Number, place and score take no focus; the bracket is flat.
+    for (const char *n : {"RichEdit6", "RichEdit5", "RichEdit21"})
+        QCOMPARE(ui.column(n)->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(ui.column("RichEdit1")->focusPolicy(), Qt::ClickFocus);
+    QCOMPARE(ui.column("RichEdit12")->frameShadow(), QFrame::Plain);
+    // The footer: links empty by default, and then hidden.
+    QVERIFY(ui.find<QLabel>("Label1")->isHidden());
+    QVERIFY(ui.find<QLabel>("Label22")->isHidden());
+    // The arrangement: table left, tours left to right, Group A above Group B.
+    auto x = [&](const char *n) { return ui.column(n)->mapTo(&ui.form1, QPoint()).x(); };
+    auto y = [&](const char *n) { return ui.column(n)->mapTo(&ui.form1, QPoint()).y(); };
+    QVERIFY(x("RichEdit6") < x("RichEdit1") && x("RichEdit1") < x("RichEdit21"));
+    QVERIFY(x("RichEdit21") < x("RichEdit7") && x("RichEdit7") < x("RichEdit8"));
+    QVERIFY(x("RichEdit8") < x("RichEdit10") && x("RichEdit12") < x("RichEdit14"));
+    QVERIFY(x("RichEdit14") < x("RichEdit19") && x("RichEdit18") < x("RichEdit20"));
+    QVERIFY(y("RichEdit8") < y("RichEdit9") && y("RichEdit14") < y("RichEdit15"));
+    QVERIFY(y("RichEdit1") < ui.edit("Edit1")->mapTo(&ui.form1, QPoint()).y());
+}
+
+void TestMainWindow::infoDialogOpensOverTheWindowInRussian()
+{
+    Ui ui;
+    ui.form1.show();
+    QTRY_VERIFY(ui.form14.isVisible());
+    QVERIFY(!ui.form1.isInteractive());
+    QCOMPARE(ui.state.EnglishUi, 0);
+    QCOMPARE(ui.form14.windowTitle(), QStringLiteral("Информация о турнире"));
+    QCOMPARE(ui.form14.BitBtn1->text(), QStringLiteral("English"));
+    QVERIFY(ui.form14.acceptPending());
+    QTRY_COMPARE(focusName(), QStringLiteral("ComboBox3"));
+    // Russian entry row: the level list, not the free-text field.
+    QVERIFY(!ui.form1.ComboBox1->isHidden());
+    QVERIFY(ui.form1.Edit3->isHidden());
+    QCOMPARE(ui.button("Button2")->text(), QStringLiteral("Начать турнир"));
+
+    // Closed by its close box right away: the question of an unaccepted dialog.
+    QtPrompter::setNextAnswer(A::Ok);
+    ui.form14.close();
+    QCOMPARE(QtPrompter::shown().last().text, QStringLiteral("Вы действительно хотите закрыть это окно?"));
+    QVERIFY(!ui.form14.isVisible());
+    QVERIFY(ui.form1.isInteractive());
+    QCOMPARE(ui.state.EventType, QStringLiteral("Двоеборье"));
+}
+
+void TestMainWindow::entryChecks_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("eventType");
+    QTest::addColumn<QString>("weightClass");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("weight");
+    QTest::addColumn<bool>("enter");
+    QTest::addColumn<QString>("message"); // empty: added
+    QTest::addColumn<QString>("focus");
+
+    const QString one = caption(Text::OneArmEvent, true);
+    const QString dbl = caption(Text::DoubleEvent, true);
+    const QString dblRu = caption(Text::DoubleEvent, false);
+    const QString missing = "Enter the Puller`s name and surname";
+    const QString taken = "This name already exists!";
+    const QString over = "The entered weight is out of the Weight Class";
+    QTest::newRow("blank name") << true << one << "" << "   " << "" << false << missing << "Edit1";
+    QTest::newRow("no-break space name") << true << one << "" << QString(Nb) << "" << true << missing << "Edit1";
+    QTest::newRow("name taken, extra blanks") << true << one << "" << "  Ivanov Ivan " << "" << false << taken
+                                              << "Edit1";
+    QTest::newRow("name taken, Enter") << true << one << "" << "Ivanov Ivan" << "" << true << taken << "Edit1";
+    QTest::newRow("Russian name taken") << false << one << "" << "Ivanov Ivan" << "" << false
+                                        << "Участник с таким именем уже добавлен!" << "Edit1";
+    QTest::newRow("double, no weight") << true << dbl << "" << "Petrov" << "" << false
+                                       << "Enter the Puller`s weight" << "Edit5";
+    QTest::newRow("class, no weight") << true << one << "80" << "Petrov" << "" << true
+                                      << "Enter the Puller`s weight" << "Edit5";
+    QTest::newRow("one character") << true << dbl << "" << "Petrov" << "9" << false << "Too little weight"
+                                   << "Edit5";
+    QTest::newRow("Russian too small") << false << dblRu << "" << "Petrov" << "9" << false
+                                       << "Слишком маленький вес, проверьте его корректность" << "Edit5";
+    QTest::newRow("trailing comma") << true << dbl << "" << "Petrov" << "90," << false
+                                    << "Please, make sure that you did not enter unnecessary symbols" << "Edit5";
+    QTest::newRow("trailing point") << false << dblRu << "" << "Petrov" << "90." << true
+                                    << "Некорректное окончание значения веса" << "Edit5";
+    QTest::newRow("not a number") << true << dbl << "" << "Petrov" << "8.0.5" << false
+                                  << "Please, make sure that you did not enter unnecessary symbols" << "Edit5";
+    QTest::newRow("over the class") << true << one << "80" << "Petrov" << "80,5" << false << over << "Edit5";
+    QTest::newRow("over the class, point") << true << one << "80" << "Petrov" << "80.5" << true << over << "Edit5";
+    QTest::newRow("Russian over, button") << false << one << "80" << "Petrov" << "81" << false
+                                          << "Превышение границы весовой категории" << "Edit5";
+    QTest::newRow("Russian over, Enter") << false << one << "80" << "Petrov" << "81" << true
+                                         << "Превышена граница весовой категории" << "Edit5";
+    QTest::newRow("equal to the bound") << true << one << "80" << "Petrov" << "80" << false << "" << "Edit1";
+    QTest::newRow("open class") << true << one << "110+" << "Petrov" << "190,5" << true << "" << "Edit1";
+    QTest::newRow("comma passes ending") << true << dbl << "" << "Petrov" << "90,5" << false << "" << "Edit1";
+    QTest::newRow("weight optional") << true << one << "" << "Petrov" << "" << true << "" << "Edit1";
+}
+
+void TestMainWindow::entryChecks()
+{
+    QFETCH(bool, english);
+    QFETCH(QString, eventType);
+    QFETCH(QString, weightClass);
+    QFETCH(QString, name);
+    QFETCH(QString, weight);
+    QFETCH(bool, enter);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+
+    Ui ui;
+    ui.open(english, eventType);
+    ui.addByButton(QStringLiteral("Ivanov Ivan"), QStringLiteral("70"));
+    QCOMPARE(ui.state.PullerCount, 1);
+    ui.state.WeightClass = weightClass;
+    ui.state.ApplicationTitle = QStringLiteral("80 | Right");
+    QtPrompter::reset();
+
+    ui.type("Edit1", name);
+    ui.type("Edit5", weight);
+    ui.edit("Edit4")->setFocus(); // the check moves the focus itself
+    if (enter)
+        QTest::keyClick(ui.edit("Edit4"), Qt::Key_Return);
+    else
+        QTest::mouseClick(ui.button("Button1"), Qt::LeftButton);
+
+    if (message.isEmpty()) {
+        QVERIFY(QtPrompter::shown().isEmpty());
+        QCOMPARE(ui.state.PullerCount, 2);
+        QCOMPARE(ui.names().last(), nb(name.trimmed()));
+        QCOMPARE(ui.form1.RichEdit4->texts().last(), weight.isEmpty() ? WeightFiller : weight);
+        QCOMPARE(ui.edit("Edit1")->text(), QString());
+    } else {
+        QCOMPARE(QtPrompter::shown().size(), 1);
+        QCOMPARE(QtPrompter::shown()[0].text, message);
+        QCOMPARE(QtPrompter::shown()[0].caption, QStringLiteral("80 | Right"));
+        QCOMPARE(QtPrompter::shown()[0].icon, Prompter::Icon::Information);
+        QCOMPARE(ui.state.PullerCount, 1);
+        QCOMPARE(ui.form1.RichEdit1->count(), 1);
+    }
+    QCOMPARE(focusName(), focus);
+}
+
+void TestMainWindow::shadingAfterEveryAddition()
+{
+    Ui ui;
+    ui.open(true, caption(Text::OneArmEvent, true));
+    const char *cols[] = {"RichEdit6", "RichEdit1", "RichEdit2", "RichEdit3", "RichEdit4"};
+    for (int n = 1; n <= 6; ++n) {
+        if (n % 2)
+            ui.addByButton(QStringLiteral("Puller number %1").arg(n));
+        else
+            ui.addByEnter(QStringLiteral("Puller number %1").arg(n));
+        for (const char *c : cols) {
+            ColumnView *v = ui.column(c);
+            QCOMPARE(v->count(), n);
+            for (int i = 0; i < n; ++i)
+                QVERIFY2(v->isGrayLine(i) == (i % 2 == 1), qPrintable(QStringLiteral("%1 line %2").arg(c).arg(i)));
+        }
+    }
+    QCOMPARE(ui.form1.RichEdit6->texts(), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    QCOMPARE(ui.names().first(), nb(QStringLiteral("Puller number 1")));
+    QCOMPARE(ui.form1.RichEdit3->texts().first(), TeamFiller);
+    QCOMPARE(ui.form1.RichEdit2->texts().first(), LevelFiller);
+}
+
+void TestMainWindow::fourthAndThirtySecondPuller()
+{
+    Ui ui;
+    ui.open(true, caption(Text::OneArmEvent, true));
+    for (int n = 1; n <= 3; ++n)
+        ui.addByButton(QStringLiteral("P%1").arg(n));
+    QVERIFY(!ui.button("Button2")->isEnabled());
+    QVERIFY(ui.button("Button6")->isHidden());
+    ui.addByEnter(QStringLiteral("P4"));
+    QVERIFY(ui.button("Button2")->isEnabled());
+    QVERIFY(!ui.button("Button6")->isHidden());
+    QVERIFY(ui.button("Button6")->isEnabled());
+    for (int n = 5; n <= 32; ++n)
+        ui.addByButton(QStringLiteral("P%1").arg(n));
+    QCOMPARE(ui.state.PullerCount, 32);
+    QVERIFY(!ui.button("Button1")->isEnabled());
+    ui.addByEnter(QStringLiteral("P33"));
+    QCOMPARE(ui.state.PullerCount, 32);
+    QVERIFY(QtPrompter::shown().isEmpty());
+
+    // After a deletion the button stays disabled, but Enter adds again.
+    QtPrompter::setNextAnswer(A::Yes);
+    ui.openMenu(0);
+    ui.choose(ui.form1.delete1);
+    QCOMPARE(ui.state.PullerCount, 31);
+    QVERIFY(!ui.button("Button1")->isEnabled());
+    ui.addByEnter(QStringLiteral("P33"));
+    QCOMPARE(ui.state.PullerCount, 32);
+    QCOMPARE(ui.names().last(), QStringLiteral("P33"));
+    QCOMPARE(ui.form1.RichEdit6->texts().last(), QStringLiteral("32"));
+}
+
+void TestMainWindow::weightFieldTakesDigitsAndMarksOnly()
+{
+    Ui ui;
+    ui.open(true, caption(Text::DoubleEvent, true));
+    QLineEdit *w = ui.edit("Edit5");
+    w->setFocus();
+    QTest::keyClicks(w, QStringLiteral("8a5,x."));
+    QCOMPARE(w->text(), QStringLiteral("85,."));
+    w->clear();
+    w->insert(QStringLiteral("7b5")); // what a paste does
+    QCOMPARE(w->text(), QString());
+    QTest::keyClicks(w, QStringLiteral("75"));
+    QTest::keyClick(w, Qt::Key_Backspace);
+    QCOMPARE(w->text(), QStringLiteral("7"));
+    QCOMPARE(ui.state.control(Control::Edit5).text, QStringLiteral("7"));
+    // Other fields take anything.
+    ui.type("Edit1", QStringLiteral("a1,.;"));
+    QCOMPARE(ui.edit("Edit1")->text(), QStringLiteral("a1,.;"));
+}
+
+void TestMainWindow::levelFields()
+{
+    Ui ui;
+    ui.open(true, caption(Text::OneArmEvent, true));
+    QVERIFY(!ui.form1.Edit3->isHidden());
+    QVERIFY(ui.form1.ComboBox1->isHidden());
+    ui.addByButton(QStringLiteral("A"));
+    ui.type("Edit3", QStringLiteral("-"));
+    ui.addByButton(QStringLiteral("B"));
+    ui.type("Edit3", QStringLiteral("CMS"));
+    ui.addByButton(QStringLiteral("C"));
+    QCOMPARE(ui.form1.RichEdit2->texts(), (QStringList{LevelFiller, "-", "CMS"}));
+
+    Ui ru;
+    ru.open(false, caption(Text::OneArmEvent, false));
+    QVERIFY(ru.form1.Edit3->isHidden());
+    QVERIFY(!ru.form1.ComboBox1->isHidden());
+    QCOMPARE(ru.form1.ComboBox1->count(), 11);
+    ru.addByButton(QStringLiteral("A"));
+    ru.form1.ComboBox1->setFocus();
+    QTest::keyClick(ru.form1.ComboBox1, Qt::Key_Down); // item "-"
+    QCOMPARE(ru.form1.ComboBox1->currentText(), QStringLiteral("-"));
+    ru.addByButton(QStringLiteral("B"));
+    ru.form1.ComboBox1->setFocus();
+    for (int i = 0; i < 9; ++i)
+        QTest::keyClick(ru.form1.ComboBox1, Qt::Key_Down);
+    QCOMPARE(ru.form1.ComboBox1->currentText(), QStringLiteral("МС"));
+    QTest::keyClick(ru.form1.ComboBox1, Qt::Key_Return); // Enter in the list adds too
+    ru.type("Edit1", QStringLiteral("C"));
+    QTest::keyClick(ru.form1.ComboBox1, Qt::Key_Return);
+    QCOMPARE(ru.form1.RichEdit2->texts(), (QStringList{LevelFiller, LevelFiller, "МС"}));
+    QCOMPARE(ru.form1.ComboBox1->currentIndex(), -1);
+    QtPrompter::reset(); // the first Enter had no name
+}
+
+void TestMainWindow::editFlow()
+{
+    Ui ui;
+    ui.open(true, caption(Text::DoubleEvent, true));
+    ui.addByButton(QStringLiteral("Anton Antonov"), QStringLiteral("70"));
+    ui.type("Edit4", QStringLiteral("Red Star"));
+    ui.addByButton(QStringLiteral("Boris Borisov"), QStringLiteral("75,5"));
+    ui.addByButton(QStringLiteral("Cyril"), QStringLiteral("80"));
+
+    QtPrompter::setNextAnswer(A::Yes);
+    ui.openMenu(1);
+    ui.choose(ui.form1.Reduct1);
+    QCOMPARE(QtPrompter::shown().last().caption, QStringLiteral("Correction of puller info"));
+    QCOMPARE(QtPrompter::shown().last().text,
+             QStringLiteral("Do you want to edit information about \"") + nb("Boris Borisov") + "\"?");
+    QCOMPARE(ui.edit("Edit1")->text(), QStringLiteral("Boris Borisov"));
+    QCOMPARE(ui.edit("Edit4")->text(), nb(QStringLiteral("Red Star"))); // keeps its no-break spaces
+    QCOMPARE(ui.edit("Edit5")->text(), QStringLiteral("75,5"));
+    QCOMPARE(ui.edit("Edit3")->text(), LevelFiller);
+    QCOMPARE(ui.button("Button1")->text(), QStringLiteral("Save Changes"));
+
+    // Another puller's name is refused; the own name is kept.
+    ui.type("Edit1", QStringLiteral("Cyril"));
+    QTest::mouseClick(ui.button("Button1"), Qt::LeftButton);
+    QCOMPARE(QtPrompter::shown().last().text, QStringLiteral("This name already exists!"));
+    ui.type("Edit1", QStringLiteral("Boris Borisov "));
+    ui.type("Edit5", QStringLiteral("77"));
+    ui.type("Edit3", QStringLiteral("-"));
+    ui.type("Edit4", QString());
+    QTest::keyClick(ui.edit("Edit5"), Qt::Key_Return);
+    QCOMPARE(ui.names(), (QStringList{nb("Anton Antonov"), nb("Boris Borisov"), "Cyril"}));
+    QCOMPARE(ui.form1.RichEdit4->texts(), (QStringList{"70", "77", "80"}));
+    QCOMPARE(ui.form1.RichEdit2->texts()[1], LevelFiller); // "-" becomes the filler on a save
+    QCOMPARE(ui.form1.RichEdit3->texts()[1], TeamFiller);
+    QCOMPARE(ui.form1.RichEdit6->texts(), (QStringList{"1", "2", "3"}));
+    QCOMPARE(ui.button("Button1")->text(), QStringLiteral("Add To List"));
+    QCOMPARE(ui.edit("Edit1")->text(), QString());
+    QCOMPARE(focusName(), QStringLiteral("Edit1"));
+    QCOMPARE(ui.state.EditMode, 0);
+
+    // No: nothing changes.
+    QtPrompter::setNextAnswer(A::No);
+    ui.openMenu(0);
+    ui.choose(ui.form1.Reduct1);
+    QCOMPARE(ui.state.EditMode, 0);
+    QCOMPARE(ui.edit("Edit1")->text(), QString());
+}
+
+void TestMainWindow::editInRussianSelectsTheLevel()
+{
+    Ui ui;
+    ui.open(false, caption(Text::OneArmEvent, false));
+    ui.form1.ComboBox1->setCurrentIndex(8);
+    ui.state.control(Control::ComboBox1).index = 8; // as a choice of the scorer
+    ui.addByButton(QStringLiteral("A"));
+    ui.addByButton(QStringLiteral("B"));
+    QCOMPARE(ui.form1.RichEdit2->texts(), (QStringList{"МС", LevelFiller}));
+    ui.state.column(RichEdit::RichEdit2).setText(1, QStringLiteral("CMS")); // typed in English once
+    ui.form1.refresh();
+
+    QtPrompter::setNextAnswer(A::Yes);
+    ui.openMenu(0);
+    ui.choose(ui.form1.Reduct1);
+    QCOMPARE(QtPrompter::shown().last().caption, QStringLiteral("Редактирование информации об участнике"));
+    QCOMPARE(ui.form1.ComboBox1->currentText(), QStringLiteral("МС"));
+    QCOMPARE(ui.button("Button1")->text(), QStringLiteral("Принять"));
+    // A level that matches no item leaves the selection as it was.
+    QtPrompter::setNextAnswer(A::Yes);
+    ui.openMenu(1);
+    ui.choose(ui.form1.Reduct1);
+    QCOMPARE(ui.form1.ComboBox1->currentText(), QStringLiteral("МС"));
+    ui.state.column(RichEdit::RichEdit2).setText(1, LevelFiller);
+    QtPrompter::setNextAnswer(A::Yes);
+    ui.choose(ui.form1.Reduct1);
+    QCOMPARE(ui.form1.ComboBox1->currentIndex(), 0);
+}
+
+void TestMainWindow::languageSwitchDuringEdit()
+{
+    Ui ui;
+    ui.form1.show();
+    QTRY_VERIFY(ui.form14.isVisible());
+    QtPrompter::setNextAnswer(A::Ok);
+    ui.form14.close();
+    for (const char *n : {"A", "B", "C"})
+        ui.addByButton(QString::fromLatin1(n), QStringLiteral("70"));
+    QtPrompter::setNextAnswer(A::Yes);
+    ui.openMenu(2);
+    ui.choose(ui.form1.Reduct1);
+    QCOMPARE(ui.button("Button1")->text(), QStringLiteral("Принять"));
+
+    // The dialog again, switched to English: the caption goes back, the edit stays.
+    ui.form14.showInfo();
+    QTest::mouseClick(ui.form14.BitBtn1, Qt::LeftButton);
+    QCOMPARE(ui.button("Button1")->text(), QStringLiteral("Add To List"));
+    QtPrompter::setNextAnswer(A::Ok);
+    ui.form14.close();
+    ui.type("Edit1", QStringLiteral("Cecil"));
+    ui.type("Edit5", QStringLiteral("71"));
+    QTest::mouseClick(ui.button("Button1"), Qt::LeftButton);
+    QCOMPARE(ui.names(), (QStringList{"A", "B", "Cecil"}));
+    QCOMPARE(ui.state.PullerCount, 3);
+}
+
+void TestMainWindow::deleteFlow()
+{
+    Ui ui;
+    ui.open(true, caption(Text::OneArmEvent, true));
+    const QStringList five = {"A", "B", "C", "D", "E"};
+    for (int i = 0; i < 5; ++i)
+        ui.addByButton(five[i], QStringLiteral("7%1").arg(i + 1));
+    ui.state.column(RichEdit::RichEdit5).setTexts({"1", "2", "3", "4", "5"});
+    ui.state.column(RichEdit::RichEdit21).setTexts({"25", "17", "9", "5", "3"});
+    ui.state.control(Control::Button3).visible = true;
+    ui.form1.refresh();
+    const bool startEnabled = ui.button("Button2")->isEnabled();
+
+    QtPrompter::setNextAnswer(A::No);
+    ui.openMenu(2);
+    ui.choose(ui.form1.delete1);
+    QCOMPARE(ui.names().size(), 5);
+    QCOMPARE(QtPrompter::shown().last().caption, QStringLiteral("Puller deletion"));
+    QCOMPARE(QtPrompter::shown().last().text, QStringLiteral("Do you want to delete \"C\"?"));
+
+    QtPrompter::setNextAnswer(A::Yes);
+    ui.openMenu(2);
+    ui.choose(ui.form1.delete1);
+    QCOMPARE(ui.names(), (QStringList{"A", "B", "D", "E"}));
+    QCOMPARE(ui.form1.RichEdit4->texts(), (QStringList{"71", "72", "74", "75"}));
+    QCOMPARE(ui.form1.RichEdit6->texts(), (QStringList{"1", "2", "3", "4"}));
+    QCOMPARE(ui.form1.RichEdit5->count(), 0);
+    QCOMPARE(ui.form1.RichEdit21->count(), 0);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(ui.form1.RichEdit1->isGrayLine(i), i % 2 == 1);
+    QVERIFY(ui.button("Button3")->isHidden());
+    QCOMPARE(ui.button("Button2")->isEnabled(), startEnabled);
+    QVERIFY(!ui.button("Button6")->isHidden());
+    QCOMPARE(ui.state.SnapshotNames.mid(0, 5), (QStringList{"A", "B", "D", "E", ""}));
+    QCOMPARE(focusName(), QStringLiteral("Edit1"));
+    QCOMPARE(ui.state.LastDrawCount, -1);
+
+    // With fewer than 4 left, the start stays enabled.
+    QtPrompter::setNextAnswer(A::Yes);
+    ui.openMenu(0);
+    ui.choose(ui.form1.delete1);
+    QVERIFY(ui.button("Button2")->isEnabled());
+
+    // The participant columns refuse Backspace and Ctrl+V.
+    ui.form1.RichEdit1->setFocus();
+    QTest::keyClick(ui.form1.RichEdit1, Qt::Key_Backspace);
+    QTest::keyClick(ui.form1.RichEdit1, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(ui.names(), (QStringList{"B", "D", "E"}));
+}
+
+void TestMainWindow::deleteDisabledWhereNothingCanGo()
+{
+    Ui ui;
+    ui.open(true, caption(Text::OneArmEvent, true));
+    for (const char *n : {"A", "B"})
+        ui.addByButton(QString::fromLatin1(n));
+    ui.openMenu(5); // below the last line
+    QCOMPARE(ui.state.SelectedLine, 2);
+    QVERIFY(!ui.form1.delete1->isEnabled());
+    QVERIFY(ui.form1.Reduct1->isEnabled());
+    ui.form1.Reduct1->trigger(); // does nothing there
+    ui.form1.PopupMenu1->hide();
+    QCOMPARE(ui.state.EditMode, 0);
+    QVERIFY(QtPrompter::shown().isEmpty());
+
+    // Once the tournament has started ("Start Tournament" hidden).
+    ui.state.control(Control::Button2).visible = false;
+    ui.form1.refresh();
+    ui.openMenu(0);
+    QVERIFY(!ui.form1.delete1->isEnabled());
+    // After the second protocol of a double event.
+    ui.state.control(Control::Button2).visible = true;
+    ui.state.CurrentDocument = QStringLiteral("/tmp/") + ui.state.TempName + QStringLiteral("Table2.docx");
+    ui.form1.PopupMenu1->hide();
+    ui.openMenu(0);
+    QVERIFY(!ui.form1.delete1->isEnabled());
+    ui.form1.PopupMenu1->hide();
+}
+
+void TestMainWindow::listRoundTrip()
+{
+    QTemporaryDir dir;
+    Ui ui;
+    ui.open(true, caption(Text::DoubleEvent, true), QStringLiteral("90"));
+    ui.state.EventName = QStringLiteral("Cup");
+    ui.state.Arm = QStringLiteral("Right");
+    const QStringList names = {"Ivanov Ivan", "Petrov", "Sidorov Petr", "Smith John", "Kuznetsov"};
+    for (int i = 0; i < names.size(); ++i) {
+        ui.type("Edit4", i % 2 ? QStringLiteral("Team %1").arg(i) : QString());
+        ui.type("Edit3", i == 1 ? QStringLiteral("CMS") : QString());
+        ui.addByButton(names[i], QStringLiteral("8%1,5").arg(i));
+    }
+    QTest::mouseClick(ui.button("Button6"), Qt::LeftButton); // cancelled: nothing written
+    QCOMPARE(QtPrompter::proposedFileNames().last(), QStringLiteral("Cup_90_Right"));
+    QtPrompter::setHeadless(true);
+    QtPrompter::reset();
+    QtPrompter::setNextFileName(dir.filePath("Cup_90_Right"));
+    QTest::mouseClick(ui.button("Button6"), Qt::LeftButton);
+    QVERIFY(QFile::exists(dir.filePath("Cup_90_Right.txt")));
+    QVERIFY(QtPrompter::shown().isEmpty());
+
+    Ui other;
+    other.open(false, caption(Text::DoubleEvent, false), QStringLiteral("90"));
+    QtPrompter::setNextFileName(dir.filePath("Cup_90_Right.txt"));
+    QTest::mouseClick(other.button("Button5"), Qt::LeftButton);
+    QVERIFY(QtPrompter::shown().isEmpty());
+    for (const char *c : {"RichEdit1", "RichEdit2", "RichEdit3", "RichEdit4", "RichEdit6"})
+        QCOMPARE(other.column(c)->texts(), ui.column(c)->texts());
+    QCOMPARE(other.state.PullerCount, 5);
+    QVERIFY(other.column("RichEdit1")->isGrayLine(3));
+    QVERIFY(!other.button("Button6")->isHidden());
+    QVERIFY(other.button("Button2")->isEnabled());
+    QCOMPARE(focusName(), QStringLiteral("Edit1"));
+
+    // Saving over the file asks first; No leaves it.
+    QtPrompter::setNextFileName(dir.filePath("Cup_90_Right.txt"));
+    QtPrompter::setNextAnswer(A::No);
+    QTest::mouseClick(other.button("Button6"), Qt::LeftButton);
+    QCOMPARE(QtPrompter::shown().last().caption, QStringLiteral("Предупреждение"));
+    QCOMPARE(QtPrompter::shown().last().text, QStringLiteral("Файл c таким именем уже существует. Заменить его?"));
+}
+
+void TestMainWindow::handMadeFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hand.txt");
+    writeFile(path, cp1251(QStringLiteral("Иванов Иван\t\tКМС\t\tДинамо Москва\t81\n\tPetrov\t-\tTeam X\t79,5\t\r\n")));
+    Ui ui;
+    ui.open(false, caption(Text::DoubleEvent, false), QStringLiteral("90"));
+    QtPrompter::setNextFileName(path);
+    QTest::mouseClick(ui.button("Button5"), Qt::LeftButton);
+    QVERIFY(QtPrompter::shown().isEmpty());
+    QCOMPARE(ui.names(), (QStringList{nb("Иванов Иван"), "Petrov"}));
+    QCOMPARE(ui.form1.RichEdit2->texts(), (QStringList{"КМС", "-"}));
+    QCOMPARE(ui.form1.RichEdit3->texts(), (QStringList{nb("Динамо Москва"), nb("Team X")}));
+    QCOMPARE(ui.form1.RichEdit4->texts(), (QStringList{"81", "79,5"}));
+    QCOMPARE(ui.form1.RichEdit6->texts(), (QStringList{"1", "2"}));
+}
+
+void TestMainWindow::rejectedFileKeepsTheTable_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("blank line") << QByteArray("A\t-\t-\t70\r\n\r\nB\t-\t-\t70\r\n")
+                                << "File contains blank names of pullers. Please enter the correct names and "
+                                   "surnames in the file";
+    QTest::newRow("no weight") << QByteArray("A\t-\t-\r\n") << "File doesn`t contain puller`s weights";
+    QTest::newRow("letter in weight") << QByteArray("A\t-\t-\t7a\r\n") << "File contains incorrect puller`s weights";
+    QTest::newRow("over the class") << QByteArray("A\t-\t-\t80.5\r\n")
+                                    << "The file contains weights is out of the Weight Class";
+    QTest::newRow("repeated names") << QByteArray("A B\t-\t-\t70\r\nA\xA0" "B\t-\t-\t71\r\n")
+                                    << "File contains repeated names of pullers";
+    QByteArray many;
+    for (int i = 0; i < 33; ++i)
+        many += "P" + QByteArray::number(i) + "\t-\t-\t70\r\n";
+    QTest::newRow("33 pullers") << many << "File contains more than 32 pullers";
+    QTest::newRow("missing file") << QByteArray() << "File doesn`t exist!";
+}
+
+void TestMainWindow::rejectedFileKeepsTheTable()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.txt");
+    if (!content.isEmpty())
+        writeFile(path, content);
+
+    Ui ui;
+    ui.open(true, caption(Text::DoubleEvent, true), QStringLiteral("80"));
+    for (const char *n : {"Anton", "Boris", "Cyril", "Denis"})
+        ui.addByButton(QString::fromLatin1(n), QStringLiteral("75"));
+    QtPrompter::reset();
+    QtPrompter::setNextFileName(path);
+    QTest::mouseClick(ui.button("Button5"), Qt::LeftButton);
+    QCOMPARE(QtPrompter::shown().size(), 1);
+    QCOMPARE(QtPrompter::shown()[0].icon, Prompter::Icon::Error);
+    QCOMPARE(QtPrompter::shown()[0].caption, QStringLiteral("Error!"));
+    QCOMPARE(QtPrompter::shown()[0].text, message);
+    QCOMPARE(ui.names(), (QStringList{"Anton", "Boris", "Cyril", "Denis"}));
+    QCOMPARE(ui.form1.RichEdit6->texts(), (QStringList{"1", "2", "3", "4"}));
+    QCOMPARE(ui.state.PullerCount, 4);
+}
+
+void TestMainWindow::cancelledLoadEnablesStart()
+{
+    Ui ui;
+    ui.open(true, caption(Text::OneArmEvent, true));
+    ui.addByButton(QStringLiteral("A"));
+    QVERIFY(!ui.button("Button2")->isEnabled());
+    QtPrompter::setNextFileName(QString());
+    QTest::mouseClick(ui.button("Button5"), Qt::LeftButton);
+    QVERIFY(ui.button("Button2")->isEnabled());
+    QCOMPARE(ui.names(), QStringList{"A"});
+    QCOMPARE(focusName(), QStringLiteral("Edit1"));
+}
+
+void TestMainWindow::titleComposition_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("weightClass");
+    QTest::addColumn<int>("arm");
+    QTest::addColumn<int>("table"); // index, -1 none
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("English with table") << true << "80" << 0 << 2 << "80 | Right | 3th Table" << true;
+    QTest::newRow("Russian with table") << false << "110+" << 1 << 0 << "110+ | Левая | 1-й Стол" << true;
+    QTest::newRow("no table") << true << "70" << 1 << -1 << "70 | Left" << true;
+    QTest::newRow("nothing, Russian") << false << "" << -1 << -1 << "Турнир" << false;
+    QTest::newRow("nothing, English") << true << "" << -1 << -1 << "Tournament" << false;
+    QTest::newRow("class without arm") << true << "80" << -1 << -1 << "80 | " << false;
+    QTest::newRow("only a table") << true << "" << -1 << 0 << " |  | 1th Table" << false;
+}
+
+void TestMainWindow::titleComposition()
+{
+    QFETCH(bool, english);
+    QFETCH(QString, weightClass);
+    QFETCH(int, arm);
+    QFETCH(int, table);
+    QFETCH(QString, title);
+    QFETCH(bool, complete);
+
+    Ui ui;
+    ui.form1.show();
+    QTRY_VERIFY(ui.form14.isVisible());
+    TForm14 &d = ui.form14;
+    if (english)
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    QTest::keyClicks(d.Edit2, weightClass);
+    d.ComboBox1->setCurrentIndex(arm);
+    d.ComboBox2->setCurrentIndex(table);
+    QTest::keyClicks(d.Edit1, QStringLiteral("Cup <b>&"));
+    if (complete)
+        QtPrompter::setNextAnswer(A::Ok);
+    QTest::keyClick(d.Edit5, Qt::Key_Return); // Enter in the date field is Accept
+
+    QCOMPARE(ui.state.ApplicationTitle, title);
+    QCOMPARE(ui.form1.windowTitle(), title);
+    QCOMPARE(ui.state.WeightClass, weightClass);
+    QCOMPARE(ui.state.EventName, QStringLiteral("Cup <b>&"));
+    QCOMPARE(ui.state.EventType, caption(Text::DoubleEvent, english)); // nothing chosen
+    QCOMPARE(d.isVisible(), !complete);
+    QCOMPARE(!d.Label8->isHidden(), !complete);
+    QCOMPARE(!d.Label9->isHidden(), !complete);
+    if (complete) {
+        QCOMPARE(QtPrompter::shown().last().text,
+                 english ? QStringLiteral("Do you want to save information and close window?")
+                         : QStringLiteral("Сохранить информацию и закрыть окно?"));
+        QVERIFY(ui.form1.isInteractive());
+    } else {
+        QCOMPARE(d.Label8->text(), english ? QStringLiteral("Enter the Type of Event, Weight Class and Arm")
+                                           : QStringLiteral("Введите тип соревнований, весовую категорию и руку"));
+        QVERIFY(!ui.form1.isInteractive());
+        QVERIFY(QtPrompter::shown().isEmpty());
+    }
+}
+
+void TestMainWindow::infoCloseQuestions()
+{
+    Ui ui;
+    ui.form1.show();
+    QTRY_VERIFY(ui.form14.isVisible());
+    TForm14 &d = ui.form14;
+    d.ComboBox3->setCurrentIndex(1);
+    // Cancel keeps the dialog open with nothing changed.
+    QtPrompter::setNextAnswer(A::Cancel);
+    d.close();
+    QVERIFY(d.isVisible());
+    QCOMPARE(QtPrompter::shown().last().text, QStringLiteral("Вы действительно хотите закрыть это окно?"));
+    QCOMPARE(QtPrompter::shown().last().buttons, Prompter::Buttons::OkCancel);
+    QVERIFY(!ui.form1.isInteractive());
+
+    // Accept with the data missing, then complete, Cancel at the question.
+    QTest::keyClick(d.ComboBox3, Qt::Key_Return);
+    QVERIFY(d.isVisible());
+    QCOMPARE(ui.state.EventType, QStringLiteral("Борьба на одну руку"));
+    QTest::keyClicks(d.Edit2, QStringLiteral("80"));
+    d.ComboBox1->setCurrentIndex(0);
+    QtPrompter::setNextAnswer(A::Cancel);
+    QTest::mouseClick(d.Button1, Qt::LeftButton);
+    QVERIFY(d.isVisible());
+    QCOMPARE(QtPrompter::shown().last().text, QStringLiteral("Сохранить информацию и закрыть окно?"));
+    QCOMPARE(ui.state.ApplicationTitle, QStringLiteral("80 | Правая"));
+    // The close box after Accept asks the Accept question too.
+    QtPrompter::setNextAnswer(A::Ok);
+    d.close();
+    QVERIFY(!d.isVisible());
+    QCOMPARE(QtPrompter::shown().last().text, QStringLiteral("Сохранить информацию и закрыть окно?"));
+    QVERIFY(ui.form1.isInteractive());
+    QCOMPARE(ui.state.EventType, QStringLiteral("Борьба на одну руку"));
+}
+
+void TestMainWindow::infoRefillWithKeptEventInfo()
+{
+    Ui ui;
+    ui.state.KeepEventInfo = 1;
+    ui.state.EventName = QStringLiteral("Cup");
+    ui.state.WeightClass = QStringLiteral("80");
+    ui.state.Arm = QStringLiteral("Левая");
+    ui.state.Venue = QStringLiteral("Minsk");
+    ui.state.EventDate = QStringLiteral("1.5.2024");
+    ui.state.TableNumber = QStringLiteral("3");
+    ui.state.EventType = QStringLiteral("Борьба на одну руку");
+    ui.form1.show();
+    QTRY_VERIFY(ui.form14.isVisible());
+    TForm14 &d = ui.form14;
+    QCOMPARE(d.Edit1->text(), QStringLiteral("Cup"));
+    QCOMPARE(d.Edit2->text(), QStringLiteral("80"));
+    QCOMPARE(d.ComboBox1->currentText(), QStringLiteral("Левая"));
+    QCOMPARE(d.Edit4->text(), QStringLiteral("Minsk"));
+    QCOMPARE(d.Edit5->text(), QStringLiteral("1.5.2024"));
+    QCOMPARE(d.ComboBox2->currentText(), QStringLiteral("3"));
+    QCOMPARE(d.ComboBox3->currentIndex(), 1);
+    QCOMPARE(ui.state.KeepEventInfo, 0);
+    QTRY_COMPARE(focusName(), QStringLiteral("Edit2"));
+
+    // Without KeepEventInfo the next showing starts empty; the arm list keeps its selection.
+    QtPrompter::setNextAnswer(A::Ok);
+    d.close();
+    d.showInfo();
+    QCOMPARE(d.Edit1->text(), QString());
+    QCOMPARE(d.Edit2->text(), QString());
+    QCOMPARE(d.ComboBox1->currentIndex(), 1);
+    QCOMPARE(d.ComboBox3->currentIndex(), -1);
+    QtPrompter::setNextAnswer(A::Ok);
+    d.close();
+}
+
+void TestMainWindow::infoWeightClassFilter()
+{
+    Ui ui;
+    ui.form1.show();
+    QTRY_VERIFY(ui.form14.isVisible());
+    QTest::keyClicks(ui.form14.Edit2, QStringLiteral("1a,1.0+"));
+    QCOMPARE(ui.form14.Edit2->text(), QStringLiteral("110+"));
+    QTest::keyClicks(ui.form14.Edit1, QStringLiteral("a,."));
+    QCOMPARE(ui.form14.Edit1->text(), QStringLiteral("a,."));
+    QtPrompter::setNextAnswer(A::Ok);
+    ui.form14.close();
+}
+
+void TestMainWindow::captionTables()
+{
+    Ui ui;
+    ui.form1.show();
+    QTRY_VERIFY(ui.form14.isVisible());
+    TForm14 &d = ui.form14;
+    auto label = [&](const char *n) { return ui.find<QLabel>(n)->text(); };
+    // Russian after the first showing.
+    QCOMPARE(label("Label5"), QStringLiteral("2-й Тур | Группа А"));
+    QCOMPARE(label("Label28"), QStringLiteral("7-й Тур | Группа Б"));
+    QVERIFY(label("Label5").endsWith(QChar(0x0410))); // Cyrillic А
+    QCOMPARE(label("Label15"), QStringLiteral("Квалиф."));
+    QCOMPARE(label("Label11"), QStringLiteral("Квал."));
+    QCOMPARE(label("Label9"), QStringLiteral("№"));
+    QCOMPARE(ui.button("Button4")->text(), QStringLiteral("Сохранить протокол"));
+    QCOMPARE(d.Label3->text(), QStringLiteral("Весовая категория"));
+    QCOMPARE(d.ComboBox3->itemText(1), QStringLiteral("Борьба на одну руку"));
+    QCOMPARE(d.Button1->text(), QStringLiteral("Принять"));
+
+    d.ComboBox1->setCurrentIndex(1);
+    d.ComboBox3->setCurrentIndex(0);
+    QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    QCOMPARE(ui.state.EnglishUi, 1);
+    QCOMPARE(d.windowTitle(), QStringLiteral("Toutnament Info"));
+    QCOMPARE(d.BitBtn1->text(), QStringLiteral("Russian"));
+    QCOMPARE(d.Label1->text(), QStringLiteral("Enter Information About the Tournament"));
+    QCOMPARE(d.Label7->text(), QStringLiteral("Table Number"));
+    QCOMPARE(d.ComboBox1->currentText(), QStringLiteral("Left")); // the arm is kept
+    QCOMPARE(d.ComboBox3->currentIndex(), -1);                   // the type is cleared
+    QCOMPARE(focusName(), QStringLiteral("ComboBox3"));
+    QCOMPARE(ui.button("Button2")->text(), QStringLiteral("Start Tournament!"));
+    QCOMPARE(ui.button("Button5")->text(), QStringLiteral("Load List"));
+    QCOMPARE(label("Label29"), QStringLiteral("1th Fight"));
+    QCOMPARE(label("Label25"), QStringLiteral("5th Tour | Group B"));
+    QCOMPARE(label("Label21"), QStringLiteral("Score"));
+    QCOMPARE(ui.form1.Reduct1->text(), QStringLiteral("Edit"));
+    QCOMPARE(ui.form1.windowTitle(), QStringLiteral("Tournament"));
+    QVERIFY(!ui.form1.Edit3->isHidden());
+    QVERIFY(ui.form1.ComboBox1->isHidden());
+    QCOMPARE(ui.form1.Edit5->nextInFocusChain(), ui.form1.Edit3); // the level field is third in tab order
+
+    QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    QCOMPARE(d.ComboBox1->currentText(), QStringLiteral("Левая"));
+    QCOMPARE(ui.button("Button2")->text(), QStringLiteral("Начать турнир"));
+    QtPrompter::setNextAnswer(A::Ok);
+    d.close();
+}
+
+void TestMainWindow::mainCloseQuestion()
+{
+    Ui ui;
+    ui.open(false, caption(Text::OneArmEvent, false));
+    ui.addByButton(QStringLiteral("A"));
+    QtPrompter::setNextAnswer(A::Cancel);
+    ui.form1.close();
+    QVERIFY(ui.form1.isVisible());
+    QCOMPARE(QtPrompter::shown().last().caption, QStringLiteral("Выход из программы!"));
+    QCOMPARE(QtPrompter::shown().last().text, QStringLiteral("Вы действительно хотите закрыть эту программу?"));
+    QCOMPARE(QtPrompter::shown().last().icon, Prompter::Icon::Warning);
+    QCOMPARE(ui.names(), QStringList{"A"});
+    QtPrompter::setNextAnswer(A::Ok);
+    ui.form1.close();
+    QVERIFY(!ui.form1.isVisible());
+}
+
+void TestMainWindow::footerLinks()
+{
+    Ui ui;
+    ui.open(true, caption(Text::OneArmEvent, true));
+    ui.form1.setFooter({QStringLiteral("Made for the table"), QStringLiteral("Сделано для стола"),
+                        QStringLiteral("https://example.org/armscore"), QString()});
+    QLabel *web = ui.find<QLabel>("Label1");
+    QVERIFY(!web->isHidden());
+    QVERIFY(ui.find<QLabel>("Label2")->isHidden());
+    QVERIFY(!ui.find<QLabel>("Label22")->isHidden());
+    QCOMPARE(ui.find<QLabel>("Label18")->text(), QStringLiteral("Made for the table"));
+    QTest::mouseClick(web, Qt::LeftButton);
+    QCOMPARE(QtPrompter::opened(), QStringList{"https://example.org/armscore"});
+}
+
+void TestMainWindow::startButtonRunsTheEngine()
+{
+    // Start with three pullers, reached through a cancelled load: the engine refuses.
+    Ui ui;
+    ui.open(true, caption(Text::OneArmEvent, true));
+    for (const char *n : {"A", "B", "C"})
+        ui.addByButton(QString::fromLatin1(n));
+    QtPrompter::setNextFileName(QString());
+    QTest::mouseClick(ui.button("Button5"), Qt::LeftButton);
+    QTest::mouseClick(ui.button("Button2"), Qt::LeftButton);
+    QCOMPARE(QtPrompter::shown().size(), 1);
+    QCOMPARE(QtPrompter::shown()[0].text, caption(Text::TooFewPullers, true));
+    QVERIFY(ui.button("Button2")->isEnabled());
+}
+
+void TestMainWindow::typedMarkupStaysText()
+{
+    Ui ui;
+    ui.open(true, caption(Text::OneArmEvent, true));
+    ui.addByButton(QStringLiteral("<b>Bold</b> & Co"));
+    QCOMPARE(ui.names(), QStringList{nb("<b>Bold</b> & Co")});
+    QtPrompter::setNextAnswer(A::No);
+    ui.openMenu(0);
+    ui.choose(ui.form1.delete1);
+    QVERIFY(QtPrompter::shown().last().text.contains(nb("<b>Bold</b> & Co")));
+    // A button caption holding "&" shows it, not a shortcut.
+    ui.state.control(Control::Button7).text = QStringLiteral("A & B");
+    ui.form1.refresh();
+    QCOMPARE(ui.button("Button7")->text(), QStringLiteral("A && B"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
