@@ -1,0 +1,601 @@
+#include "ProtocolDocument.h"
+
+#include "Captions.h"
+#include "DocumentTexts.h"
+#include "UnitRes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <numeric>
+
+namespace armscore {
+
+using RE = RichEdit;
+
+namespace {
+
+const QString Table1 = QStringLiteral("Table1.docx");
+const QString Table2 = QStringLiteral("Table2.docx");
+const QString ResultFile = QStringLiteral("Result.docx");
+const QString Combined = QStringLiteral("Res.docx");
+
+QString underscores(int n) { return QString(n, QLatin1Char('_')); }
+
+QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+void add(TReplaces &list, const QString &find, const QString &value)
+{
+    list.append(TReplace{find, value, ReplaceAll});
+}
+
+QString family(const char *name, int n)
+{
+    return QLatin1Char('$') + QLatin1String(name) + two(n) + QLatin1Char('$');
+}
+
+void headingEntries(const TournamentState &s, TReplaces &list)
+{
+    add(list, QStringLiteral("$W$"), s.WeightClass.isEmpty() ? underscores(5) : s.WeightClass);
+    add(list, QStringLiteral("$ARM$"), s.Arm.isEmpty() ? underscores(9) : s.Arm);
+    add(list, QStringLiteral("$TOURN$"), s.EventName.isEmpty() ? underscores(63) : s.EventName);
+    add(list, QStringLiteral("$PLACE$"), s.Venue.isEmpty() ? underscores(25) : s.Venue);
+    add(list, QStringLiteral("$DATE$"), s.EventDate.isEmpty() ? underscores(25) : s.EventDate);
+}
+
+QString printedLevel(const QString &level) { return level == LevelFiller ? QStringLiteral("-") : level; }
+QString printedTeam(const QString &team) { return team == TeamFiller ? QStringLiteral("-") : team; }
+
+int scoreValue(const QString &text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+bool isDoubleEventText(const QString &type)
+{
+    return type == caption(Text::DoubleEvent, true) || type == caption(Text::DoubleEvent, false);
+}
+
+// "/", "\", NUL and control characters of free text do not get into a proposed name.
+QString fileNameSafe(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('_');
+    }
+    return out;
+}
+
+void resize(QStringList &list, int size)
+{
+    while (list.size() < size)
+        list.append(QString());
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ lists
+
+void DoubleEventLists::clear()
+{
+    for (QStringList *l : {&FirstArmNames, &FirstArmLevels, &FirstArmTeams, &FirstArmWeights, &FirstArmPlaces,
+                           &FirstArmScores, &SecondArmPlaces, &SecondArmScores}) {
+        l->clear();
+        resize(*l, Slots + 1);
+    }
+    DoubleEventCount = 0;
+    FirstArmScoreValues.fill(0);
+    SecondArmScoreValues.fill(0);
+    TotalScores.fill(0);
+}
+
+void keepFirstArm(TournamentState &s, DoubleEventLists &l)
+{
+    l.clear();
+    s.resetResultOrder();
+    const int rows = qBound(0, s.PullerCount, MaxPullers);
+    for (int i = 0; i < rows; ++i) {
+        l.FirstArmScores[i] = s.line(RE::RichEdit21, i);
+        l.FirstArmPlaces[i] = s.line(RE::RichEdit5, i);
+        l.FirstArmNames[i] = s.line(RE::RichEdit1, i);
+        l.FirstArmLevels[i] = s.line(RE::RichEdit2, i);
+        l.FirstArmTeams[i] = s.line(RE::RichEdit3, i);
+        l.FirstArmWeights[i] = s.line(RE::RichEdit4, i);
+    }
+    l.DoubleEventCount = rows;
+}
+
+double weightValue(const QString &text)
+{
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+void mergeSecondArm(TournamentState &s, DoubleEventLists &l)
+{
+    const int rows = qBound(0, s.PullerCount, MaxPullers);
+    auto slotOf = [&l](const QString &name) {
+        for (int j = 0; j < l.DoubleEventCount; ++j)
+            if (l.FirstArmNames[j] == name)
+                return j;
+        return -1;
+    };
+
+    // Newcomers: pullers of the second table who are not in the first.
+    for (int i = 0; i < rows; ++i) {
+        const QString name = s.line(RE::RichEdit1, i);
+        if (name.isEmpty() || slotOf(name) >= 0 || l.DoubleEventCount >= DoubleEventLists::Slots)
+            continue;
+        const int slot = l.DoubleEventCount++;
+        l.FirstArmNames[slot] = name;
+        l.FirstArmLevels[slot] = s.line(RE::RichEdit2, i);
+        l.FirstArmTeams[slot] = s.line(RE::RichEdit3, i);
+        l.FirstArmWeights[slot] = s.line(RE::RichEdit4, i);
+    }
+
+    // Second results.
+    for (int i = 0; i < rows; ++i) {
+        const QString name = s.line(RE::RichEdit1, i);
+        if (name.isEmpty())
+            continue;
+        for (int j = 0; j < l.DoubleEventCount; ++j) {
+            if (l.FirstArmNames[j] == name) {
+                l.SecondArmPlaces[j] = s.line(RE::RichEdit5, i);
+                l.SecondArmScores[j] = s.line(RE::RichEdit21, i);
+            }
+        }
+    }
+
+    // The double-event list becomes the snapshot the result table is filled from.
+    const int size = DoubleEventLists::Slots + 1;
+    for (QStringList *list : {&s.SnapshotNames, &s.SnapshotLevels, &s.SnapshotTeams, &s.SnapshotWeights}) {
+        list->clear();
+        resize(*list, size);
+    }
+    std::array<int, DoubleEventLists::Slots> totals{};
+    for (int q = 0; q < DoubleEventLists::Slots; ++q) {
+        s.SnapshotNames[q] = l.FirstArmNames[q];
+        s.SnapshotLevels[q] = l.FirstArmLevels[q];
+        s.SnapshotTeams[q] = l.FirstArmTeams[q];
+        l.FirstArmScoreValues[q] = scoreValue(l.FirstArmScores[q]);
+        l.SecondArmScoreValues[q] = scoreValue(l.SecondArmScores[q]);
+        totals[q] = l.FirstArmScoreValues[q] + l.SecondArmScoreValues[q];
+        QString weight = l.FirstArmWeights[q];
+        weight.replace(QLatin1Char('.'), QLatin1Char(','));
+        s.SnapshotWeights[q] = weight;
+    }
+
+    // Rank: higher total first; equal non-zero totals by lower weight; the
+    // order of the slotCount otherwise.
+    std::vector<int> order(size_t(l.DoubleEventCount));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (totals[a] != totals[b])
+            return totals[a] > totals[b];
+        if (totals[a] == 0)
+            return false;
+        return weightValue(s.SnapshotWeights[a]) < weightValue(s.SnapshotWeights[b]);
+    });
+    s.resetResultOrder();
+    l.TotalScores = totals;
+    for (int k = 0; k < l.DoubleEventCount; ++k) {
+        s.ResultOrder[k] = order[size_t(k)];
+        l.TotalScores[k] = totals[order[size_t(k)]];
+    }
+}
+
+void fillAbsentScores(const TournamentState &s, DoubleEventLists &l)
+{
+    for (int k = 0; k < DoubleEventLists::Slots; ++k) {
+        const int p = s.ResultOrder[k];
+        if (p < 0 || p >= DoubleEventLists::Slots || l.FirstArmNames[p].isEmpty())
+            continue;
+        if (l.FirstArmScores[p].isEmpty())
+            l.FirstArmScores[p] = QStringLiteral("0");
+        if (l.SecondArmScores[p].isEmpty())
+            l.SecondArmScores[p] = QStringLiteral("0");
+    }
+}
+
+// ------------------------------------------------------------------ entries
+
+TReplaces bracketEntries(TournamentState &s, DoubleEventLists &l, bool secondArm)
+{
+    TReplaces list;
+    list.reserve(291);
+    headingEntries(s, list);
+    for (int n = 1; n <= 32; ++n)
+        add(list, family("F", n), s.line(RE::RichEdit1, n - 1));
+
+    l.ProtocolLevels.clear();
+    l.ProtocolTeams.clear();
+    l.ProtocolPlaces.clear();
+    for (int i = 0; i < TableRows; ++i) {
+        l.ProtocolLevels.append(printedLevel(s.line(RE::RichEdit2, i)));
+        l.ProtocolTeams.append(printedTeam(s.line(RE::RichEdit3, i)));
+        l.ProtocolPlaces.append(printedLevel(s.line(RE::RichEdit5, i)));
+    }
+    for (int n = 1; n <= 32; ++n)
+        add(list, family("L", n), l.ProtocolLevels[n - 1]);
+    for (int n = 1; n <= 32; ++n)
+        add(list, family("T", n), l.ProtocolTeams[n - 1]);
+    for (int n = 1; n <= 32; ++n)
+        add(list, family("P", n), l.ProtocolPlaces[n - 1]);
+    for (int n = 1; n <= 32; ++n)
+        add(list, family("I", n), s.line(RE::RichEdit21, n - 1));
+
+    if (secondArm)
+        mergeSecondArm(s, l);
+    else
+        keepFirstArm(s, l);
+    fillAbsentScores(s, l);
+
+    struct Family {
+        const char *name;
+        int count;
+        RE column;
+    };
+    static const Family bracket[] = {
+        {"T1G_P", 32, RE::RichEdit7},  {"T2GAP", 16, RE::RichEdit8},  {"T2GBP", 16, RE::RichEdit9},
+        {"T3GAP", 8, RE::RichEdit10},  {"T3GBP", 16, RE::RichEdit11}, {"T4GAP", 4, RE::RichEdit12},
+        {"T4GBP", 12, RE::RichEdit13}, {"T5GAP", 2, RE::RichEdit14},  {"T5GBP", 8, RE::RichEdit15},
+        {"T6GBP", 4, RE::RichEdit16},  {"T7GBP", 2, RE::RichEdit17},  {"HFINP", 2, RE::RichEdit19},
+        {"FINP", 2, RE::RichEdit18},   {"SFINP", 2, RE::RichEdit20},
+    };
+    for (const Family &f : bracket)
+        for (int n = 1; n <= f.count; ++n)
+            add(list, family(f.name, n), s.line(f.column, n - 1));
+    return list;
+}
+
+TReplaces resultEntries(const TournamentState &s, DoubleEventLists &l)
+{
+    TReplaces list;
+    list.reserve(293);
+    headingEntries(s, list);
+
+    const int slotCount = DoubleEventLists::Slots;
+    l.ProtocolLevels.clear();
+    l.ProtocolTeams.clear();
+    QStringList weights;
+    for (int q = 0; q < slotCount; ++q) {
+        l.ProtocolLevels.append(printedLevel(s.SnapshotLevels.value(q)));
+        l.ProtocolTeams.append(printedTeam(s.SnapshotTeams.value(q)));
+        const QString w = s.SnapshotWeights.value(q);
+        weights.append(w == WeightFiller ? QStringLiteral("-") : w);
+    }
+
+    auto slot = [&s](int n) { return qBound(0, s.ResultOrder[n - 1], slotCount - 1); };
+    const int rows = DoubleEventLists::ResultRows;
+    for (int n = 1; n <= rows; ++n)
+        add(list, family("F", n), s.SnapshotNames.value(slot(n)));
+    for (int n = 1; n <= rows; ++n)
+        add(list, family("L", n), l.ProtocolLevels[slot(n)]);
+    for (int n = 1; n <= rows; ++n)
+        add(list, family("T", n), l.ProtocolTeams[slot(n)]);
+    for (int n = 1; n <= rows; ++n)
+        add(list, family("PL", n), l.FirstArmPlaces[slot(n)]);
+    for (int n = 1; n <= rows; ++n)
+        add(list, family("IL", n), l.FirstArmScores[slot(n)]);
+    for (int n = 1; n <= rows; ++n)
+        add(list, family("PR", n), l.SecondArmPlaces[slot(n)]);
+    for (int n = 1; n <= rows; ++n)
+        add(list, family("IR", n), l.SecondArmScores[slot(n)]);
+    for (int n = 1; n <= rows; ++n) {
+        const bool named = !s.SnapshotNames.value(slot(n)).isEmpty();
+        add(list, family("I", n), named ? QString::number(l.TotalScores[n - 1]) : QString());
+    }
+    for (int n = 1; n <= rows; ++n)
+        add(list, family("W", n), weights[slot(n)]);
+    return list;
+}
+
+QString proposedFileName(const TournamentState &s)
+{
+    const QString event = fileNameSafe(s.EventName);
+    const QString weight = fileNameSafe(s.WeightClass);
+    const QString arm = fileNameSafe(s.Arm);
+    const QString ext = QStringLiteral(".docx");
+    QString name = ext;
+    if (isDoubleEventText(s.EventType)) {
+        if (!event.isEmpty())
+            name = event + ext;
+        if (!event.isEmpty() && !weight.isEmpty())
+            name = event + QLatin1Char('_') + weight + ext;
+    } else {
+        if (!weight.isEmpty() && !arm.isEmpty())
+            name = weight + QLatin1Char('_') + arm + ext;
+        if (!event.isEmpty() && !weight.isEmpty() && !arm.isEmpty())
+            name = event + QLatin1Char('_') + weight + QLatin1Char('_') + arm + ext;
+    }
+    return name;
+}
+
+QString withDocxExtension(const QString &path)
+{
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString ext = dot >= 0 ? name.mid(dot) : QString();
+    return ext == QLatin1String(".docx") ? path : path + QStringLiteral(".docx");
+}
+
+// ------------------------------------------------------------------ the handler
+
+ProtocolDocument::ProtocolDocument(TournamentState &state, Prompter &prompter) : m_state(state), m_prompter(prompter)
+{
+}
+
+QString ProtocolDocument::workFile(const QString &suffix) const
+{
+    const QString folder = TempFolderPath();
+    return folder.isEmpty() ? QString() : folder + m_state.TempName + suffix;
+}
+
+void ProtocolDocument::repaint()
+{
+    if (m_repaint)
+        m_repaint();
+}
+
+void ProtocolDocument::showProgress(bool visible)
+{
+    ControlState &label = m_state.control(Control::Label23);
+    ControlState &bar = m_state.control(Control::ProgressBar1);
+    label.text = docText(DocText::SavingResults, english());
+    label.visible = visible;
+    bar.visible = visible;
+    if (visible)
+        bar.index = 0;
+    repaint();
+}
+
+void ProtocolDocument::errorBox(const QString &text)
+{
+    m_prompter.message(Prompter::Icon::Error, docText(DocText::ErrorCaption, english()), text, Prompter::Buttons::Ok);
+}
+
+void ProtocolDocument::Button4Click()
+{
+    ControlState &button = m_state.control(Control::Button4);
+    button.enabled = false;
+    try {
+        const QString folder = TempFolderPath();
+        if (folder.isEmpty()) {
+            errorBox(docText(DocText::SaveFailed, english())
+                         .arg(docText(DocText::WorkFolderMissing, english()).arg(QDir::tempPath())));
+        } else {
+            m_state.CurrentDocument = workFile(m_state.SecondArmRun ? Table2 : Table1);
+            if (m_state.TournamentFinished == 0)
+                fill();
+            else
+                save();
+        }
+    } catch (const DocumentError &e) {
+        errorBox(e.message());
+    } catch (const std::exception &e) {
+        errorBox(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        errorBox(docText(DocText::SaveFailed, english()).arg(QString()));
+    }
+    if (m_state.control(Control::Label23).visible || m_state.control(Control::ProgressBar1).visible)
+        showProgress(false);
+    button.enabled = true;
+}
+
+bool ProtocolDocument::writeDocument(const QString &path, const QString &templateName, const TReplaces &entries,
+                                     QString &why)
+{
+    if (!ExtractRes(m_prompter, english(), RcData, templateName, path, &why))
+        return false;
+    showProgress(true);
+    WordReplaceContext context;
+    context.prompter = &m_prompter;
+    context.caption = m_state.ApplicationTitle;
+    context.english = english();
+    context.progress = [this](int i) {
+        m_state.control(Control::ProgressBar1).index = i;
+        repaint();
+    };
+    bool ok = false;
+    try {
+        ok = ReplaceInDocument(path, entries, context);
+        if (!ok)
+            why = documentNotFoundText();
+    } catch (const DocumentError &e) {
+        why = e.message();
+    }
+    showProgress(false);
+    auto it = m_documents.find(path);
+    if (it != m_documents.end())
+        it->second.filled = ok;
+    return ok;
+}
+
+bool ProtocolDocument::fill()
+{
+    const QString path = m_state.CurrentDocument;
+    const bool secondArm = path == workFile(Table2);
+    const QString templateName = english() ? QStringLiteral("tableEn") : QStringLiteral("table");
+    // The entries and the double-event bookkeeping come from the window as it
+    // is now; they are kept so that a failed fill can be repeated at the next
+    // press without reading a table that may have changed since.
+    WorkDocument &doc = m_documents[path];
+    doc.templateName = templateName;
+    doc.entries = bracketEntries(m_state, m_lists, secondArm);
+    doc.filled = false;
+
+    QString why;
+    const bool ok = writeDocument(path, templateName, doc.entries, why);
+    // The tournament is over whether or not its document could be written.
+    returnToEntryLayout(secondArm);
+    if (!ok)
+        errorBox(docText(DocText::FillFailed, english()).arg(path, why));
+    return ok;
+}
+
+void ProtocolDocument::returnToEntryLayout(bool eventOver)
+{
+    TournamentState &s = m_state;
+    const bool en = english();
+    for (Control c : {Control::Button5, Control::Edit1, Control::Edit4, Control::Edit5, Control::Button1,
+                      Control::Button2, Control::Button6, Control::Label3, Control::Label17, Control::Label15,
+                      Control::Label16, Control::Button3})
+        s.control(c).visible = true;
+    s.control(Control::Edit3).visible = en;
+    s.control(Control::ComboBox1).visible = !en;
+    s.control(Control::Button3).enabled = true;
+    s.LastDrawCount = -1;
+
+    if (!eventOver)
+        return;
+    for (Control c : {Control::Edit1, Control::Edit3, Control::ComboBox1, Control::Edit4, Control::Edit5,
+                      Control::Button1, Control::Button2})
+        s.control(c).visible = false;
+    s.control(Control::Button7).visible = true;
+    s.control(Control::Button7).text = caption(Text::NewTournament, en);
+    s.KeepEventInfo = 1;
+    s.control(Control::Button5).visible = false;
+    s.control(Control::Button6).visible = false;
+    repaint();
+    for (Control c : {Control::Label3, Control::Label17, Control::Label15, Control::Label16})
+        s.control(c).visible = false;
+}
+
+bool ProtocolDocument::ensureFilled(const QString &path)
+{
+    auto it = m_documents.find(path);
+    if (it == m_documents.end() || it->second.filled)
+        return true;
+    QString why;
+    if (writeDocument(path, it->second.templateName, it->second.entries, why))
+        return true;
+    errorBox(docText(DocText::FillFailed, english()).arg(path, why));
+    return false;
+}
+
+bool ProtocolDocument::makeResultDocument()
+{
+    const QString path = workFile(ResultFile);
+    m_state.CurrentDocument = path;
+    WorkDocument &doc = m_documents[path];
+    doc.templateName = english() ? QStringLiteral("resulten1") : QStringLiteral("result1");
+    doc.entries = resultEntries(m_state, m_lists);
+    doc.filled = false;
+    QString why;
+    if (!writeDocument(path, doc.templateName, doc.entries, why)) {
+        errorBox(docText(DocText::ResultFailed, english()).arg(why));
+        return false;
+    }
+    const int beyond = m_lists.DoubleEventCount - DoubleEventLists::ResultRows;
+    if (beyond > 0)
+        m_prompter.information(docText(DocText::ResultCaption, english()),
+                               docText(DocText::PullersNotFitting, english()).arg(beyond));
+    return true;
+}
+
+bool ProtocolDocument::makeCombinedDocument()
+{
+    WordReplaceContext context;
+    context.prompter = &m_prompter;
+    context.caption = m_state.ApplicationTitle;
+    context.english = english();
+    const QString target = workFile(Combined);
+    try {
+        if (!MergeDocuments(workFile(Table1), workFile(Table2), workFile(ResultFile), target, context))
+            return false;
+    } catch (const DocumentError &e) {
+        errorBox(docText(DocText::ResultFailed, english()).arg(e.message()));
+        return false;
+    }
+    m_state.CurrentDocument = target;
+    return true;
+}
+
+bool ProtocolDocument::isWorkFile(const QString &path) const
+{
+    const QFileInfo chosen(path);
+    const QString chosenCanonical = chosen.canonicalFilePath();
+    for (const QString &suffix : {Table1, Table2, ResultFile, Combined}) {
+        const QFileInfo work(workFile(suffix));
+        if (chosen.absoluteFilePath() == work.absoluteFilePath())
+            return true;
+        if (!chosenCanonical.isEmpty() && chosenCanonical == work.canonicalFilePath())
+            return true;
+    }
+    return false;
+}
+
+bool ProtocolDocument::save()
+{
+    const bool en = english();
+    const QString table2 = workFile(Table2);
+    // The protocols this save copies or merges must have been filled.
+    if (!ensureFilled(workFile(Table1)))
+        return false;
+    if (m_state.CurrentDocument == table2 && !ensureFilled(table2))
+        return false;
+
+    if (m_state.CurrentDocument == table2 && !makeResultDocument())
+        return false;
+    const QString proposal = proposedFileName(m_state);
+    if (m_state.CurrentDocument == workFile(ResultFile) && !makeCombinedDocument())
+        return false;
+
+    QString path = m_prompter.saveFileName(m_state.control(Control::Button4).text, proposal,
+                                           QStringLiteral("*.docx|*.docx"));
+    if (path.isEmpty())
+        return false;
+    path = withDocxExtension(path);
+
+    if (isWorkFile(path)) {
+        errorBox(docText(DocText::SaveFailed, en).arg(docText(DocText::WorkFileChosen, en)));
+        return false;
+    }
+    const QFileInfo target(path);
+    if (target.exists() || target.isSymLink()) {
+        if (!m_prompter.askYesNo(Prompter::Icon::None, docText(DocText::WarningCaption, en),
+                                 docText(DocText::OverwriteQuestion, en)))
+            return false;
+        // The old file is only replaced once the new copy is complete, so what
+        // blocks the replacement is checked here.
+        const QFileInfo folder(target.absolutePath());
+        if (target.isDir() || !folder.isWritable() || (target.exists() && !target.isWritable())) {
+            m_prompter.message(Prompter::Icon::Error, docText(DocText::ErrorCaption, en),
+                               docText(DocText::ReplaceImpossible, en), Prompter::Buttons::Ok);
+            return false;
+        }
+    }
+
+    QFile source(m_state.CurrentDocument);
+    if (!source.open(QIODevice::ReadOnly)) {
+        errorBox(docText(DocText::SaveFailed, en).arg(source.errorString() + QStringLiteral(": ") +
+                                                       m_state.CurrentDocument));
+        return false;
+    }
+    const QByteArray data = source.readAll();
+    if (source.error() != QFileDevice::NoError) {
+        errorBox(docText(DocText::SaveFailed, en).arg(source.errorString()));
+        return false;
+    }
+    try {
+        writeFileAtomically(path, data, en);
+    } catch (const DocumentError &e) {
+        errorBox(docText(DocText::SaveFailed, en).arg(e.message()));
+        return false;
+    }
+
+    m_prompter.openExternally(path);
+    if (!m_state.isDoubleEvent() || m_state.CurrentDocument == workFile(Combined))
+        m_state.ProtocolSaved = 1;
+    return true;
+}
+
+} // namespace armscore

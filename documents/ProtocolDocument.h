@@ -1,0 +1,108 @@
+#pragma once
+
+// "Save Doc File" (Button4): at the end of a tournament it fills the bracket
+// protocol into the tournament's work file and keeps or merges the results of
+// a double-event; every later press saves a copy of the protocol under a name
+// the user chooses (after a double-event: the combined document of both
+// protocols and the ranked result table).
+
+#include "Interfaces.h"
+#include "TournamentState.h"
+#include "WordReplace.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <map>
+
+namespace armscore {
+
+// The results of the current double-event, one slot per puller: first the
+// pullers of the first tournament in its table order, then those who took part
+// only in the second. Holds every puller of both tournaments.
+struct DoubleEventLists {
+    static constexpr int Slots = 2 * MaxPullers;
+    static constexpr int ResultRows = 32;
+
+    QStringList FirstArmNames, FirstArmLevels, FirstArmTeams, FirstArmWeights;
+    QStringList FirstArmPlaces, FirstArmScores;
+    QStringList SecondArmPlaces, SecondArmScores;
+    int DoubleEventCount = 0;
+    std::array<int, Slots> FirstArmScoreValues{};
+    std::array<int, Slots> SecondArmScoreValues{};
+    // Entry k: the total of the puller of rank k (in step with ResultOrder).
+    std::array<int, Slots> TotalScores{};
+
+    // The participant columns as printed: fillers become "-".
+    QStringList ProtocolLevels, ProtocolTeams, ProtocolPlaces;
+
+    DoubleEventLists() { clear(); }
+    void clear();
+};
+
+// Keeps the first (or only) tournament's table in the lists.
+void keepFirstArm(TournamentState &state, DoubleEventLists &lists);
+// Adds the second tournament: newcomers, second results, totals, ranking.
+void mergeSecondArm(TournamentState &state, DoubleEventLists &lists);
+// Gives "0" to the empty scores of every slot with a puller.
+void fillAbsentScores(const TournamentState &state, DoubleEventLists &lists);
+// A weight read with either "," or "." as the decimal mark; 0 when it is no number.
+double weightValue(const QString &text);
+
+// The 291 entries of the bracket protocol; runs the double-event bookkeeping
+// on the way (keepFirstArm or mergeSecondArm, then fillAbsentScores).
+TReplaces bracketEntries(TournamentState &state, DoubleEventLists &lists, bool secondArm);
+// The 293 entries of the double-event result table.
+TReplaces resultEntries(const TournamentState &state, DoubleEventLists &lists);
+
+// The file name offered in the save dialog.
+QString proposedFileName(const TournamentState &state);
+// Appends ".docx" unless the file name ends with exactly that extension.
+QString withDocxExtension(const QString &path);
+
+class ProtocolDocument {
+public:
+    ProtocolDocument(TournamentState &state, Prompter &prompter);
+
+    // Called whenever the progress label or bar changed, so the window repaints.
+    void setRepaint(std::function<void()> repaint) { m_repaint = std::move(repaint); }
+
+    // The click of "Save Doc File". Never throws; failures are shown.
+    void Button4Click();
+
+    const DoubleEventLists &lists() const { return m_lists; }
+    // Work file: the private work folder + TempName + suffix.
+    QString workFile(const QString &suffix) const;
+
+    // The steps, public for tests and benchmarks. Each shows its own errors.
+    bool fill();
+    bool save();
+    bool makeResultDocument();   // "Result.docx" from the kept lists
+    bool makeCombinedDocument(); // "Res.docx": both protocols, then the result
+
+private:
+    struct WorkDocument {
+        QString templateName;
+        TReplaces entries;
+        bool filled = false;
+    };
+
+    bool writeDocument(const QString &path, const QString &templateName, const TReplaces &entries, QString &why);
+    bool ensureFilled(const QString &path);
+    bool isWorkFile(const QString &path) const;
+    void showProgress(bool visible);
+    void repaint();
+    void returnToEntryLayout(bool eventOver);
+    void errorBox(const QString &text);
+    bool english() const { return m_state.english(); }
+
+    TournamentState &m_state;
+    Prompter &m_prompter;
+    std::function<void()> m_repaint;
+    DoubleEventLists m_lists;
+    std::map<QString, WorkDocument> m_documents;
+};
+
+} // namespace armscore

@@ -1,0 +1,176 @@
+#pragma once
+
+// Helpers of the document tests: a prompter that records what it shows and
+// answers from queues, whole tournaments played through the engine with the
+// real "Save Doc File", and readers of the text of a saved .docx.
+
+#include "DocxPackage.h"
+#include "ProtocolDocument.h"
+#include "engine/EngineHarness.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <pugixml.hpp>
+
+#include <deque>
+
+namespace armscore::test {
+
+class RecordingPrompter : public Prompter {
+public:
+    struct Shown {
+        Icon icon;
+        QString caption;
+        QString text;
+        Buttons buttons;
+    };
+    QVector<Shown> shown;
+    std::deque<Answer> answers;   // questions; No when empty
+    std::deque<QString> savePaths; // save dialog; cancelled when empty
+    QStringList proposals;
+    QStringList filters;
+    QStringList opened;
+
+    Answer message(Icon icon, const QString &caption, const QString &text, Buttons buttons) override
+    {
+        shown.append({icon, caption, text, buttons});
+        if (buttons == Buttons::Ok)
+            return Answer::Ok;
+        if (answers.empty())
+            return buttons == Buttons::OkCancel ? Answer::Cancel : Answer::No;
+        const Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    QString saveFileName(const QString &, const QString &proposed, const QString &filter) override
+    {
+        proposals.append(proposed);
+        filters.append(filter);
+        if (savePaths.empty())
+            return QString();
+        const QString p = savePaths.front();
+        savePaths.pop_front();
+        return p;
+    }
+    QString openFileName(const QString &, const QString &) override { return QString(); }
+    void openExternally(const QString &path) override { opened.append(path); }
+
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const Shown &s : shown)
+            out.append(s.text);
+        return out;
+    }
+    int errors() const
+    {
+        int n = 0;
+        for (const Shown &s : shown)
+            n += s.icon == Icon::Error;
+        return n;
+    }
+};
+
+inline QString nbsp(QString text)
+{
+    text.replace(QLatin1Char(' '), NoBreakSpace);
+    return text;
+}
+
+struct PullerRow {
+    QString name, level, team, weight;
+};
+
+// An event played through the engine; "Save Doc File" is the real handler.
+class Event {
+public:
+    explicit Event(unsigned seed = 1) : harness(seed), protocol(harness.state, prompter)
+    {
+        static int counter = 0;
+        state().TempName = QStringLiteral("t%1x%2").arg(seed).arg(++counter, 4, 10, QLatin1Char('0'));
+        harness.actions.onButton4 = [this] { protocol.Button4Click(); };
+        protocol.setRepaint([this] { ++repaints; });
+    }
+
+    TournamentState &state() { return harness.state; }
+
+    void addPuller(const PullerRow &r)
+    {
+        TournamentState &s = state();
+        s.column(RichEdit::RichEdit6).append(QString::number(s.PullerCount + 1));
+        s.column(RichEdit::RichEdit1).append(nbsp(r.name));
+        s.column(RichEdit::RichEdit2).append(r.level.isEmpty() ? LevelFiller : r.level);
+        s.column(RichEdit::RichEdit3).append(r.team.isEmpty() ? TeamFiller : nbsp(r.team));
+        s.column(RichEdit::RichEdit4).append(r.weight.isEmpty() ? WeightFiller : r.weight);
+        s.PullerCount += 1;
+    }
+    void removePuller(const QString &name)
+    {
+        TournamentState &s = state();
+        for (int r = 0; r < s.PullerCount; ++r) {
+            if (s.line(RichEdit::RichEdit1, r) == nbsp(name)) {
+                for (RichEdit c : {RichEdit::RichEdit1, RichEdit::RichEdit2, RichEdit::RichEdit3, RichEdit::RichEdit4})
+                    s.column(c).removeAt(r);
+                s.column(RichEdit::RichEdit6).removeLast();
+                s.PullerCount -= 1;
+                return;
+            }
+        }
+    }
+
+    RunOutcome play(Harness::Policy policy = {})
+    {
+        harness.policy = std::move(policy);
+        harness.fixDraw();
+        return harness.start();
+    }
+
+    // Presses "Save Doc File" with the dialog answering `path` and the
+    // overwrite question answering `overwrite`.
+    void save(const QString &path, Prompter::Answer overwrite = Prompter::Answer::Yes)
+    {
+        prompter.savePaths.push_back(path);
+        prompter.answers.push_back(overwrite);
+        protocol.Button4Click();
+        prompter.answers.clear();
+    }
+
+    QString workFile(const QString &suffix) const { return protocol.workFile(suffix); }
+
+    Harness harness;
+    RecordingPrompter prompter;
+    ProtocolDocument protocol;
+    int repaints = 0;
+};
+
+// The joined visible text of every paragraph of the main document part.
+inline QStringList paragraphTexts(const QString &docx)
+{
+    DocxPackage package(docx, true);
+    const QByteArray xml = package.part(package.mainPartName());
+    pugi::xml_document doc;
+    doc.load_buffer(xml.constData(), size_t(xml.size()), pugi::parse_default | pugi::parse_ws_pcdata);
+    QStringList out;
+    for (pugi::xpath_node p : doc.select_nodes("//w:p")) {
+        QString text;
+        for (pugi::xpath_node t : p.node().select_nodes(".//w:t"))
+            text += QString::fromUtf8(t.node().text().get());
+        out.append(text);
+    }
+    return out;
+}
+
+inline QStringList placeholdersIn(const QStringList &paragraphs)
+{
+    static const QRegularExpression re(QStringLiteral("\\$[A-Z0-9_]+\\$"));
+    QStringList out;
+    for (const QString &p : paragraphs) {
+        auto it = re.globalMatch(p);
+        while (it.hasNext())
+            out.append(it.next().captured());
+    }
+    return out;
+}
+
+} // namespace armscore::test

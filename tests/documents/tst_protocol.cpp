@@ -1,0 +1,522 @@
+// "Save Doc File": the fill at the end of a tournament, the save, the
+// double-event bookkeeping and ranking, and the result document.
+
+#include "DocumentFixture.h"
+#include "DocumentTexts.h"
+#include "UnitRes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace armscore;
+using namespace armscore::test;
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+QString findValue(const TReplaces &list, const QString &find)
+{
+    for (const TReplace &e : list)
+        if (e.FindText == find)
+            return e.ReplaceText;
+    return QStringLiteral("<missing>");
+}
+
+const QVector<PullerRow> EightPullers = {
+    {"Иван Петров", "КМС", "Динамо", "79.5"}, {"Пётр Сидоров", "", "", "78"},
+    {"Олег Орлов", "-", "Спартак", "80"},     {"Ян Ли", "МС", "Динамо", ""},
+    {"Гоша Кац", "1", "Локо", "77"},          {"Дан Бор", "2", "Локо", "76,5"},
+    {"Лев Мир", "3", "Торпедо", "75"},        {"Ефим Рой", "КМС", "Торпедо", "74"},
+};
+
+} // namespace
+
+class TestProtocol : public QObject {
+    Q_OBJECT
+
+private slots:
+    void oneArmEventFillsAndSaves();
+    void overwriteQuestion();
+    void saveFailuresKeepTheOldFile();
+    void failedFillIsReportedAndRepeated();
+    void doubleEvent();
+
+    void bracketEntries_data();
+    void bracketEntries();
+    void extension_data();
+    void extension();
+    void proposedName_data();
+    void proposedName();
+    void ranking_data();
+    void ranking();
+    void pullersOfBothTournaments();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestProtocol::oneArmEventFillsAndSaves()
+{
+    Event e;
+    TournamentState &s = e.state();
+    s.EventType = QStringLiteral("Борьба на одну руку");
+    s.EventName = QStringLiteral("Кубок");
+    s.WeightClass = QStringLiteral("80");
+    s.Arm = QStringLiteral("Правая");
+    for (const PullerRow &r : EightPullers)
+        e.addPuller(r);
+    QCOMPARE(e.play(), RunOutcome::Finished);
+
+    // The fill at the end of the tournament: no message, the work file filled.
+    QVERIFY2(e.prompter.shown.isEmpty(), qPrintable(e.prompter.texts().join('\n')));
+    const QString table1 = e.workFile(QStringLiteral("Table1.docx"));
+    QCOMPARE(s.CurrentDocument, table1);
+    const QStringList text = paragraphTexts(table1);
+    QCOMPARE(placeholdersIn(text), QStringList());
+    QVERIFY(text.contains(QStringLiteral("Кубок")));
+    QVERIFY(text.contains(QStringLiteral("Правая")));
+    QCOMPARE(text.count(QString(25, '_')), 2); // venue and date
+    for (const PullerRow &r : EightPullers)
+        QVERIFY2(text.contains(nbsp(r.name)), qPrintable(r.name));
+    QVERIFY(text.contains(QStringLiteral("25")));
+    QVERIFY(text.contains(QStringLiteral("Спартак")));
+    QVERIFY(!text.contains(LevelFiller));
+    QVERIFY(!text.contains(TeamFiller));
+    // The protocol lists the table in rating order: row 1 holds place 1.
+    const int row1 = int(text.indexOf(QStringLiteral("1"), int(text.indexOf(QStringLiteral("Очки")))));
+    QCOMPARE(text[row1 + 1], e.harness.holderOf(QStringLiteral("1")));
+    QCOMPARE(text[row1 + 4], QStringLiteral("1"));
+    QCOMPARE(text[row1 + 5], QStringLiteral("25"));
+
+    QCOMPARE(s.LastDrawCount, -1);
+    QCOMPARE(s.TournamentFinished, 1);
+    QVERIFY(s.control(Control::Button4).enabled);
+    QVERIFY(!s.control(Control::Label23).visible);
+    QVERIFY(!s.control(Control::ProgressBar1).visible);
+    QVERIFY(e.repaints >= 291);
+    QCOMPARE(s.ProtocolSaved, 0);
+
+    // The save: a name without extension gets ".docx"; the copy is opened.
+    const QString target = m_dir.filePath(QStringLiteral("oneArm"));
+    e.save(target);
+    QCOMPARE(e.prompter.proposals, QStringList{QStringLiteral("Кубок_80_Правая.docx")});
+    QCOMPARE(e.prompter.filters, QStringList{QStringLiteral("*.docx|*.docx")});
+    QCOMPARE(e.prompter.opened, QStringList{target + QStringLiteral(".docx")});
+    QCOMPARE(bytesOf(target + QStringLiteral(".docx")), bytesOf(table1));
+    QCOMPARE(s.ProtocolSaved, 1);
+    QCOMPARE(e.prompter.shown.size(), 0);
+}
+
+void TestProtocol::overwriteQuestion()
+{
+    Event e;
+    e.state().EventType = QStringLiteral("One Arm Event");
+    e.state().EnglishUi = 1;
+    for (int i = 0; i < 5; ++i)
+        e.addPuller({QStringLiteral("Puller %1").arg(i), {}, {}, {}});
+    QCOMPARE(e.play(), RunOutcome::Finished);
+
+    const QString target = m_dir.filePath(QStringLiteral("Final.DOCX"));
+    const QString saved = target + QStringLiteral(".docx");
+    writeBytes(saved, "old");
+    e.save(target, Prompter::Answer::No);
+    QCOMPARE(bytesOf(saved), QByteArray("old"));
+    QCOMPARE(e.prompter.shown.size(), 1);
+    QCOMPARE(e.prompter.shown[0].caption, QStringLiteral("Warning"));
+    QCOMPARE(e.prompter.shown[0].text,
+             QStringLiteral("File with such a name already exists. Do you want to replace it?"));
+    QCOMPARE(e.prompter.shown[0].buttons, Prompter::Buttons::YesNo);
+    QVERIFY(e.prompter.opened.isEmpty());
+    QCOMPARE(e.state().ProtocolSaved, 0);
+
+    e.save(target, Prompter::Answer::Yes);
+    QCOMPARE(bytesOf(saved), bytesOf(e.workFile(QStringLiteral("Table1.docx"))));
+    QCOMPARE(e.prompter.opened, QStringList{saved});
+    QCOMPARE(e.state().ProtocolSaved, 1);
+}
+
+void TestProtocol::saveFailuresKeepTheOldFile()
+{
+    Event e;
+    e.state().EventType = QStringLiteral("One Arm Event");
+    for (int i = 0; i < 4; ++i)
+        e.addPuller({QStringLiteral("П %1").arg(i), {}, {}, {}});
+    QCOMPARE(e.play(), RunOutcome::Finished);
+    const QString table1 = e.workFile(QStringLiteral("Table1.docx"));
+    const QByteArray filled = bytesOf(table1);
+
+    struct Case {
+        QString path;
+        QString expected;
+    };
+    QDir(m_dir.path()).mkpath(QStringLiteral("folder.docx/inside"));
+    const QVector<Case> cases = {
+        {m_dir.filePath(QStringLiteral("no/such/folder/x.docx")), docText(DocText::SaveFailed, false).arg(QString())},
+        {table1, docText(DocText::SaveFailed, false).arg(docText(DocText::WorkFileChosen, false))},
+        {m_dir.filePath(QStringLiteral("folder.docx")), docText(DocText::ReplaceImpossible, false)},
+    };
+    for (const Case &c : cases) {
+        e.prompter.shown.clear();
+        e.save(c.path, Prompter::Answer::Yes);
+        QVERIFY2(e.prompter.errors() == 1, qPrintable(c.path));
+        QVERIFY2(e.prompter.shown.last().text.startsWith(c.expected.left(20)), qPrintable(e.prompter.shown.last().text));
+        QVERIFY(e.prompter.opened.isEmpty());
+        QCOMPARE(e.state().ProtocolSaved, 0);
+        QVERIFY(e.state().control(Control::Button4).enabled);
+    }
+    QCOMPARE(bytesOf(table1), filled);
+    QCOMPARE(e.prompter.shown.last().caption, QStringLiteral("Ошибка"));
+
+    // A cancelled dialog does nothing.
+    e.prompter.shown.clear();
+    e.protocol.Button4Click();
+    QVERIFY(e.prompter.shown.isEmpty());
+    QCOMPARE(e.state().ProtocolSaved, 0);
+}
+
+void TestProtocol::failedFillIsReportedAndRepeated()
+{
+    Event e;
+    e.state().EventType = QStringLiteral("One Arm Event");
+    for (int i = 0; i < 5; ++i)
+        e.addPuller({QStringLiteral("Борец %1").arg(i), {}, {}, {}});
+    // Something the fill cannot delete stands where the work file goes.
+    const QString table1 = e.workFile(QStringLiteral("Table1.docx"));
+    QVERIFY(QDir().mkpath(table1 + QStringLiteral("/blocker")));
+
+    QCOMPARE(e.play(), RunOutcome::Finished);
+    QCOMPARE(e.prompter.errors(), 1);
+    QVERIFY(e.prompter.shown[0].text.contains(table1));
+    QVERIFY(!e.prompter.texts().join(' ').contains(QStringLiteral("ExtractRes")));
+    // The tournament has ended all the same.
+    QCOMPARE(e.state().LastDrawCount, -1);
+    QVERIFY(e.state().control(Control::Button7).visible);
+    QVERIFY(!e.state().control(Control::Label23).visible);
+
+    // The next press fills the work file again before it saves it.
+    QVERIFY(QDir(table1).removeRecursively());
+    e.prompter.shown.clear();
+    const QString target = m_dir.filePath(QStringLiteral("refilled.docx"));
+    e.save(target);
+    QVERIFY2(e.prompter.shown.isEmpty(), qPrintable(e.prompter.texts().join('\n')));
+    const QStringList text = paragraphTexts(target);
+    QCOMPARE(placeholdersIn(text), QStringList());
+    QVERIFY(text.contains(nbsp(QStringLiteral("Борец 3"))));
+    QCOMPARE(e.state().ProtocolSaved, 1);
+}
+
+void TestProtocol::doubleEvent()
+{
+    Event e(7);
+    TournamentState &s = e.state();
+    s.EnglishUi = 1;
+    s.EventType = QStringLiteral("Double-event");
+    s.EventName = QStringLiteral("Cup");
+    s.WeightClass = QStringLiteral("80");
+    s.Arm = QStringLiteral("Right");
+    for (int i = 0; i < 9; ++i)
+        e.addPuller({QStringLiteral("Puller %1").arg(i + 1), QStringLiteral("1"), QStringLiteral("Team"),
+                     QStringLiteral("7%1.5").arg(i)});
+    auto policy = [](const Harness &h, int stage) { return fightOutcome(3, stage, h.state.dialog(stage)); };
+    QCOMPARE(e.play(policy), RunOutcome::Finished);
+    QVERIFY(s.control(Control::Button2).visible);
+    QCOMPARE(s.control(Control::Button2).text, QStringLiteral("Start Other Arm Tournament"));
+    QCOMPARE(e.protocol.lists().DoubleEventCount, 9);
+
+    // The first arm's protocol may be saved; the event's protocol is not yet.
+    e.save(m_dir.filePath(QStringLiteral("firstArm.docx")));
+    QCOMPARE(e.prompter.proposals.last(), QStringLiteral("Cup_80.docx"));
+    QCOMPARE(s.ProtocolSaved, 0);
+
+    // Between the arms one puller leaves and one joins.
+    const QString gone = s.line(RichEdit::RichEdit1, 8);
+    e.removePuller(gone);
+    e.addPuller({QStringLiteral("Newcomer"), {}, {}, QStringLiteral("70.25")});
+    QCOMPARE(e.play(policy), RunOutcome::Finished);
+    QVERIFY(s.control(Control::Button7).visible);
+    QCOMPARE(s.KeepEventInfo, 1);
+    QCOMPARE(s.Arm, QStringLiteral("Left"));
+
+    const DoubleEventLists &l = e.protocol.lists();
+    QCOMPARE(l.DoubleEventCount, 10);
+    const int goneSlot = int(l.FirstArmNames.indexOf(gone));
+    const int newSlot = int(l.FirstArmNames.indexOf(QStringLiteral("Newcomer")));
+    QCOMPARE(newSlot, 9);
+    QCOMPARE(l.SecondArmPlaces[goneSlot], QString());
+    QCOMPARE(l.SecondArmScores[goneSlot], QStringLiteral("0"));
+    QCOMPARE(l.FirstArmPlaces[newSlot], QString());
+    QCOMPARE(l.FirstArmScores[newSlot], QStringLiteral("0"));
+    for (int k = 0; k < 10; ++k) {
+        const int p = s.ResultOrder[k];
+        QCOMPARE(l.TotalScores[k], l.FirstArmScores[p].toInt() + l.SecondArmScores[p].toInt());
+        if (k > 0)
+            QVERIFY(l.TotalScores[k] <= l.TotalScores[k - 1]);
+    }
+    QCOMPARE(s.SnapshotWeights[newSlot], QStringLiteral("70,25"));
+
+    // A cancelled save still builds the combined document but saves nothing.
+    e.protocol.Button4Click();
+    QCOMPARE(s.CurrentDocument, e.workFile(QStringLiteral("Res.docx")));
+    QCOMPARE(s.ProtocolSaved, 0);
+
+    const QString target = m_dir.filePath(QStringLiteral("double.docx"));
+    e.save(target);
+    QVERIFY2(e.prompter.errors() == 0, qPrintable(e.prompter.texts().join('\n')));
+    QCOMPARE(s.ProtocolSaved, 1);
+    QCOMPARE(e.prompter.opened.last(), target);
+    const QStringList text = paragraphTexts(target);
+    QCOMPARE(placeholdersIn(text), QStringList());
+    // Both protocols, then the result table.
+    const int first = int(text.indexOf(QStringLiteral("Right")));
+    const int second = int(text.indexOf(QStringLiteral("Left")));
+    const int result = int(text.indexOf(QStringLiteral("DOUBLE-EVENT")));
+    QVERIFY(first >= 0 && first < second && second < result);
+    QCOMPARE(text.count(QStringLiteral("Chief  Referee _____________________________")), 3);
+    // Row 1 of the result: the best total.
+    const int row1 = int(text.indexOf(QStringLiteral("1"), int(text.indexOf(QStringLiteral("Weight"), result))));
+    QCOMPARE(text[row1 + 1], s.SnapshotNames[s.ResultOrder[0]]);
+    QCOMPARE(text[row1 + 8], QString::number(l.TotalScores[0]));
+    QCOMPARE(text[row1 + 9], s.SnapshotWeights[s.ResultOrder[0]]);
+    QVERIFY(text.contains(QStringLiteral("70,25")));
+
+    // A second save rebuilds the same document.
+    const QString again = m_dir.filePath(QStringLiteral("double2.docx"));
+    e.save(again);
+    QCOMPARE(paragraphTexts(again), text);
+}
+
+void TestProtocol::bracketEntries_data()
+{
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("weight class fallback") << "$W$" << QString(5, '_');
+    QTest::newRow("arm fallback") << "$ARM$" << QString(9, '_');
+    QTest::newRow("event name fallback") << "$TOURN$" << QString(63, '_');
+    QTest::newRow("venue fallback") << "$PLACE$" << QString(25, '_');
+    QTest::newRow("date fallback") << "$DATE$" << QString(25, '_');
+    QTest::newRow("name as it stands") << "$F01$" << nbsp("Иван Петров");
+    QTest::newRow("level filler") << "$L02$" << "-";
+    QTest::newRow("level typed dash") << "$L03$" << "-";
+    QTest::newRow("team filler") << "$T02$" << "-";
+    QTest::newRow("score raw, not 0") << "$I08$" << "";
+    QTest::newRow("score") << "$I01$" << "25";
+    QTest::newRow("row past the table") << "$F09$" << "";
+    QTest::newRow("1st tour") << "$T1G_P02$" << "d2";
+    QTest::newRow("semifinal from RichEdit19") << "$HFINP01$" << "semi";
+    QTest::newRow("final from RichEdit18") << "$FINP02$" << "fin2";
+    QTest::newRow("super final from RichEdit20") << "$SFINP01$" << "super";
+    QTest::newRow("7th tour past its lines") << "$T7GBP01$" << "";
+}
+
+void TestProtocol::bracketEntries()
+{
+    QFETCH(QString, find);
+    QFETCH(QString, expected);
+    Event e;
+    TournamentState &s = e.state();
+    for (const PullerRow &r : EightPullers)
+        e.addPuller(r);
+    s.column(RichEdit::RichEdit21).setTexts({"25", "17", "9", "5", "3", "2", "", ""});
+    s.column(RichEdit::RichEdit7).setTexts({"d1", "d2"});
+    s.column(RichEdit::RichEdit19).setTexts({"semi"});
+    s.column(RichEdit::RichEdit18).setTexts({"fin1", "fin2"});
+    s.column(RichEdit::RichEdit20).setTexts({"super"});
+    DoubleEventLists lists;
+    const TReplaces list = armscore::bracketEntries(s, lists, false);
+    QCOMPARE(list.size(), 291);
+    QCOMPARE(list[0].FindText, QStringLiteral("$W$"));
+    QCOMPARE(list.last().FindText, QStringLiteral("$SFINP02$"));
+    for (const TReplace &r : list)
+        QCOMPARE(r.Flags, quint8(ReplaceAll));
+    QCOMPARE(findValue(list, find), expected);
+    // The kept first-arm scores get "0" where the table has none.
+    QCOMPARE(lists.FirstArmScores[7], QStringLiteral("0"));
+}
+
+void TestProtocol::extension_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("no extension") << "/d/Final" << "/d/Final.docx";
+    QTest::newRow("docx") << "/d/Final.docx" << "/d/Final.docx";
+    QTest::newRow("upper case") << "/d/Final.DOCX" << "/d/Final.DOCX.docx";
+    QTest::newRow("other extension") << "/d/Final.doc" << "/d/Final.doc.docx";
+    QTest::newRow("dot in the folder only") << "/d.docx/Final" << "/d.docx/Final.docx";
+}
+
+void TestProtocol::extension()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, saved);
+    QCOMPARE(withDocxExtension(chosen), saved);
+}
+
+void TestProtocol::proposedName_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("weight");
+    QTest::addColumn<QString>("arm");
+    QTest::addColumn<QString>("proposal");
+    QTest::newRow("one arm, all") << "One Arm Event" << "Cup" << "80" << "Right" << "Cup_80_Right.docx";
+    QTest::newRow("one arm, no event") << "One Arm Event" << "" << "80" << "Right" << "80_Right.docx";
+    QTest::newRow("one arm, no arm") << "Борьба на одну руку" << "Cup" << "80" << "" << ".docx";
+    QTest::newRow("double") << "Double-event" << "Cup" << "80" << "Right" << "Cup_80.docx";
+    QTest::newRow("double, no class") << "Двоеборье" << "Cup" << "" << "Right" << "Cup.docx";
+    QTest::newRow("double, nothing") << "Двоеборье" << "" << "80" << "" << ".docx";
+    QTest::newRow("path characters") << "One Arm Event" << "A/B\\C" << "80\t" << "Right" << "A_B_C_80__Right.docx";
+}
+
+void TestProtocol::proposedName()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, event);
+    QFETCH(QString, weight);
+    QFETCH(QString, arm);
+    QFETCH(QString, proposal);
+    TournamentState s;
+    s.EventType = type;
+    s.EventName = event;
+    s.WeightClass = weight;
+    s.Arm = arm;
+    QCOMPARE(proposedFileName(s), proposal);
+}
+
+// Each puller: name, weight, first score, second score ("" = not placed, "x" = absent).
+void TestProtocol::ranking_data()
+{
+    QTest::addColumn<QStringList>("pullers");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("higher total first")
+        << QStringList{"A 80 9 5", "B 80 25 17", "C 80 17 25"} << QStringList{"B", "C", "A"};
+    QTest::newRow("equal totals: the lighter first")
+        << QStringList{"A 90 25 9", "B 85.5 17 17", "C 85,6 9 25"} << QStringList{"B", "C", "A"};
+    QTest::newRow("equal totals and weights: slot order")
+        << QStringList{"A 80 25 9", "B 80 17 17"} << QStringList{"A", "B"};
+    QTest::newRow("total 0 keeps the slot order")
+        << QStringList{"A 90 _ _", "B 60 _ _", "C 70 3 _"} << QStringList{"C", "A", "B"};
+    QTest::newRow("filler weight counts as 0")
+        << QStringList{"A 60 9 9", "B ----------- 9 9"} << QStringList{"B", "A"};
+    QTest::newRow("absent from the second, newcomer in it")
+        << QStringList{"A 80 25 x", "B 80 9 9", "N 70 - 9"} << QStringList{"A", "B", "N"};
+}
+
+void TestProtocol::ranking()
+{
+    QFETCH(QStringList, pullers);
+    QFETCH(QStringList, order);
+    TournamentState s;
+    DoubleEventLists l;
+    auto fillTable = [&s](const QVector<QStringList> &rows, int scoreField) {
+        for (RichEdit c : {RichEdit::RichEdit1, RichEdit::RichEdit2, RichEdit::RichEdit3, RichEdit::RichEdit4,
+                           RichEdit::RichEdit5, RichEdit::RichEdit21})
+            s.column(c).clear();
+        s.PullerCount = 0;
+        for (const QStringList &f : rows) {
+            const QString score = f[scoreField] == QLatin1String("_") ? QString() : f[scoreField];
+            s.column(RichEdit::RichEdit1).append(f[0]);
+            s.column(RichEdit::RichEdit2).append(LevelFiller);
+            s.column(RichEdit::RichEdit3).append(TeamFiller);
+            s.column(RichEdit::RichEdit4).append(f[1]);
+            s.column(RichEdit::RichEdit5).append(score.isEmpty() ? QString() : QStringLiteral("p"));
+            s.column(RichEdit::RichEdit21).append(score);
+            s.PullerCount += 1;
+        }
+    };
+    QVector<QStringList> first, second;
+    for (const QString &p : pullers) {
+        const QStringList f = p.split(' ');
+        if (f[2] != QLatin1String("-"))
+            first.append(f);
+        if (f[3] != QLatin1String("x"))
+            second.append(f);
+    }
+    fillTable(first, 2);
+    keepFirstArm(s, l);
+    fillAbsentScores(s, l);
+    fillTable(second, 3);
+    mergeSecondArm(s, l);
+    fillAbsentScores(s, l);
+
+    QCOMPARE(l.DoubleEventCount, int(pullers.size()));
+    QStringList got;
+    for (int k = 0; k < l.DoubleEventCount; ++k)
+        got.append(s.SnapshotNames[s.ResultOrder[k]]);
+    QCOMPARE(got, order);
+
+    // The result table prints the rows in rank order with the weight's comma.
+    const TReplaces list = resultEntries(s, l);
+    QCOMPARE(list.size(), 293);
+    QCOMPARE(findValue(list, QStringLiteral("$F01$")), order[0]);
+    QCOMPARE(findValue(list, QStringLiteral("$I01$")), QString::number(l.TotalScores[0]));
+    const QString w1 = s.SnapshotWeights[s.ResultOrder[0]];
+    QCOMPARE(findValue(list, QStringLiteral("$W01$")), w1 == WeightFiller ? QStringLiteral("-") : w1);
+    QVERIFY(!findValue(list, QStringLiteral("$W01$")).contains('.'));
+    QCOMPARE(findValue(list, QStringLiteral("$F%1$").arg(pullers.size() + 1, 2, 10, QLatin1Char('0'))), QString());
+    QCOMPARE(findValue(list, QStringLiteral("$I%1$").arg(pullers.size() + 1, 2, 10, QLatin1Char('0'))), QString());
+    for (int n = 1; n <= int(pullers.size()); ++n) {
+        const QString il = findValue(list, QStringLiteral("$IL%1$").arg(n, 2, 10, QLatin1Char('0')));
+        const QString ir = findValue(list, QStringLiteral("$IR%1$").arg(n, 2, 10, QLatin1Char('0')));
+        QVERIFY(!il.isEmpty() && !ir.isEmpty()); // "0" for the absent
+    }
+}
+
+// With 32 pullers in each tournament and none in common, all 64 are kept and
+// ranked; the table prints 32 and says how many did not fit. Empty lines of
+// the table never make slots.
+void TestProtocol::pullersOfBothTournaments()
+{
+    for (const bool sameField : {true, false}) {
+        Event e;
+        TournamentState &s = e.state();
+        auto setTable = [&](const QString &prefix) {
+            for (RichEdit c : {RichEdit::RichEdit1, RichEdit::RichEdit2, RichEdit::RichEdit3, RichEdit::RichEdit4,
+                               RichEdit::RichEdit5, RichEdit::RichEdit21, RichEdit::RichEdit6})
+                s.column(c).clear();
+            s.PullerCount = 0;
+            for (int i = 0; i < 32; ++i)
+                e.addPuller({QStringLiteral("%1%2").arg(prefix).arg(i), {}, {}, QStringLiteral("80")});
+            s.column(RichEdit::RichEdit21).setTexts({"25", "17", "9", "5", "3", "2"});
+        };
+        setTable(QStringLiteral("A"));
+        s.CurrentDocument = e.workFile(QStringLiteral("Table1.docx"));
+        QVERIFY(e.protocol.fill());
+        setTable(sameField ? QStringLiteral("A") : QStringLiteral("B"));
+        s.SecondArmRun = 1;
+        s.CurrentDocument = e.workFile(QStringLiteral("Table2.docx"));
+        QVERIFY(e.protocol.fill());
+        const DoubleEventLists &l = e.protocol.lists();
+        QCOMPARE(l.DoubleEventCount, sameField ? 32 : 64);
+        QVERIFY(!l.FirstArmNames.mid(0, l.DoubleEventCount).contains(QString()));
+        QCOMPARE(l.TotalScores[0], sameField ? 50 : 25);
+
+        e.prompter.shown.clear();
+        QVERIFY(e.protocol.makeResultDocument());
+        const QStringList shown = e.prompter.texts();
+        if (sameField) {
+            QVERIFY(shown.isEmpty());
+        } else {
+            QCOMPARE(shown.size(), 1);
+            QVERIFY(shown[0].contains(QStringLiteral("32")));
+        }
+        const QStringList text = paragraphTexts(e.workFile(QStringLiteral("Result.docx")));
+        QCOMPARE(placeholdersIn(text), QStringList());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestProtocol)
+#include "tst_protocol.moc"
