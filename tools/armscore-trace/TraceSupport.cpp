@@ -1,5 +1,11 @@
 #include "TraceSupport.h"
 
+#if __has_include("ProtocolDocument.h")
+#include "ProtocolDocument.h"
+#include <memory>
+#define ARMSCORE_TRACE_HAS_DOCUMENTS 1
+#endif
+
 namespace armscore {
 
 namespace {
@@ -82,8 +88,21 @@ void appendPuller(TournamentState &s, const QString &name, const QString &level,
     s.shadeParticipantTable();
 }
 
-void installDocuments(TournamentState &, Prompter &, std::function<void()> &, std::function<void()> &)
+void installDocuments(TournamentState &state, Prompter &prompter, std::function<void()> &button4,
+                      std::function<void()> &save)
 {
+#ifdef ARMSCORE_TRACE_HAS_DOCUMENTS
+    // Both are the click of "Save Doc File": the run loop's press fills the
+    // protocol, a press after the tournament saves it.
+    auto protocol = std::make_shared<ProtocolDocument>(state, prompter);
+    button4 = [protocol] { protocol->Button4Click(); };
+    save = [protocol] { protocol->Button4Click(); };
+#else
+    Q_UNUSED(state);
+    Q_UNUSED(prompter);
+    Q_UNUSED(button4);
+    Q_UNUSED(save);
+#endif
 }
 
 } // namespace armscore
