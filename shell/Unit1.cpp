@@ -264,7 +264,7 @@ void TForm1::buildLayout()
     outer->addWidget(m_client);
 
     auto *main = new QVBoxLayout(m_client);
-    main->setContentsMargins(12, 4, 12, 8);
+    main->setContentsMargins(12, 8, 12, 8);
     main->setSpacing(6);
 
     // --- Table and bracket: one grid, columns by the design's widths ---
@@ -275,7 +275,11 @@ void TForm1::buildLayout()
         grid->setRowStretch(r, Bands[r + 1] - Bands[r]);
 
     // Participant table: grid columns 0..6.
-    const int tableWidths[] = {20, 120, 41, 71, 41, 33, 33};
+    const int tableWidths[] = {24, 140, 55, 100, 48, 40, 40};
+    int tableStretchSum = 0;
+    for (int w : tableWidths)
+        tableStretchSum += w;
+    const int bracketStretchSum = 7 * (97 + 6);
     ColumnView *tableViews[] = {RichEdit6, RichEdit1, RichEdit2, RichEdit3, RichEdit4, RichEdit5, RichEdit21};
     QLabel *tableHeads[] = {Label9, Label10, Label11, Label12, Label13, Label14, Label21};
     for (int k = 0; k < 7; ++k) {
@@ -290,10 +294,34 @@ void TForm1::buildLayout()
     // Bracket: seven columns of 97 with gaps.
     const int firstBracket = 7;
     auto bracketColumn = [&](int k) { return firstBracket + 2 * k + 1; };
+    // Every bracket column as wide as the widest heading of either language,
+    // so that the columns stay of one width and every heading fits.
+    int headingWidth = 0;
+    for (bool en : {true, false}) {
+        for (int tour = 1; tour <= 7; ++tour)
+            for (bool groupA : {true, false})
+                headingWidth = std::max(headingWidth, fontMetrics().horizontalAdvance(tourCaption(tour, groupA, en)));
+        for (UiText t : {UiText::FirstFight, UiText::SecondFight, UiText::SemifinalHead})
+            headingWidth = std::max(headingWidth, fontMetrics().horizontalAdvance(uiText(t, en)));
+    }
+    headingWidth += 4;
     for (int k = 0; k < 7; ++k) {
         grid->setColumnMinimumWidth(bracketColumn(k) - 1, 6);
         grid->setColumnStretch(bracketColumn(k) - 1, 6);
         grid->setColumnStretch(bracketColumn(k), 97);
+        grid->setColumnMinimumWidth(bracketColumn(k), headingWidth);
+    }
+    // Participant columns wide enough for a usual name, the fillers and a weight.
+    const QFontMetrics fm = fontMetrics();
+    const int nameWidth = fm.horizontalAdvance(QStringLiteral("Sidorov Aleksandr")) + 8;
+    const int tableMinimum[] = {numberWidth, nameWidth, fm.horizontalAdvance(LevelFiller) + 8,
+                                fm.horizontalAdvance(TeamFiller) + 8, fm.horizontalAdvance(QStringLiteral("000,00")) + 8,
+                                fm.horizontalAdvance(QStringLiteral("Место")) + 6,
+                                fm.horizontalAdvance(QStringLiteral("Score")) + 6};
+    int tableWidth = 0;
+    for (int k = 0; k < 7; ++k) {
+        grid->setColumnMinimumWidth(k, tableMinimum[k]);
+        tableWidth += tableMinimum[k] + grid->horizontalSpacing();
     }
     auto place = [&](QWidget *widget, int k, int top, int bottom, int span = 1) {
         const int col = bracketColumn(k);
@@ -318,43 +346,57 @@ void TForm1::buildLayout()
     place(Label28, 6, 392, 408); place(RichEdit17, 6, 408, 465);
     main->addLayout(grid, 1);
 
-    // --- Entry row and buttons ---
-    auto *entry = new QGridLayout;
-    entry->setHorizontalSpacing(6);
-    entry->setVerticalSpacing(2);
-    entry->addWidget(Label3, 0, 0);
-    entry->addWidget(Label17, 0, 1);
-    entry->addWidget(Label15, 0, 2);
-    entry->addWidget(Label16, 0, 3);
-    entry->addWidget(Edit1, 1, 0);
-    entry->addWidget(Edit5, 1, 1);
-    entry->addWidget(Edit3, 1, 2);
-    entry->addWidget(ComboBox1, 1, 2);
-    entry->addWidget(Edit4, 1, 3);
-    entry->setColumnStretch(0, 120);
-    entry->setColumnStretch(1, 41);
-    entry->setColumnStretch(2, 60);
-    entry->setColumnStretch(3, 90);
-    int col = 4;
-    entry->setColumnMinimumWidth(col++, 12);
+    // --- Entry row under the table, buttons under the bracket ---
+    auto *fields = new QGridLayout;
+    fields->setHorizontalSpacing(6);
+    fields->setVerticalSpacing(2);
+    fields->addWidget(Label3, 0, 0);
+    fields->addWidget(Label17, 0, 1);
+    fields->addWidget(Label15, 0, 2);
+    fields->addWidget(Label16, 0, 3);
+    fields->addWidget(Edit1, 1, 0);
+    fields->addWidget(Edit5, 1, 1);
+    fields->addWidget(Edit3, 1, 2);
+    fields->addWidget(ComboBox1, 1, 2);
+    fields->addWidget(Edit4, 1, 3);
+    const int fieldStretch[] = {140, 50, 90, 110};
+    for (int k = 0; k < 4; ++k) {
+        fields->setColumnStretch(k, fieldStretch[k]);
+        qobject_cast<QWidget *>(fields->itemAtPosition(1, k)->widget())
+            ->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    ComboBox1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    Edit3->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    for (QWidget *field : std::initializer_list<QWidget *>{Edit1, Edit5, Edit3, ComboBox1, Edit4})
+        field->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")));
+
+    auto *buttons = new QGridLayout;
+    buttons->setHorizontalSpacing(6);
+    buttons->setVerticalSpacing(2);
+    int col = 0;
     for (QPushButton *b : {Button6, Button5, Button1, Button3, Button2, Button7})
-        entry->addWidget(b, 1, col++);
+        buttons->addWidget(b, 1, col++);
+    buttons->setColumnStretch(col++, 1);
     auto *docBox = new QVBoxLayout;
     docBox->setSpacing(1);
     docBox->addWidget(Label23);
     docBox->addWidget(ProgressBar1);
-    entry->addLayout(docBox, 0, col, Qt::AlignBottom);
-    entry->addWidget(Button4, 1, col++);
-    entry->setColumnStretch(col, 1);
-    auto *entryRow = new QHBoxLayout;
-    entryRow->addLayout(entry, 1);
-    main->addLayout(entryRow);
+    buttons->addLayout(docBox, 0, col, Qt::AlignBottom);
+    buttons->addWidget(Button4, 1, col);
+    buttons->setRowMinimumHeight(0, Label3->sizeHint().height());
+
+    auto *bottom = new QHBoxLayout;
+    bottom->setSpacing(12);
+    bottom->addLayout(fields, tableStretchSum);
+    bottom->addLayout(buttons, bracketStretchSum);
+    main->addLayout(bottom);
 
     // --- Footer, bottom right ---
     auto *footer = new QVBoxLayout;
     footer->setSpacing(0);
     footer->addWidget(Label18);
     auto *links = new QHBoxLayout;
+    links->setSpacing(12);
     links->addStretch(1);
     links->addWidget(Label22);
     links->addWidget(Label1);
@@ -364,7 +406,7 @@ void TForm1::buildLayout()
 
     // The design's 1124 x 697, grown with the font, within the screen.
     const double scale = std::max(1.0, fontMetrics().height() / 13.0);
-    QSize size(int(1124 * scale), int(697 * scale));
+    QSize size(std::max(int(1124 * scale), tableWidth + 7 * (headingWidth + 6) + 40), int(697 * scale));
     size = size.expandedTo(minimumSizeHint());
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
