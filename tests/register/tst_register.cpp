@@ -386,8 +386,17 @@ void TestRegister::saveAndLoadRoundTrip()
 
     Fixture g;
     g.state.WeightClass = QStringLiteral("90");
+    // What the load replaces: places of an earlier run, a rating, a draw.
+    g.state.column(RichEdit::RichEdit5).setTexts({"1", "2"});
+    g.state.column(RichEdit::RichEdit21).setTexts({"25", "17"});
+    g.state.control(Control::Button3).visible = true;
+    g.state.LastDrawCount = 5;
     g.prompter.files = {path + ".txt"};
     g.reg.Button5Click();
+    QCOMPARE(g.state.column(RichEdit::RichEdit5).count(), 0);
+    QCOMPARE(g.state.column(RichEdit::RichEdit21).count(), 0);
+    QVERIFY(!g.state.control(Control::Button3).visible);
+    QCOMPARE(g.state.LastDrawCount, -1);
     QVERIFY(g.prompter.shown.isEmpty());
     QCOMPARE(g.reg.entries(), saved);
     QCOMPARE(g.state.column(RichEdit::RichEdit6).texts(), (QStringList{"1", "2", "3", "4", "5"}));

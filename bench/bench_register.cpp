@@ -1,0 +1,73 @@
+// The participant register: checking and loading a full list file, and
+// entering a full field through the entry checks.
+
+#include "Captions.h"
+#include "ListFile.h"
+#include "ParticipantEntry.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace armscore;
+
+namespace {
+
+class SilentPrompter : public Prompter {
+public:
+    Answer message(Icon, const QString &, const QString &, Buttons) override { return Answer::Ok; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString openFileName(const QString &, const QString &) override { return {}; }
+    void openExternally(const QString &) override {}
+};
+
+QString fullList()
+{
+    QString text;
+    for (int i = 0; i < MaxPullers; ++i)
+        text += QStringLiteral("Фамилия%1 Имя\tКМС\tКоманда города %1\t7%2,5\r\n").arg(i).arg(i % 10);
+    return text;
+}
+
+void BM_CheckFullListText(benchmark::State &st)
+{
+    const QString text = fullList();
+    const WeightRule rule{true, QStringLiteral("80")};
+    for (auto _ : st)
+        benchmark::DoNotOptimize(checkListText(text, rule));
+}
+BENCHMARK(BM_CheckFullListText);
+
+void BM_LoadFullListFile(benchmark::State &st)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.txt"));
+    QVector<ListEntry> entries;
+    for (const ListEntry &e : checkListText(fullList(), {}).entries)
+        entries.append(e);
+    SaveListToFile(path, entries);
+    const WeightRule rule{true, QStringLiteral("80")};
+    for (auto _ : st)
+        benchmark::DoNotOptimize(LoadListFromFile(path, rule));
+}
+BENCHMARK(BM_LoadFullListFile);
+
+void BM_EnterThirtyTwoPullers(benchmark::State &st)
+{
+    SilentPrompter prompter;
+    for (auto _ : st) {
+        TournamentState state;
+        state.EventType = caption(Text::DoubleEvent, true);
+        state.WeightClass = QStringLiteral("80");
+        ParticipantRegister reg(state, prompter);
+        for (int i = 0; i < MaxPullers; ++i) {
+            state.control(Control::Edit1).text = QStringLiteral("Puller %1").arg(i);
+            state.control(Control::Edit5).text = QStringLiteral("75,5");
+            reg.EnterKey();
+        }
+        benchmark::DoNotOptimize(state.PullerCount);
+    }
+}
+BENCHMARK(BM_EnterThirtyTwoPullers);
+
+} // namespace
