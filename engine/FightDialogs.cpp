@@ -197,14 +197,17 @@ DialogResult FightDialogs::decide(int stage, bool firstWon)
         s.SetPlace(loser, QStringLiteral("3"));
         if (s.ReplayMode == 0)
             s.setRecorded(Stage::Semifinal, 0, firstWon ? 1 : 2);
+        notify(ChangeListener::Change::Decision);
     } else if (stage == Stage::Final) {
         if (firstWon) {
             FinalPlacing(winner, loser);
+            notify(ChangeListener::Change::Decision);
         } else {
             // The puller with one loss won: both now have one loss, and the
             // super final between the same two decides.
             s.AppendBlack(RE::RichEdit20, winner);
             s.AppendBlack(RE::RichEdit20, loser);
+            notify(ChangeListener::Change::Decision);
             for (;;) {
                 const DialogResult r = showLive(Stage::SuperFinal);
                 if (r == DialogResult::Ok || r == DialogResult::Quit || !m_presenter)
@@ -213,6 +216,7 @@ DialogResult FightDialogs::decide(int stage, bool firstWon)
         }
     } else if (stage == Stage::SuperFinal) {
         FinalPlacing(winner, loser);
+        notify(ChangeListener::Change::Decision);
     }
     return DialogResult::Ok;
 }
@@ -264,6 +268,7 @@ void FightDialogs::decideTour(int t, bool firstWon)
     }
     if (s.ReplayMode == 0)
         s.setRecorded(t, s.FightIndex, firstWon ? 1 : 2);
+    notify(ChangeListener::Change::Decision);
 }
 
 void FightDialogs::recordFifthSixth(int t, const QString &w, const QString &l)
@@ -398,6 +403,7 @@ DialogResult FightDialogs::back(int stage)
     }
     s.ClearPlaces();
     s.RestartRequested = 1;
+    notify(ChangeListener::Change::Back);
     return DialogResult::Ok;
 }
 
@@ -449,9 +455,20 @@ DialogResult FightDialogs::askQuit()
                                          caption(Text::ExitQuestion, en));
     if (yes) {
         m_quit = true;
+        notify(ChangeListener::Change::Quit);
         return DialogResult::Quit;
     }
     return DialogResult::Cancel;
+}
+
+// ---------------------------------------------------------------- journal
+
+void FightDialogs::notify(ChangeListener::Change change)
+{
+    // A replay re-applies what is already recorded; only the scorer's own
+    // clicks change the event.
+    if (m_listener && m_state.ReplayMode == 0)
+        m_listener->tournamentChanged(change);
 }
 
 } // namespace armscore

@@ -14,6 +14,8 @@ class FightDialogs {
 public:
     FightDialogs(TournamentState &state, Prompter &prompter);
     void setPresenter(FightPresenter *presenter) { m_presenter = presenter; }
+    // Told after every live decision, every back button and a chosen quit.
+    void setChangeListener(ChangeListener *listener) { m_listener = listener; }
 
     // Show handler of a stage's dialog (texts, pair, next pair, LastShownFight).
     void show(int stage);
@@ -30,6 +32,9 @@ public:
 
     // Set when the scorer chose to end the program inside a dialog.
     bool quitRequested() const { return m_quit; }
+    // Forgets a quit that a trial pass (finding where a restored tournament
+    // stands) answered on the scorer's behalf.
+    void clearQuitRequest() { m_quit = false; }
 
 private:
     void showTour(int tour);
@@ -41,10 +46,12 @@ private:
     void clearUndoFlags();
     void FinalPlacing(const QString &winner, const QString &loser);
     DialogResult askQuit();
+    void notify(ChangeListener::Change change);
 
     TournamentState &m_state;
     Prompter &m_prompter;
     FightPresenter *m_presenter = nullptr;
+    ChangeListener *m_listener = nullptr;
     bool m_quit = false;
 };
 

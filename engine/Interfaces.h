@@ -49,6 +49,17 @@ public:
     virtual DialogResult showLive(int stage) = 0;
 };
 
+// Told after every change of a tournament that a journal of the event must keep:
+// a live decision, a back button ("<<"), the start, a return to entry mode, the
+// end of a tournament, and the scorer's choice to end the program in a dialog.
+// Replayed decisions are not changes: they only rebuild what is already recorded.
+class ChangeListener {
+public:
+    enum class Change { Start, Decision, Back, ReturnToEntry, End, Quit };
+    virtual ~ChangeListener() = default;
+    virtual void tournamentChanged(Change change) = 0;
+};
+
 // Buttons of the main window that the run loop presses itself at the end of a
 // tournament ("exactly as a click, whether or not the button is visible").
 class MainActions {

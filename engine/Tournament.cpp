@@ -100,6 +100,7 @@ RunOutcome Tournament::Button2Click()
     s.FifthSixthWinner2.clear();
     s.FifthSixthLoser2.clear();
 
+    notify(ChangeListener::Change::Start);
     const RunOutcome outcome = runLoop();
     startButton.enabled = true;
     return outcome;
@@ -253,6 +254,7 @@ RunOutcome Tournament::runLoop()
             return RunOutcome::Quit;
         case PassEnd::Completed:
             endOfTournament();
+            notify(ChangeListener::Change::End);
             return RunOutcome::Finished;
         }
     }
@@ -362,6 +364,7 @@ Tournament::PassEnd Tournament::tourFights(int t, int limit)
             break;
         if (s.recorded(stage, s.FightIndex) != 0) {
             s.ReplayMode = 1;
+            ++m_replays;
             m_dialogs.replay(stage, s.recorded(stage, s.FightIndex));
             s.FightIndex += 1;
             s.ReplayMode = 0;
@@ -382,6 +385,7 @@ Tournament::PassEnd Tournament::tourFights(int t, int limit)
             s.FightIndex += 1;
             if (stage == Stage::FirstTour && s.ReturnToEntry == 1) {
                 returnToEntryMode();
+                notify(ChangeListener::Change::ReturnToEntry);
                 return PassEnd::Entry;
             }
             break;
@@ -406,6 +410,7 @@ Tournament::PassEnd Tournament::semifinal()
             break;
         if (s.recorded(Stage::Semifinal, s.FightIndex) != 0) {
             s.ReplayMode = 1;
+            ++m_replays;
             m_dialogs.replay(Stage::Semifinal, s.recorded(Stage::Semifinal, s.FightIndex));
             s.FightIndex += 1;
             s.ReplayMode = 0;
@@ -430,7 +435,17 @@ Tournament::PassEnd Tournament::final()
     while (s.FightIndex < 1) {
         if (s.RestartRequested == 1)
             break;
-        const DialogResult r = m_dialogs.showLive(Stage::Final);
+        DialogResult r;
+        if (m_resumeFinal == 2) {
+            // Resumed while the super final waited: the final had been won by
+            // the puller with one loss, so that decision is made again as it
+            // was, and the super final comes live.
+            m_resumeFinal = 0;
+            m_dialogs.show(Stage::Final);
+            r = m_dialogs.button2Click(Stage::Final);
+        } else {
+            r = m_dialogs.showLive(Stage::Final);
+        }
         if (r == DialogResult::Ok)
             s.FightIndex += 1;
         else if (r == DialogResult::Quit || m_dialogs.quitRequested())
@@ -471,6 +486,145 @@ void Tournament::endOfTournament()
             setEntryControlsVisible(false);
         }
     }
+}
+
+// ---------------------------------------------------------------- journal and resume
+
+void Tournament::notify(ChangeListener::Change change)
+{
+    if (m_listener)
+        m_listener->tournamentChanged(change);
+}
+
+namespace {
+
+// Stands in for the scorer during a trial pass: notes the first fight shown
+// live and ends the pass there.
+class WaitingFightProbe : public FightPresenter {
+public:
+    explicit WaitingFightProbe(const TournamentState &state) : m_state(state) {}
+    DialogResult showLive(int stage) override
+    {
+        if (!shown) {
+            shown = true;
+            waiting = {stage, m_state.FightIndex};
+        }
+        return DialogResult::Quit;
+    }
+    bool shown = false;
+    Tournament::WaitingFight waiting;
+
+private:
+    const TournamentState &m_state;
+};
+
+} // namespace
+
+void Tournament::prepareResumePass(const WaitingFight &waiting)
+{
+    TournamentState &s = m_state;
+    s.ResetBracket();
+    s.ClearPlaces();
+    // Scores exist only after the fight that ends the tournament.
+    TextColumn &scores = s.column(RE::RichEdit21);
+    for (int r = 0; r <= s.PullerCount; ++r)
+        scores.setText(r, QString());
+    s.RestartRequested = 0;
+    s.ReplayMode = 0;
+    s.ReturnToEntry = 0;
+    s.UndoInStage.fill(0);
+    s.UndoAtStageEnd.fill(0);
+    // The waiting fight follows a replayed one in the same iteration of its
+    // tour: mark it as a back button of the semifinal marks the fight it
+    // reopens, so that the run loop keeps PairLine = 2 x FightIndex for it.
+    if (waiting.stage >= Stage::FirstTour && waiting.stage <= Stage::SeventhTour && waiting.fight > 0) {
+        s.LastShownFight[waiting.stage] = waiting.fight;
+        s.UndoInStage[waiting.stage] = 1;
+        s.UndoAtStageEnd[waiting.stage] = 1;
+    }
+}
+
+std::optional<Tournament::WaitingFight> Tournament::findWaitingFight(QString *why)
+{
+    TournamentState &s = m_state;
+    auto refuse = [why](const char *reason) -> std::optional<WaitingFight> {
+        if (why)
+            *why = QString::fromLatin1(reason);
+        return std::nullopt;
+    };
+    const int n = s.PullerCount;
+    if (n < MinPullers || n > MaxPullers)
+        return refuse("a running tournament needs 4 to 32 pullers");
+    if (s.lineCount(RE::RichEdit7) != n)
+        return refuse("the 1st Tour column does not hold every puller");
+    // The 1st Tour column is the draw: every puller of the table once, at the
+    // table row DrawIndex gives (rows that share a name share it).
+    QStringList drawn, table;
+    for (int k = 0; k < n; ++k) {
+        const int row = s.DrawIndex[k];
+        if (row < 0 || row >= n || s.line(RE::RichEdit7, k) != s.line(RE::RichEdit1, row))
+            return refuse("the 1st Tour column is not the draw of the table");
+        drawn.append(s.line(RE::RichEdit7, k));
+        table.append(s.line(RE::RichEdit1, k));
+    }
+    drawn.sort();
+    table.sort();
+    if (drawn != table)
+        return refuse("the draw is not a permutation of the table");
+    if (s.lineCount(RE::RichEdit5) <= n || s.lineCount(RE::RichEdit21) <= n)
+        return refuse("the place and score columns are too short");
+    int records = 0;
+    for (int stage = 1; stage <= StageCount; ++stage) {
+        for (int f = 0; f < FightSlots; ++f) {
+            const int r = s.RecordedResults[stage][f];
+            if (r < 0 || r > 2)
+                return refuse("a recorded result is not 0, 1 or 2");
+            records += r != 0;
+        }
+    }
+
+    // A trial pass with no undo pending: every record lies before the fight
+    // that waits, so the pass replays them all and then shows that fight.
+    const TournamentState saved = s;
+    WaitingFightProbe probe(s);
+    m_dialogs.setPresenter(&probe);
+    m_dialogs.setChangeListener(nullptr);
+    prepareResumePass(WaitingFight{});
+    m_replays = 0;
+    m_resumeFinal = 0;
+    pass();
+    const int replayed = m_replays;
+    s = saved;
+    m_dialogs.clearQuitRequest();
+    m_dialogs.setPresenter(m_presenter);
+    m_dialogs.setChangeListener(m_listener);
+
+    if (!probe.shown)
+        return refuse("no fight waits for a decision");
+    if (replayed != records)
+        return refuse("recorded results lie beyond the fight that waits");
+    return probe.waiting;
+}
+
+RunOutcome Tournament::resume()
+{
+    TournamentState &s = m_state;
+    const std::optional<WaitingFight> waiting = findWaitingFight();
+    if (!waiting)
+        return RunOutcome::Refused;
+    // The final is never recorded; two lines in the super final column after a
+    // decision (not a back button) tell that the final went to the puller
+    // with one loss and the super final waited.
+    const bool superFinalWaits = waiting->stage == Stage::Final && s.RestartRequested == 0
+        && s.lineCount(RE::RichEdit20) >= 2;
+    ControlState &startButton = s.control(Control::Button2);
+    startButton.enabled = false;
+    prepareResumePass(*waiting);
+    m_resumeFinal = superFinalWaits ? 2 : 0;
+    const RunOutcome outcome = runLoop();
+    m_resumeFinal = 0;
+    startButton.enabled = true;
+    return outcome;
 }
 
 } // namespace armscore

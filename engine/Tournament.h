@@ -9,6 +9,8 @@
 #include "Interfaces.h"
 #include "TournamentState.h"
 
+#include <optional>
+
 namespace armscore {
 
 enum class RunOutcome {
@@ -23,10 +25,38 @@ public:
     Tournament(TournamentState &state, Prompter &prompter, MainActions &actions, RandomSource &random);
 
     FightDialogs &dialogs() { return m_dialogs; }
-    void setPresenter(FightPresenter *presenter) { m_dialogs.setPresenter(presenter); }
+    void setPresenter(FightPresenter *presenter)
+    {
+        m_presenter = presenter;
+        m_dialogs.setPresenter(presenter);
+    }
+    // Told at a start, a return to entry mode and the end of a tournament, and
+    // (through the dialogs) after every live decision and back button.
+    void setChangeListener(ChangeListener *listener)
+    {
+        m_listener = listener;
+        m_dialogs.setChangeListener(listener);
+    }
 
     // The click of Button2. Returns when the tournament has ended or was abandoned.
     RunOutcome Button2Click();
+
+    // --- Resume after a crash ---
+    // The fight that waited for the scorer when a running tournament was cut off.
+    struct WaitingFight {
+        int stage = 0;
+        int fight = 0;
+    };
+    // For a state restored in the middle of a tournament: replays its records
+    // on trial and tells which fight comes live next. Empty, with the reason,
+    // when the records do not replay into this bracket (a record that no pass
+    // reaches, a value other than 0..2, a 1st Tour that is not the table's
+    // draw). The state is left as it was.
+    std::optional<WaitingFight> findWaitingFight(QString *why = nullptr);
+    // Rebuilds the restored tournament by the replay, without touching the
+    // records, shows the waiting fight live and carries on as Button2Click
+    // does. Refused, changing nothing, when findWaitingFight() finds nothing.
+    RunOutcome resume();
 
     // Steps of the start, public for the window and the tests.
     void removeNamelessRows();
@@ -50,12 +80,18 @@ private:
     PassEnd final();
     void endOfTournament();
     void setEntryControlsVisible(bool visible);
+    void notify(ChangeListener::Change change);
+    void prepareResumePass(const WaitingFight &waiting);
 
     TournamentState &m_state;
     Prompter &m_prompter;
     MainActions &m_actions;
     RandomSource &m_random;
     FightDialogs m_dialogs;
+    FightPresenter *m_presenter = nullptr;
+    ChangeListener *m_listener = nullptr;
+    int m_replays = 0;     // replayed fights, counted for findWaitingFight()
+    int m_resumeFinal = 0; // the final's button to press again on resume (2: the super final waited)
 };
 
 } // namespace armscore

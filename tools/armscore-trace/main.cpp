@@ -4,6 +4,8 @@
 
 #include "Captions.h"
 #include "Interfaces.h"
+#include "Journal.h"
+#include "JournalRestore.h"
 #include "RatingSort.h"
 #include "Tournament.h"
 #include "TournamentState.h"
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <memory>
 
 using namespace armscore;
 
@@ -37,19 +40,47 @@ void put(const QString &line)
     std::fflush(stdout);
 }
 
+// A power cut: the process ends at once, nothing is cleaned up or saved.
+[[noreturn]] void crash()
+{
+    std::fflush(stdout);
+    std::_Exit(3);
+}
+
+// The commands of standard input, read a line at a time as they are needed,
+// so that a driver can also be fed while it runs.
 class Script {
 public:
-    explicit Script(std::deque<QString> commands) : m_commands(std::move(commands)) {}
-    bool atEnd() const { return m_commands.empty(); }
+    bool atEnd()
+    {
+        fill();
+        return m_commands.empty();
+    }
     QString next()
     {
+        fill();
         QString c = m_commands.front();
         m_commands.pop_front();
         return c;
     }
 
 private:
+    void fill()
+    {
+        while (m_commands.empty() && !m_eof) {
+            QByteArray bytes;
+            int ch;
+            while ((ch = std::getc(stdin)) != EOF && ch != '\n')
+                bytes.append(char(ch));
+            m_eof = ch == EOF;
+            const QString line = QString::fromUtf8(bytes).trimmed();
+            if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')))
+                m_commands.push_back(line);
+        }
+    }
+
     std::deque<QString> m_commands;
+    bool m_eof = false;
 };
 
 class TracePrompter : public Prompter {
@@ -102,11 +133,18 @@ private:
 
 class Driver {
 public:
-    explicit Driver(Script &script)
+    Driver(Script &script, const QString &journalFolder)
         : m_script(script), m_actions(m_state), m_tournament(m_state, m_prompter, m_actions, m_random),
           m_presenter(*this)
     {
         m_tournament.setPresenter(&m_presenter);
+        if (!journalFolder.isEmpty()) {
+            m_journal = std::make_unique<Journal>(m_state, journalFolder);
+            if (!m_journal->holdsLock())
+                fail(QStringLiteral("journal: %1").arg(m_journal->lastError()));
+            m_journal->setPrompter(&m_prompter);
+            m_tournament.setChangeListener(m_journal.get());
+        }
         m_state.TempName = makeTempName(m_random);
         m_state.EventType = caption(Text::DoubleEvent, false);
         installDocuments(m_state, m_prompter, m_actions.button4, m_save);
@@ -114,8 +152,20 @@ public:
 
     int run()
     {
-        while (!m_script.atEnd())
-            topLevel(m_script.next());
+        bool first = true;
+        while (!m_script.atEnd()) {
+            const QString command = m_script.next();
+            if (command == QLatin1String("resume")) {
+                if (!first)
+                    fail(QStringLiteral("'resume' fits only as the first command"));
+                resume();
+            } else {
+                topLevel(command);
+            }
+            first = false;
+            if (m_journal)
+                m_journal->write();
+        }
         put(stateLine(m_state, QStringLiteral("eof")));
         return 0;
     }
@@ -139,6 +189,8 @@ public:
                 return dialogs.button2Click(stage);
             if (command == QLatin1String("back"))
                 return dialogs.button3Click(stage);
+            if (command == QLatin1String("crash"))
+                crash();
             if (command == QLatin1String("close no") || command == QLatin1String("close yes")) {
                 m_prompter.nextQuestionAnswer =
                     command.endsWith(QLatin1String("yes")) ? Prompter::Answer::Yes : Prompter::Answer::No;
@@ -205,12 +257,38 @@ private:
             }
         } else if (command == QLatin1String("dump")) {
             put(stateLine(s, QStringLiteral("dump")));
+        } else if (command == QLatin1String("crash")) {
+            crash();
         } else if (verb == QLatin1String("save") && !arg.trimmed().isEmpty()) {
             save(arg.trimmed());
         } else if (verb == QLatin1String("win") || verb == QLatin1String("back") || verb == QLatin1String("close")) {
             fail(QStringLiteral("'%1' with no dialog on screen").arg(command));
         } else {
             fail(QStringLiteral("unknown command '%1'").arg(command));
+        }
+    }
+
+    // Restores the newest journal left behind in the journal folder (damaged
+    // ones are set aside with their message on standard error) and, when a
+    // tournament was running, shows its waiting fight again.
+    void resume()
+    {
+        if (!m_journal)
+            fail(QStringLiteral("'resume' needs --journal DIR"));
+        m_prompter.nextQuestionAnswer = Prompter::Answer::Yes;
+        const RestoreResult restored = offerRestore(*m_journal, m_state, m_prompter);
+        m_prompter.nextQuestionAnswer = Prompter::Answer::No;
+        if (!restored.restored) {
+            std::fprintf(stderr, "armscore-trace: no journal to restore\n");
+            return;
+        }
+        if (restored.stands != EventStands::Running)
+            return;
+        switch (m_tournament.resume()) {
+        case RunOutcome::Finished: put(stateLine(m_state, QStringLiteral("finished"))); break;
+        case RunOutcome::ReturnedToEntry: put(stateLine(m_state, QStringLiteral("entry"))); break;
+        case RunOutcome::Refused: put(stateLine(m_state, QStringLiteral("refused"))); break;
+        case RunOutcome::Quit: put(stateLine(m_state, QStringLiteral("quit"))); std::exit(0);
         }
     }
 
@@ -247,6 +325,7 @@ private:
     Tournament m_tournament;
     TracePresenter m_presenter;
     std::function<void()> m_save;
+    std::unique_ptr<Journal> m_journal;
 };
 
 DialogResult TracePresenter::showLive(int stage)
@@ -260,18 +339,17 @@ DialogResult TracePresenter::showLive(int stage)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly))
-        fail(QStringLiteral("cannot read standard input"));
-    const QString text = QString::fromUtf8(in.readAll());
-    std::deque<QString> commands;
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        commands.push_back(line);
+    // --journal DIR keeps the event journal in DIR, as the program keeps it in
+    // the user's application data folder.
+    QString journalFolder;
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--journal") && i + 1 < args.size())
+            journalFolder = args[++i];
+        else
+            fail(QStringLiteral("unknown option '%1' (usage: armscore-trace [--journal DIR] < SCRIPT)").arg(args[i]));
     }
-    Script script(std::move(commands));
-    Driver driver(script);
+    Script script;
+    Driver driver(script, journalFolder);
     return driver.run();
 }

@@ -1,0 +1,215 @@
+#include "Journal.h"
+
+#include "JournalCaptions.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUuid>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace armscore {
+
+namespace {
+
+const QLatin1String Prefix("journal-");
+const QLatin1String Suffix(".json");
+
+// The rename that replaced the journal is durable only once its folder is
+// on the disk too.
+void syncFolder(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
+std::shared_ptr<QLockFile> takeLock(const QString &lockPath)
+{
+    auto lock = std::make_shared<QLockFile>(lockPath);
+    // A copy runs for hours: a lock is stale only when its process is gone,
+    // never because of its age.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return nullptr;
+    return lock;
+}
+
+} // namespace
+
+Journal::Journal(TournamentState &state, const QString &folder)
+    : m_state(state), m_folder(folder.isEmpty() ? defaultFolder() : folder)
+{
+    m_path = QDir(m_folder).filePath(Prefix + QUuid::createUuid().toString(QUuid::Id128) + Suffix);
+    if (!QDir().mkpath(m_folder)) {
+        m_lastError = QStringLiteral("cannot make the folder %1").arg(QDir::toNativeSeparators(m_folder));
+        return;
+    }
+    m_lock = takeLock(lockPathFor(m_path));
+    if (!m_lock)
+        m_lastError = QStringLiteral("cannot lock %1").arg(QDir::toNativeSeparators(lockPathFor(m_path)));
+}
+
+Journal::~Journal() = default;
+
+QString Journal::defaultFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/journal");
+}
+
+QString Journal::lockPathFor(const QString &journalPath) const
+{
+    QString lock = journalPath;
+    if (lock.endsWith(Suffix))
+        lock.chop(Suffix.size());
+    return lock + QStringLiteral(".lock");
+}
+
+bool Journal::holdsLock() const
+{
+    return m_lock && m_lock->isLocked();
+}
+
+std::optional<Journal::Claim> Journal::claimAbandoned()
+{
+    const QFileInfoList files = QDir(m_folder).entryInfoList({Prefix + QLatin1Char('*') + Suffix},
+                                                             QDir::Files | QDir::NoSymLinks | QDir::Hidden,
+                                                             QDir::Time);
+    for (const QFileInfo &file : files) {
+        const QString path = file.absoluteFilePath();
+        if (path == QFileInfo(m_path).absoluteFilePath() || m_claimed.contains(path))
+            continue;
+        // Held by a running copy: not ours to take.
+        std::shared_ptr<QLockFile> lock = takeLock(lockPathFor(path));
+        if (!lock)
+            continue;
+        // It may have been set aside by another copy between the listing and the lock.
+        if (!QFileInfo::exists(path))
+            continue;
+        m_claimed.insert(path);
+        return Claim{path, std::move(lock)};
+    }
+    return std::nullopt;
+}
+
+QString Journal::setAside(Claim &claim, const QString &kind)
+{
+    const QFileInfo file(claim.path);
+    QString id = file.fileName();
+    id.remove(0, Prefix.size());
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    QString target = file.dir().filePath(kind + QLatin1Char('-') + stamp + QLatin1Char('-') + id);
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = file.dir().filePath(kind + QLatin1Char('-') + stamp + QStringLiteral("-%1-").arg(n) + id);
+    const bool renamed = QFile::rename(claim.path, target);
+    if (renamed)
+        syncFolder(file.absolutePath());
+    claim.lock.reset(); // deletes the lock file
+    return renamed ? target : QString();
+}
+
+void Journal::discard(Claim &claim)
+{
+    QFile::remove(claim.path);
+    claim.lock.reset();
+}
+
+void Journal::adopt(Claim &&claim, EventStands stands, const QJsonObject &sections)
+{
+    // This copy's own fresh journal was never written; the claimed one goes on.
+    m_lock = std::move(claim.lock);
+    m_path = claim.path;
+    m_running = stands == EventStands::Running;
+    m_restoredSections = sections;
+    m_removed = false;
+}
+
+void Journal::setSection(const QString &name, std::function<QJsonObject()> writer)
+{
+    if (writer)
+        m_sections[name] = std::move(writer);
+    else
+        m_sections.erase(name);
+}
+
+EventStands Journal::stands() const
+{
+    return m_running ? EventStands::Running : standsWhenIdle(m_state);
+}
+
+bool Journal::write()
+{
+    if (m_removed)
+        return true;
+    QJsonObject sections;
+    for (const auto &[name, writer] : m_sections)
+        sections.insert(name, writer());
+    const QByteArray bytes = encodeJournal(m_state, stands(), sections);
+
+    QString why;
+    if (!holdsLock()) {
+        // Without the lock another copy could take the journal for abandoned.
+        why = m_lastError.isEmpty() ? QStringLiteral("the journal is not locked") : m_lastError;
+    } else {
+        QSaveFile file(m_path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            why = file.errorString();
+        else
+            syncFolder(m_folder);
+    }
+    if (!why.isEmpty()) {
+        m_lastError = why;
+        if (m_prompter && !m_failureShown) {
+            m_failureShown = true;
+            const bool en = m_state.english();
+            m_prompter->error(journalCaption(JournalText::WriteFailedCaption, en), writeFailedMessage(why, en));
+        }
+        return false;
+    }
+    m_failureShown = false;
+    return true;
+}
+
+void Journal::remove()
+{
+    m_removed = true;
+    m_running = false;
+    QFile::remove(m_path);
+    syncFolder(m_folder);
+    m_lock.reset();
+}
+
+void Journal::startFresh()
+{
+    m_running = false;
+    m_restoredSections = {};
+    write();
+}
+
+void Journal::tournamentChanged(Change change)
+{
+    switch (change) {
+    case Change::Start: m_running = true; break;
+    case Change::Decision:
+    case Change::Back: break;
+    case Change::ReturnToEntry:
+    case Change::End: m_running = false; break;
+    case Change::Quit: remove(); return;
+    }
+    write();
+}
+
+} // namespace armscore

@@ -1,0 +1,103 @@
+#pragma once
+
+// The journal of the event this copy of the program runs: written after every
+// change that matters, atomically and flushed to the disk, in the user's
+// application data folder; removed when the program ends as the user chose.
+// Each running copy holds its own journal under a lock file, so that another
+// copy never takes over a journal in use; a journal whose copy is gone (a
+// crash, a killed process, a power cut) is "abandoned" and can be restored.
+
+#include "Interfaces.h"
+#include "JournalFormat.h"
+#include "TournamentState.h"
+
+#include <QJsonObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class QLockFile;
+
+namespace armscore {
+
+class Journal : public ChangeListener {
+public:
+    // `folder` empty: defaultFolder(). The folder is made when missing, and
+    // this copy's lock is taken at once.
+    explicit Journal(TournamentState &state, const QString &folder = QString());
+    // Keeps the journal on disk (only remove() deletes it) and releases the lock.
+    ~Journal() override;
+    Journal(const Journal &) = delete;
+    Journal &operator=(const Journal &) = delete;
+
+    // The "journal" folder in the user's application data folder.
+    static QString defaultFolder();
+    QString folder() const { return m_folder; }
+    // This copy's journal file (it exists after the first write).
+    QString path() const { return m_path; }
+    bool holdsLock() const;
+    QString lastError() const { return m_lastError; }
+
+    // A journal left behind by a run that did not end normally, with its lock
+    // now held by this copy.
+    struct Claim {
+        QString path;
+        std::shared_ptr<QLockFile> lock;
+    };
+    // The newest abandoned journal that no running copy holds and that this
+    // copy has not claimed before; none when there is none left.
+    std::optional<Claim> claimAbandoned();
+    // Renames the claimed journal with the date and time and a word for why
+    // (`kind`, e.g. "damaged"), so that it is never offered again, and lets it
+    // go. Returns the new path, or empty when it could not be renamed.
+    QString setAside(Claim &claim, const QString &kind);
+    // Deletes a claimed journal that holds nothing to restore.
+    void discard(Claim &claim);
+    // Continues the claimed journal as this copy's own: its state has been
+    // restored. `stands` tells whether a tournament was running.
+    void adopt(Claim &&claim, EventStands stands, const QJsonObject &sections);
+
+    // What other parts of the program keep in the journal, by name; written
+    // with every journal entry. restoredSection() gives what an adopted
+    // journal held under that name.
+    void setSection(const QString &name, std::function<QJsonObject()> writer);
+    QJsonObject restoredSection(const QString &name) const { return m_restoredSections.value(name).toObject(); }
+
+    // Reports a failed write once (until a write succeeds again).
+    void setPrompter(Prompter *prompter) { m_prompter = prompter; }
+
+    // Writes the journal now. False, with lastError(), when it failed; the
+    // journal on disk then stays as it was.
+    bool write();
+    // The program ends as the user chose: the journal is deleted and nothing
+    // is written any more.
+    void remove();
+    // "New Tournament": the journal now holds the fresh event only.
+    void startFresh();
+
+    EventStands stands() const;
+    // ChangeListener: writes after every change; a chosen quit removes it.
+    void tournamentChanged(Change change) override;
+
+private:
+    QString lockPathFor(const QString &journalPath) const;
+
+    TournamentState &m_state;
+    QString m_folder;
+    QString m_path;
+    std::shared_ptr<QLockFile> m_lock;
+    Prompter *m_prompter = nullptr;
+    std::map<QString, std::function<QJsonObject()>> m_sections;
+    QJsonObject m_restoredSections;
+    QSet<QString> m_claimed;
+    QString m_lastError;
+    bool m_running = false;
+    bool m_removed = false;
+    bool m_failureShown = false;
+};
+
+} // namespace armscore

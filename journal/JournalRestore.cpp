@@ -1,0 +1,51 @@
+#include "JournalRestore.h"
+
+#include "JournalCaptions.h"
+
+#include <QFile>
+
+namespace armscore {
+
+RestoreResult offerRestore(Journal &journal, TournamentState &state, Prompter &prompter)
+{
+    RestoreResult result;
+    while (std::optional<Journal::Claim> claim = journal.claimAbandoned()) {
+        JournalContents contents;
+        JournalCheck check;
+        QFile file(claim->path);
+        if (!file.open(QIODevice::ReadOnly))
+            check = {JournalProblem::Unreadable, file.errorString()};
+        else
+            check = decodeJournal(file.readAll(), contents);
+        file.close();
+
+        if (!check.ok()) {
+            const QString kept = journal.setAside(*claim, QStringLiteral("damaged"));
+            result.setAside.append(kept);
+            ++result.damaged;
+            const bool en = state.english();
+            prompter.message(Prompter::Icon::Warning, journalCaption(JournalText::DamagedCaption, en),
+                             damagedMessage(check, kept, en), Prompter::Buttons::Ok);
+            continue;
+        }
+        if (!worthRestoring(contents)) {
+            journal.discard(*claim);
+            continue;
+        }
+        const bool yes = prompter.askYesNo(Prompter::Icon::Warning,
+                                           journalCaption(JournalText::RestoreCaption, contents.state.english()),
+                                           restoreQuestion(contents.state));
+        if (!yes) {
+            result.setAside.append(journal.setAside(*claim, QStringLiteral("declined")));
+            continue;
+        }
+        state = contents.state;
+        journal.adopt(std::move(*claim), contents.stands, contents.sections);
+        result.restored = true;
+        result.stands = contents.stands;
+        break;
+    }
+    return result;
+}
+
+} // namespace armscore
