@@ -12,10 +12,10 @@ set(parts ${ARMSCORE_TEMPLATE_SOURCE}/parts)
 file(GLOB_RECURSE part_files CONFIGURE_DEPENDS ${parts}/*)
 
 set(made)
-foreach(spec "table;bracket;ru" "tableEn;bracket;en" "result1;result;ru" "resulten1;result;en")
-  list(GET spec 0 name)
-  list(GET spec 1 kind)
-  list(GET spec 2 lang)
+foreach(entry "table;bracket;ru" "tableEn;bracket;en" "result1;result;ru" "resulten1;result;en")
+  list(GET entry 0 name)
+  list(GET entry 1 kind)
+  list(GET entry 2 lang)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/templates/${name}.docx)
   add_custom_command(OUTPUT ${out}
     COMMAND armscore-maketemplate ${kind} ${lang} ${parts} ${out}

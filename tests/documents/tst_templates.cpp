@@ -281,15 +281,15 @@ void TestTemplates::cells()
 void TestTemplates::reproducible()
 {
     QTemporaryDir dir;
-    const QVector<QStringList> specs = {
+    const QVector<QStringList> made = {
         {"table", "bracket", "ru"}, {"tableEn", "bracket", "en"}, {"result1", "result", "ru"}, {"resulten1", "result", "en"}};
-    for (const QStringList &spec : specs) {
-        const QString out = dir.filePath(spec[0] + ".docx");
+    for (const QStringList &entry : made) {
+        const QString out = dir.filePath(entry[0] + ".docx");
         QProcess make;
-        make.start(QStringLiteral(ARMSCORE_MAKETEMPLATE), {spec[1], spec[2], QStringLiteral(ARMSCORE_TEMPLATE_PARTS), out});
+        make.start(QStringLiteral(ARMSCORE_MAKETEMPLATE), {entry[1], entry[2], QStringLiteral(ARMSCORE_TEMPLATE_PARTS), out});
         QVERIFY(make.waitForFinished(30000));
         QCOMPARE(make.exitCode(), 0);
-        QCOMPARE(bytesOf(out), bytesOf(templateResource(RcData, spec[0])));
+        QCOMPARE(bytesOf(out), bytesOf(templateResource(RcData, entry[0])));
     }
 }
 

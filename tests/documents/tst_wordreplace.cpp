@@ -64,10 +64,10 @@ QByteArray mainPart(const QString &path)
 }
 
 // "find=value", "find=value/first" (only the first), "find=value/exact" (case sensitive)
-TReplaces entries(const QStringList &specs)
+TReplaces entries(const QStringList &lines)
 {
     TReplaces out;
-    for (const QString &s : specs) {
+    for (const QString &s : lines) {
         const int eq = int(s.indexOf('='));
         QString value = s.mid(eq + 1);
         quint8 flags = ReplaceAll;
