@@ -287,7 +287,11 @@ void readColumn(FieldReader &r, const QJsonObject &in, int number, TextColumn &c
 
 bool validTempName(const QString &name)
 {
+    // Part of every work file's name: made of the 36 characters only, so that
+    // a journal can never lead a path out of the work folder.
     static const QString Alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+    if (name.isEmpty())
+        return true;
     if (name.size() != 10)
         return false;
     return std::all_of(name.begin(), name.end(), [](QChar c) { return Alphabet.contains(c); });
