@@ -53,6 +53,7 @@ const QHash<UiText, Pair> &table()
         {UiText::CloseAfterAccept,
          {"Do you want to save information and close window?", "Сохранить информацию и закрыть окно?"}},
         {UiText::ConfirmCaption, {"Confirm", "Подтверждение"}},
+        {UiText::ErrorCaption, {"Error!", "Ошибка"}},
         {UiText::ButtonOk, {"OK", "ОК"}},
         {UiText::ButtonCancel, {"Cancel", "Отмена"}},
         {UiText::ButtonYes, {"Yes", "Да"}},

@@ -45,6 +45,7 @@ enum class UiText {
     CloseWithoutAccept,
     CloseAfterAccept,
     ConfirmCaption,
+    ErrorCaption,
     // Message box buttons
     ButtonOk,
     ButtonCancel,

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 
 namespace armscore {
 
@@ -603,9 +604,18 @@ void TForm1::Button3Click()
 
 void TForm1::Button4Click()
 {
-    // "Save Doc File": the protocol documents fill or save.
-    if (m_saveDocFile)
-        m_saveDocFile();
+    // "Save Doc File": the protocol documents fill or save. A long handler:
+    // the button is disabled while it runs and enabled on every way out.
+    ControlState &button = m_state.control(Control::Button4);
+    button.enabled = false;
+    refresh();
+    try {
+        if (m_saveDocFile)
+            m_saveDocFile();
+    } catch (const std::exception &e) {
+        m_prompter.error(uiText(UiText::ErrorCaption, m_state.english()), QString::fromLocal8Bit(e.what()));
+    }
+    button.enabled = true;
     refresh();
 }
 

@@ -1,0 +1,29 @@
+#include "Program.h"
+
+#include <QCoreApplication>
+
+namespace armscore {
+
+Program::Program(const Footer &footer)
+    : prompter([this] { return state.english(); }), form1(state, prompter),
+      tournament(state, prompter, form1, random), presenter(state, tournament.dialogs(), &form1),
+      protocol(state, prompter), form14(state, prompter, &form1)
+{
+    prompter.setParentWidget(&form1);
+    form1.setFooter(footer);
+    form1.setTournament(&tournament);
+
+    presenter.setRefresh([this] { form1.refresh(); });
+    tournament.setPresenter(&presenter);
+
+    // Save Doc File: fills the protocol at the end of a tournament, saves it later.
+    protocol.setRepaint([this] {
+        form1.refresh();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    form1.setSaveDocFile([this] { protocol.Button4Click(); });
+
+    form1.setInfoDialog([this] { form14.showInfo(); });
+}
+
+} // namespace armscore

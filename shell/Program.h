@@ -1,0 +1,36 @@
+#pragma once
+
+// The whole program's objects, created once in the order of its windows: the
+// main window, the ten fight dialogs, Tournament Info. main() and the widget
+// tests build the same program from this.
+
+#include "ProtocolDocument.h"
+#include "QtFightPresenter.h"
+#include "QtPrompter.h"
+#include "Tournament.h"
+#include "TournamentState.h"
+#include "Unit1.h"
+#include "Unit14.h"
+
+namespace armscore {
+
+class Program {
+public:
+    explicit Program(const Footer &footer = {});
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
+    // Shows the main window, which opens Tournament Info over it.
+    void show() { form1.show(); }
+
+    TournamentState state; // the application title starts empty
+    QtPrompter prompter;
+    SystemRandom random;
+    TForm1 form1;
+    Tournament tournament;
+    QtFightPresenter presenter; // TForm2 .. TForm12
+    ProtocolDocument protocol;
+    TForm14 form14;
+};
+
+} // namespace armscore
