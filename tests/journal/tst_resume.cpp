@@ -4,8 +4,7 @@
 // bracket by its replay, show that same fight again (PairLine = 2 x FightIndex)
 // and, given the same clicks, end exactly as the uninterrupted run.
 
-#include "JournalFormat.h"
-#include "engine/EngineHarness.h"
+#include "JournalTestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,27 +17,6 @@ using namespace armscore;
 using namespace armscore::test;
 
 namespace {
-
-const QDateTime Written = QDateTime(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC);
-
-// The journal kept in memory: what the program writes after every change.
-class MemoryJournal : public ChangeListener {
-public:
-    explicit MemoryJournal(const TournamentState &state) : m_state(state) {}
-    void tournamentChanged(Change change) override
-    {
-        if (change == Change::Start)
-            running = true;
-        if (change == Change::End || change == Change::ReturnToEntry)
-            running = false;
-        bytes = encodeJournal(m_state, running ? EventStands::Running : standsWhenIdle(m_state), {}, Written);
-    }
-    bool running = false;
-    QByteArray bytes;
-
-private:
-    const TournamentState &m_state;
-};
 
 struct Recording {
     QVector<Act> acts;              // what the scorer did at showing i

@@ -1,0 +1,604 @@
+// The journal on disk: its format and checksum, damaged journals, atomic
+// writes, removal, the lock of each running copy, and the start-up offer.
+
+#include "Journal.h"
+#include "JournalCaptions.h"
+#include "JournalRestore.h"
+#include "JournalTestSupport.h"
+#include "NewTournament.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <random>
+
+using namespace armscore;
+using namespace armscore::test;
+
+namespace {
+
+QJsonValue payloadOf(const TournamentState &s)
+{
+    return QJsonDocument::fromJson(encodeJournal(s, EventStands::Entry, {}, Written)).object().value(
+        QStringLiteral("payload"));
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QStringList journalsIn(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("journal-*.json")}, QDir::Files);
+}
+
+void putJournal(const QString &folder, const QString &id, const QByteArray &bytes)
+{
+    QFile f(QDir(folder).filePath(QStringLiteral("journal-%1.json").arg(id)));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A journal left by a copy that is gone: written, then its lock let go.
+QString abandonJournal(const QString &folder, const TournamentState &state, bool running = false)
+{
+    TournamentState copy = state;
+    Journal gone(copy, folder);
+    if (running)
+        gone.tournamentChanged(ChangeListener::Change::Start);
+    else
+        gone.write();
+    return gone.path();
+}
+
+TournamentState entryState(int pullers, bool english)
+{
+    Harness h;
+    h.addPullers(pullers);
+    h.state.EnglishUi = english ? 1 : 0;
+    h.state.WeightClass = QStringLiteral("80");
+    h.state.Arm = english ? QStringLiteral("Right") : QStringLiteral("Правая");
+    return h.state;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(armscore::JournalProblem)
+
+class TestJournal : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void roundTripKeepsEveryText();
+    void damaged_data();
+    void damaged();
+    void changedBytesNeverPassUnnoticed();
+    void writeReplacesTheJournalAtomically();
+    void removeDeletesTheJournalForGood();
+    void chosenQuitInADialogRemovesTheJournal();
+    void newTournamentStartsAFreshJournal();
+    void twoCopiesKeepTheirOwnJournals();
+    void defaultFolderIsTheApplicationDataFolder();
+    void failedWriteIsReportedOnce();
+    void restoreQuestion_data();
+    void restoreQuestion();
+    void yesRestoresAndGoesOnWritingTheSameJournal();
+    void noSetsTheJournalAsideWithDateAndTime();
+    void journalOfARunningCopyIsNotOffered();
+    void emptyJournalIsNotOffered();
+    void newestJournalIsOfferedFirst();
+    void sectionsAreWrittenAndRestored();
+};
+
+void TestJournal::roundTripKeepsEveryText()
+{
+    // Texts the JSON must carry exactly: quotes, backslashes, non-breaking
+    // spaces, Cyrillic, placeholders, control characters.
+    Harness h;
+    for (const char *name : {"Иванов\u00a0Иван", "O\"Brien \\ Jr", "$F02$", "Tab\there", "Line\nbreak", "A & <B>"})
+        h.addPuller(QString::fromUtf8(name));
+    h.state.EventName = QStringLiteral("Кубок «Север»");
+    h.state.column(RichEdit::RichEdit7).append(QStringLiteral("gray line"), true);
+    h.state.control(Control::Edit1).text = QStringLiteral("typed, not added");
+    h.state.Focus = Control::Edit4;
+    h.state.RatingBackup[2] = {QStringLiteral("x"), QString()};
+
+    const QByteArray bytes = encodeJournal(h.state, EventStands::Entry, {}, Written);
+    JournalContents c;
+    const JournalCheck check = decodeJournal(bytes, c);
+    QVERIFY2(check.ok(), qPrintable(check.detail));
+    QCOMPARE(c.written, Written);
+    QCOMPARE(c.state.column(RichEdit::RichEdit1).texts(), h.state.column(RichEdit::RichEdit1).texts());
+    QVERIFY(c.state.column(RichEdit::RichEdit7).isGray(0));
+    QCOMPARE(c.state.EventName, h.state.EventName);
+    QCOMPARE(c.state.Focus, Control::Edit4);
+    QCOMPARE(payloadOf(c.state), payloadOf(h.state));
+
+    // A running tournament too, with its records and undo flags.
+    const QByteArray running = runningJournal();
+    QVERIFY(decodeJournal(running, c).ok());
+    QCOMPARE(c.stands, EventStands::Running);
+    QCOMPARE(c.state.RecordedResults[1][0], 1);
+    QCOMPARE(encodeJournal(c.state, c.stands, {}, Written), running.trimmed() + '\n');
+}
+
+void TestJournal::damaged_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<JournalProblem>("problem");
+    QTest::addColumn<bool>("english");
+
+    const QByteArray good = runningJournal();
+    using P = JournalProblem;
+    QTest::newRow("empty file") << QByteArray() << P::CutShort << false;
+    for (double part : {0.02, 0.3, 0.5, 0.9, 0.999})
+        QTest::addRow("cut short at %d%%", int(part * 100))
+            << good.left(qsizetype(good.size() * part)) << P::CutShort << (part > 0.4);
+    QTest::newRow("cut short before the last brace") << good.trimmed().chopped(1) << P::CutShort << true;
+    QTest::newRow("not JSON") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << P::NotAJournal << false;
+    QTest::newRow("another program's JSON") << QByteArray(R"({"name": "x", "version": 1})") << P::NotAJournal
+                                            << true;
+    QByteArray edited = good;
+    edited.replace("\"P03\"", "\"P3X\"");
+    QTest::newRow("wrong checksum") << edited << P::WrongChecksum << false;
+    edited = good;
+    edited.replace("\"version\":1", "\"version\":2");
+    QTest::newRow("unknown version") << edited << P::UnknownVersion << true;
+    edited = good;
+    edited.replace("\"version\":1", "\"version\":\"1\"");
+    QTest::newRow("version not a number") << edited << P::UnknownVersion << false;
+
+    auto edit = [&good](const QStringList &path, const QJsonValue &value) {
+        return withPayload(good, [&](QJsonObject &p) { setAt(p, path, value); });
+    };
+    QTest::newRow("missing columns") << edit({"columns"}, QJsonValue::Undefined) << P::BadContents << false;
+    QTest::newRow("a count as text") << edit({"PullerCount"}, QStringLiteral("8")) << P::BadContents << true;
+    QTest::newRow("language out of range") << edit({"EnglishUi"}, 7) << P::BadContents << false;
+    QTest::newRow("fractional record") << edit({"undo", "RestartRequested"}, 0.5) << P::BadContents << false;
+    QTest::newRow("unknown stands") << edit({"stands"}, QStringLiteral("paused")) << P::BadContents << false;
+    QTest::newRow("temporary name leading out of the folder")
+        << edit({"documents", "TempName"}, QStringLiteral("../../etc/")) << P::BadContents << true;
+    QTest::newRow("work document elsewhere")
+        << edit({"documents", "CurrentDocument"}, QStringLiteral("/home/someone/secret.docx")) << P::BadContents
+        << false;
+    QTest::newRow("more pullers than names") << edit({"PullerCount"}, 9) << P::BadContents << false;
+    QTest::newRow("colours that do not fit the lines")
+        << edit({"columns", "RichEdit7", "gray"}, QStringLiteral("bb")) << P::BadContents << false;
+
+    JournalContents c;
+    QVERIFY(decodeJournal(good, c).ok());
+    auto encoded = [](const TournamentState &s, EventStands stands) { return encodeJournal(s, stands, {}, Written); };
+    TournamentState s = c.state;
+    s.column(RichEdit::RichEdit7).setText(0, s.line(RichEdit::RichEdit7, 1)); // one puller twice, one never
+    QTest::newRow("1st Tour not a permutation of the table") << encoded(s, EventStands::Running) << P::BadDraw << true;
+    s = c.state;
+    s.DrawIndex[3] = 30;
+    QTest::newRow("draw index beyond the table") << encoded(s, EventStands::Running) << P::BadDraw << false;
+    s = entryState(6, false);
+    s.LastDrawCount = 6;
+    s.DrawIndex = {0, 1, 2, 2, 4, 5};
+    QTest::newRow("draw to re-use takes a row twice") << encoded(s, EventStands::Entry) << P::BadDraw << false;
+    s = c.state;
+    s.RecordedResults[2][3] = 1;
+    QTest::newRow("record no pass reaches") << encoded(s, EventStands::Running) << P::NotReplayable << true;
+    s = c.state;
+    s.RecordedResults[1][6] = 2;
+    QTest::newRow("record after the waiting fight") << encoded(s, EventStands::Running) << P::NotReplayable
+                                                     << false;
+    s = entryState(3, true);
+    QTest::newRow("running with 3 pullers") << encoded(s, EventStands::Running) << P::NotReplayable << true;
+}
+
+void TestJournal::damaged()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(JournalProblem, problem);
+    QFETCH(bool, english);
+
+    JournalContents c;
+    const JournalCheck check = decodeJournal(bytes, c);
+    QCOMPARE(check.problem, problem);
+
+    // At start-up: set aside with a clear message, and the program starts afresh.
+    QTemporaryDir dir;
+    putJournal(dir.path(), QStringLiteral("damaged1"), bytes);
+    TournamentState state;
+    state.EnglishUi = english ? 1 : 0;
+    const QJsonValue fresh = payloadOf(state);
+    Journal journal(state, dir.path());
+    ScriptedPrompter prompter;
+    const RestoreResult result = offerRestore(journal, state, prompter);
+
+    QVERIFY(!result.restored);
+    QCOMPARE(result.damaged, 1);
+    QCOMPARE(prompter.messages.size(), 1);
+    QCOMPARE(prompter.messages[0], damagedMessage(check, result.setAside.value(0), english));
+    QVERIFY(prompter.messages[0].contains(problemText(check, english)));
+    QVERIFY(prompter.messages[0].startsWith(english ? QStringLiteral("The journal") : QStringLiteral("Журнал")));
+    QVERIFY(journalsIn(dir.path()).isEmpty());
+    const QString kept = QFileInfo(result.setAside.value(0)).fileName();
+    QVERIFY2(QRegularExpression(QStringLiteral("^damaged-\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d-damaged1\\.json$"))
+                 .match(kept)
+                 .hasMatch(),
+             qPrintable(kept));
+    QFile keptFile(result.setAside.value(0));
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    QCOMPARE(keptFile.readAll(), bytes); // nothing of it is lost
+    QCOMPARE(payloadOf(state), fresh);
+    QVERIFY(prompter.answers.empty());
+}
+
+void TestJournal::changedBytesNeverPassUnnoticed()
+{
+    const QByteArray good = runningJournal(12, 9);
+    JournalContents original;
+    QVERIFY(decodeJournal(good, original).ok());
+    std::mt19937 g(5);
+    int noticed = 0;
+    for (int round = 0; round < 600; ++round) {
+        QByteArray bytes = good;
+        const int at = int(g() % unsigned(bytes.size()));
+        switch (round % 3) {
+        case 0: bytes[at] = char(bytes[at] ^ char(1 << (g() % 7))); break;
+        case 1: bytes.remove(at, 1 + int(g() % 8)); break;
+        case 2: bytes.insert(at, char(32 + g() % 90)); break;
+        }
+        JournalContents c;
+        const JournalCheck check = decodeJournal(bytes, c);
+        if (!check.ok()) {
+            ++noticed;
+            continue;
+        }
+        // Passing is allowed only when the change did not change what it says.
+        QCOMPARE(payloadOf(c.state), payloadOf(original.state));
+    }
+    QVERIFY(noticed > 550);
+}
+
+void TestJournal::writeReplacesTheJournalAtomically()
+{
+    QTemporaryDir dir;
+    TournamentState state = entryState(5, true);
+    Journal journal(state, dir.path());
+    QVERIFY(journal.holdsLock());
+    QVERIFY(journal.write());
+    const QString name = QFileInfo(journal.path()).fileName();
+    const QString lock = name.chopped(5) + QStringLiteral(".lock");
+    QCOMPARE(filesIn(dir.path()), (QStringList{name, lock}));
+
+    state.EventName = QStringLiteral("Cup");
+    QVERIFY(journal.write());
+    // No temporary file is left beside it, and it holds the newest state.
+    QCOMPARE(filesIn(dir.path()), (QStringList{name, lock}));
+    QFile f(journal.path());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    JournalContents c;
+    QVERIFY(decodeJournal(f.readAll(), c).ok());
+    QCOMPARE(c.state.EventName, QStringLiteral("Cup"));
+    QCOMPARE(c.stands, EventStands::Entry);
+}
+
+void TestJournal::removeDeletesTheJournalForGood()
+{
+    QTemporaryDir dir;
+    TournamentState state = entryState(5, false);
+    Journal journal(state, dir.path());
+    QVERIFY(journal.write());
+    journal.remove();
+    QVERIFY(filesIn(dir.path()).isEmpty());
+    // The program is ending: later changes write nothing.
+    journal.tournamentChanged(ChangeListener::Change::Decision);
+    QVERIFY(journal.write());
+    QVERIFY(filesIn(dir.path()).isEmpty());
+}
+
+void TestJournal::chosenQuitInADialogRemovesTheJournal()
+{
+    QTemporaryDir dir;
+    Harness h;
+    h.addPullers(6);
+    Journal journal(h.state, dir.path());
+    h.tournament.setChangeListener(&journal);
+    bool existedInTheDialog = false;
+    h.policy = [&](const Harness &hh, int) {
+        if (hh.decisions.isEmpty())
+            return Act::Win1;
+        existedInTheDialog = QFile::exists(journal.path());
+        return Act::CloseYes; // "Do you really want to close this program? ..." Yes
+    };
+    QCOMPARE(h.start(), RunOutcome::Quit);
+    QVERIFY(existedInTheDialog);
+    QVERIFY(filesIn(dir.path()).isEmpty());
+}
+
+void TestJournal::newTournamentStartsAFreshJournal()
+{
+    QTemporaryDir dir;
+    Harness h;
+    h.state.EventType = QStringLiteral("Борьба на одну руку");
+    h.addPullers(4);
+    h.fixDraw();
+    Journal journal(h.state, dir.path());
+    h.tournament.setChangeListener(&journal);
+    QCOMPARE(h.start(), RunOutcome::Finished);
+    QCOMPARE(journal.stands(), EventStands::Over);
+
+    h.prompter.answers.push_back(Prompter::Answer::Yes); // drop the unsaved protocol
+    QVERIFY(Button7Click(h.state, h.prompter));
+    journal.startFresh();
+    QFile f(journal.path());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    JournalContents c;
+    QVERIFY(decodeJournal(f.readAll(), c).ok());
+    QCOMPARE(c.stands, EventStands::Entry);
+    QCOMPARE(c.state.PullerCount, 0);
+    QVERIFY(c.state.column(RichEdit::RichEdit7).isEmpty());
+    QCOMPARE(journalsIn(dir.path()).size(), 1);
+}
+
+void TestJournal::twoCopiesKeepTheirOwnJournals()
+{
+    QTemporaryDir dir;
+    TournamentState one = entryState(5, false), two = entryState(7, true);
+    auto first = std::make_unique<Journal>(one, dir.path());
+    Journal second(two, dir.path());
+    QVERIFY(first->holdsLock() && second.holdsLock());
+    QVERIFY(first->path() != second.path());
+    QVERIFY(first->write() && second.write());
+    QCOMPARE(journalsIn(dir.path()).size(), 2);
+
+    // A third copy starting now takes neither.
+    TournamentState third;
+    Journal starting(third, dir.path());
+    QVERIFY(!starting.claimAbandoned());
+    QVERIFY(!second.claimAbandoned()); // nor does a copy take its own
+
+    // The first copy is gone without a chosen exit: its journal is abandoned.
+    const QString firstPath = first->path();
+    first.reset();
+    std::optional<Journal::Claim> claim = starting.claimAbandoned();
+    QVERIFY(claim);
+    QCOMPARE(claim->path, firstPath);
+    // Claimed, it is not offered to another copy at the same time.
+    TournamentState fourth;
+    Journal alsoStarting(fourth, dir.path());
+    QVERIFY(!alsoStarting.claimAbandoned());
+}
+
+void TestJournal::defaultFolderIsTheApplicationDataFolder()
+{
+    const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QVERIFY(!appData.isEmpty());
+    QCOMPARE(Journal::defaultFolder(), appData + QStringLiteral("/journal"));
+    QVERIFY2(appData.contains(QStringLiteral(".qttest")), qPrintable(appData)); // tests never touch the real one
+    TournamentState state = entryState(4, false);
+    Journal journal(state);
+    QVERIFY(journal.write());
+    QVERIFY(journal.path().startsWith(Journal::defaultFolder()));
+    journal.remove();
+}
+
+void TestJournal::failedWriteIsReportedOnce()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("journal"));
+    TournamentState state = entryState(4, true);
+    Journal journal(state, folder);
+    ScriptedPrompter prompter;
+    journal.setPrompter(&prompter);
+    QVERIFY(journal.write());
+
+    QVERIFY(QDir(folder).removeRecursively()); // the folder is gone (a pulled stick, say)
+    QVERIFY(!journal.write());
+    QVERIFY(!journal.write());
+    QCOMPARE(prompter.messages.size(), 1);
+    QVERIFY(prompter.messages[0].startsWith(QStringLiteral("The tournament journal cannot be written")));
+
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(journal.write());
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(!journal.write());
+    QCOMPARE(prompter.messages.size(), 2);
+}
+
+void TestJournal::restoreQuestion_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("weightClass");
+    QTest::addColumn<QString>("arm");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("pullers");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("English, table number")
+        << true << "80" << "Right" << "3" << 8
+        << QString::fromUtf8("The program was not closed properly. Restore the tournament «80 | Right | 3th Table» "
+                             "(8 pullers)?");
+    QTest::newRow("Russian, no table number")
+        << false << "110+" << "Левая" << "" << 17
+        << QString::fromUtf8("Программа была закрыта некорректно. Восстановить турнир «110+ | Левая» (17 участников)?");
+    QTest::newRow("Russian, nothing entered")
+        << false << "" << "" << "" << 0
+        << QString::fromUtf8("Программа была закрыта некорректно. Восстановить турнир «Турнир» (0 участников)?");
+    QTest::newRow("English, table number only")
+        << true << "" << "" << "10" << 4
+        << QString::fromUtf8("The program was not closed properly. Restore the tournament « |  | 10th Table» "
+                             "(4 pullers)?");
+}
+
+void TestJournal::restoreQuestion()
+{
+    QFETCH(bool, english);
+    QFETCH(QString, weightClass);
+    QFETCH(QString, arm);
+    QFETCH(QString, table);
+    QFETCH(int, pullers);
+    QFETCH(QString, question);
+    Harness h;
+    h.addPullers(pullers);
+    h.state.EnglishUi = english ? 1 : 0;
+    h.state.WeightClass = weightClass;
+    h.state.Arm = arm;
+    h.state.TableNumber = table;
+
+    QTemporaryDir dir;
+    abandonJournal(dir.path(), h.state);
+    TournamentState fresh; // Russian at start-up: the question is in the journal's language
+    Journal journal(fresh, dir.path());
+    ScriptedPrompter prompter;
+    prompter.answers.push_back(Prompter::Answer::No);
+    offerRestore(journal, fresh, prompter);
+    QCOMPARE(prompter.messages, QStringList{question});
+}
+
+void TestJournal::yesRestoresAndGoesOnWritingTheSameJournal()
+{
+    QTemporaryDir dir;
+    JournalContents before;
+    QVERIFY(decodeJournal(runningJournal(8, 5), before).ok()); // the 2nd Tour's second fight waits
+    const QString abandoned = abandonJournal(dir.path(), before.state, true);
+
+    Harness h(77);
+    Journal journal(h.state, dir.path());
+    h.prompter.answers.push_back(Prompter::Answer::Yes);
+    const RestoreResult result = offerRestore(journal, h.state, h.prompter);
+    QVERIFY(result.restored);
+    QCOMPARE(result.stands, EventStands::Running);
+    QCOMPARE(journal.path(), abandoned);
+    QCOMPARE(journal.stands(), EventStands::Running);
+    QCOMPARE(payloadOf(h.state), payloadOf(before.state));
+    QCOMPARE(journalsIn(dir.path()).size(), 1);
+
+    // Resumed, every further decision goes into the same journal.
+    h.tournament.setChangeListener(&journal);
+    int recordedThere = -1;
+    h.policy = [&](const Harness &, int) {
+        if (h.showings.size() == 1)
+            return Act::Win2;
+        QFile f(abandoned);
+        JournalContents now;
+        if (f.open(QIODevice::ReadOnly) && decodeJournal(f.readAll(), now).ok())
+            recordedThere = now.state.RecordedResults[2][1];
+        return Act::CloseYes;
+    };
+    QCOMPARE(h.tournament.resume(), RunOutcome::Quit);
+    QCOMPARE(h.showings.first().stage, 2);
+    QCOMPARE(h.showings.first().fight, 1);
+    QCOMPARE(recordedThere, 2);
+    QVERIFY(filesIn(dir.path()).isEmpty()); // the chosen quit removed it
+}
+
+void TestJournal::noSetsTheJournalAsideWithDateAndTime()
+{
+    QTemporaryDir dir;
+    const TournamentState event = entryState(9, false);
+    const QString abandoned = abandonJournal(dir.path(), event);
+    TournamentState state;
+    const QJsonValue fresh = payloadOf(state);
+    Journal journal(state, dir.path());
+    ScriptedPrompter prompter;
+    prompter.answers.push_back(Prompter::Answer::No);
+    const RestoreResult result = offerRestore(journal, state, prompter);
+    QVERIFY(!result.restored);
+    QCOMPARE(prompter.messages.size(), 1);
+    QCOMPARE(payloadOf(state), fresh);
+    QVERIFY(journalsIn(dir.path()).isEmpty());
+    const QString kept = QFileInfo(result.setAside.value(0)).fileName();
+    QVERIFY2(kept.startsWith(QStringLiteral("declined-") + QDate::currentDate().toString(Qt::ISODate)), qPrintable(kept));
+    QVERIFY(kept.endsWith(QFileInfo(abandoned).fileName().mid(8)));
+
+    // Never offered again.
+    TournamentState later;
+    Journal next(later, dir.path());
+    ScriptedPrompter quiet;
+    QVERIFY(!offerRestore(next, later, quiet).restored);
+    QVERIFY(quiet.messages.isEmpty());
+}
+
+void TestJournal::journalOfARunningCopyIsNotOffered()
+{
+    QTemporaryDir dir;
+    TournamentState running = entryState(6, true);
+    Journal other(running, dir.path());
+    QVERIFY(other.write());
+    const QByteArray before = [&] {
+        QFile f(other.path());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+
+    TournamentState state;
+    Journal journal(state, dir.path());
+    ScriptedPrompter prompter;
+    QVERIFY(!offerRestore(journal, state, prompter).restored);
+    QVERIFY(prompter.messages.isEmpty());
+    QFile f(other.path());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+}
+
+void TestJournal::emptyJournalIsNotOffered()
+{
+    QTemporaryDir dir;
+    abandonJournal(dir.path(), TournamentState());
+    TournamentState state;
+    Journal journal(state, dir.path());
+    ScriptedPrompter prompter;
+    QVERIFY(!offerRestore(journal, state, prompter).restored);
+    QVERIFY(prompter.messages.isEmpty());
+    QVERIFY(journalsIn(dir.path()).isEmpty());
+}
+
+void TestJournal::newestJournalIsOfferedFirst()
+{
+    QTemporaryDir dir;
+    TournamentState older = entryState(5, true), newer = entryState(7, true);
+    const QString olderPath = abandonJournal(dir.path(), older);
+    QFile(olderPath).setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    abandonJournal(dir.path(), newer);
+
+    TournamentState state;
+    Journal journal(state, dir.path());
+    ScriptedPrompter prompter;
+    prompter.answers = {Prompter::Answer::No, Prompter::Answer::Yes};
+    const RestoreResult result = offerRestore(journal, state, prompter);
+    QVERIFY(result.restored);
+    QCOMPARE(prompter.messages.size(), 2);
+    QVERIFY(prompter.messages[0].contains(QStringLiteral("(7 pullers)")));
+    QVERIFY(prompter.messages[1].contains(QStringLiteral("(5 pullers)")));
+    QCOMPARE(state.PullerCount, 5);
+    QCOMPARE(journal.path(), olderPath);
+}
+
+void TestJournal::sectionsAreWrittenAndRestored()
+{
+    QTemporaryDir dir;
+    QString path;
+    {
+        TournamentState state = entryState(4, false);
+        Journal journal(state, dir.path());
+        int writes = 0;
+        journal.setSection(QStringLiteral("documents"), [&writes] {
+            return QJsonObject{{QStringLiteral("writes"), ++writes}};
+        });
+        QVERIFY(journal.write());
+        QVERIFY(journal.write());
+        path = journal.path();
+    }
+    TournamentState state;
+    Journal journal(state, dir.path());
+    ScriptedPrompter prompter;
+    prompter.answers.push_back(Prompter::Answer::Yes);
+    QVERIFY(offerRestore(journal, state, prompter).restored);
+    QCOMPARE(journal.restoredSection(QStringLiteral("documents")).value(QStringLiteral("writes")).toInt(), 2);
+    QVERIFY(journal.restoredSection(QStringLiteral("other")).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestJournal)
+#include "tst_journal.moc"
