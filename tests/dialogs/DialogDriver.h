@@ -123,6 +123,7 @@ public:
     QVector<Seen> seen;
     QStringList failures;
     int maxShowings = 60;
+    std::function<void()> onGiveUp; // also answer another prompter Yes
 
     void start()
     {
@@ -170,6 +171,8 @@ private:
     {
         m_giveUp = true;
         m_prompter.alwaysYes = true;
+        if (onGiveUp)
+            onGiveUp();
     }
 
     void record(FightDialog *d)

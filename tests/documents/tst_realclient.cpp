@@ -3,6 +3,7 @@
 // text, which must hold every value where the protocol puts it.
 
 #include "DocumentFixture.h"
+#include "common/OfficeText.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,38 +16,6 @@ using namespace armscore;
 using namespace armscore::test;
 
 namespace {
-
-// The lines of the document as the word processor's text export gives them,
-// non-breaking spaces read as spaces.
-QStringList convertToText(const QString &docx, QString &error)
-{
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty()) {
-        error = QStringLiteral("LibreOffice (soffice) is not installed; scripts/bootstrap installs it");
-        return {};
-    }
-    QTemporaryDir work; // a profile of its own, so that parallel runs do not meet
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                      QStringLiteral("-env:UserInstallation=file://") + work.filePath(QStringLiteral("profile")),
-                      QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
-                      QStringLiteral("--outdir"), work.path(), docx});
-    if (!p.waitForFinished(240000) || p.exitCode() != 0) {
-        error = QStringLiteral("soffice failed: ") + QString::fromLocal8Bit(p.readAll());
-        return {};
-    }
-    QFile out(work.filePath(QFileInfo(docx).completeBaseName() + QStringLiteral(".txt")));
-    if (!out.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("no text from soffice: ") + QString::fromLocal8Bit(p.readAll());
-        return {};
-    }
-    QString text = QString::fromUtf8(out.readAll());
-    text.remove(QChar(0xFEFF));
-    text.replace(NoBreakSpace, QLatin1Char(' '));
-    text.remove(QLatin1Char('\r'));
-    return text.split(QLatin1Char('\n'));
-}
 
 QString plain(QString s)
 {

@@ -1,0 +1,50 @@
+#pragma once
+
+// Reads a saved document back through a real word processor: LibreOffice,
+// headless, converts it to text.
+
+#include "TournamentState.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace armscore::test {
+
+// The lines of the document as the word processor's text export gives them,
+// non-breaking spaces read as spaces.
+inline QStringList convertToText(const QString &docx, QString &error)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) {
+        error = QStringLiteral("LibreOffice (soffice) is not installed; scripts/bootstrap installs it");
+        return {};
+    }
+    QTemporaryDir work; // a profile of its own, so that parallel runs do not meet
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                      QStringLiteral("-env:UserInstallation=file://") + work.filePath(QStringLiteral("profile")),
+                      QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
+                      QStringLiteral("--outdir"), work.path(), docx});
+    if (!p.waitForFinished(240000) || p.exitCode() != 0) {
+        error = QStringLiteral("soffice failed: ") + QString::fromLocal8Bit(p.readAll());
+        return {};
+    }
+    QFile out(work.filePath(QFileInfo(docx).completeBaseName() + QStringLiteral(".txt")));
+    if (!out.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("no text from soffice: ") + QString::fromLocal8Bit(p.readAll());
+        return {};
+    }
+    QString text = QString::fromUtf8(out.readAll());
+    text.remove(QChar(0xFEFF));
+    text.replace(NoBreakSpace, QLatin1Char(' '));
+    text.remove(QLatin1Char('\r'));
+    return text.split(QLatin1Char('\n'));
+}
+
+} // namespace armscore::test

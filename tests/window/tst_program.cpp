@@ -1,0 +1,278 @@
+// The whole program as the scorer uses it, offscreen: Tournament Info, pullers
+// typed into the entry row, every fight clicked in the real dialogs, the
+// protocol filled and saved, the other arm, New Tournament. The saved
+// document is read back through a real word processor.
+
+#include "Captions.h"
+#include "ColumnView.h"
+#include "Program.h"
+#include "common/OfficeText.h"
+#include "dialogs/DialogDriver.h"
+
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace armscore;
+using namespace armscore::test;
+
+namespace {
+
+using A = Prompter::Answer;
+
+struct Scorer {
+    Program program;
+    ScriptedPrompter unused; // the dialog driver's own prompter; the program asks through QtPrompter
+
+    template <class W> W *find(const char *name) const
+    {
+        W *w = program.form1.findChild<W *>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no widget %s", name);
+        return w;
+    }
+    QPushButton *button(const char *name) const { return find<QPushButton>(name); }
+
+    // Fills Tournament Info and accepts it.
+    void info(int type, const QString &weightClass, int arm, const QString &eventName)
+    {
+        TForm14 &d = program.form14;
+        QTRY_VERIFY(d.isVisible());
+        d.ComboBox3->setCurrentIndex(type);
+        d.Edit2->setText(weightClass);
+        d.ComboBox1->setCurrentIndex(arm);
+        d.Edit1->setText(eventName);
+        QtPrompter::setNextAnswer(A::Ok); // "Do you want to save information and close window?"
+        QTest::mouseClick(d.Button1, Qt::LeftButton);
+        QTRY_VERIFY(!d.isVisible());
+    }
+    void type(const char *field, const QString &text)
+    {
+        auto *e = find<QLineEdit>(field);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        // Key events carrying the characters: keyClicks takes Latin-1 only.
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(e, &press);
+            QApplication::sendEvent(e, &release);
+        }
+    }
+    void add(const QString &name, const QString &weight)
+    {
+        type("Edit1", name);
+        type("Edit5", weight);
+        QTest::mouseClick(button("Button1"), Qt::LeftButton);
+    }
+    // Presses "Start Tournament" and answers the fight dialogs by the plan.
+    RunOutcome start(Plan &plan, QVector<Seen> *seen = nullptr)
+    {
+        DialogDriver driver(unused, plan);
+        driver.onGiveUp = [] {
+            for (int i = 0; i < 50; ++i)
+                QtPrompter::setNextAnswer(A::Yes);
+        };
+        driver.start();
+        // The click runs the whole tournament inside its handler.
+        QTest::mouseClick(button("Button2"), Qt::LeftButton);
+        driver.stop();
+        if (seen)
+            *seen = driver.seen;
+        if (!driver.failures.isEmpty())
+            qWarning("%s", qPrintable(driver.failures.join(QLatin1String("; "))));
+        return program.state.TournamentFinished == 1 ? RunOutcome::Finished : RunOutcome::ReturnedToEntry;
+    }
+    void deleteRow(int row)
+    {
+        ColumnView *v = program.form1.RichEdit1;
+        const QPoint pos = v->visualItemRect(v->item(row)).center();
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, pos, v->viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(v->viewport(), &ev);
+        QTRY_VERIFY(program.form1.PopupMenu1->isVisible());
+        QVERIFY(program.form1.delete1->isEnabled());
+        QtPrompter::setNextAnswer(A::Yes);
+        program.form1.delete1->trigger();
+        program.form1.PopupMenu1->hide();
+    }
+    QStringList column(RichEdit c) const { return program.state.column(c).texts(); }
+    QString placeOf(const QString &name) const
+    {
+        const int row = column(RichEdit::RichEdit1).indexOf(QString(name).replace(' ', NoBreakSpace));
+        return program.state.line(RichEdit::RichEdit5, row);
+    }
+};
+
+// Each of the places 1..places held once.
+void checkPlaces(const QStringList &placeColumn, int places)
+{
+    for (int p = 1; p <= places; ++p)
+        QCOMPARE(placeColumn.count(QString::number(p)), 1);
+}
+
+} // namespace
+
+class TestProgram : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QtPrompter::setHeadless(true);
+        QtPrompter::reset();
+    }
+    void cleanup() { QCOMPARE(QtPrompter::unanswered(), 0); }
+    void wholeDoubleEvent();
+    void oneArmEventOfFive();
+};
+
+void TestProgram::wholeDoubleEvent()
+{
+    QTemporaryDir dir;
+    Scorer s;
+    TournamentState &st = s.program.state;
+    s.program.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s.program.form1));
+    s.info(0, QStringLiteral("80"), 0, QStringLiteral("Кубок"));
+    QCOMPARE(st.EventType, QStringLiteral("Двоеборье"));
+    QCOMPARE(s.program.form1.windowTitle(), QStringLiteral("80 | Правая"));
+
+    const QStringList names = {"Иванов Иван", "Петров Пётр", "Сидоров Олег", "Кузнецов Илья",
+                               "Смирнов Антон", "Попов Денис", "Васильев Юрий", "Морозов Глеб"};
+    for (int i = 0; i < names.size(); ++i)
+        s.add(names[i], QStringLiteral("7%1,5").arg(i));
+    QCOMPARE(st.PullerCount, 8);
+    QVERIFY(s.button("Button2")->isEnabled());
+
+    // First arm: an undo at the second 2nd Tour fight, then a super final.
+    Plan first;
+    first.at(QStringLiteral("TForm3"), 2, Act::Back);
+    QVector<Seen> seen;
+    QCOMPARE(s.start(first, &seen), RunOutcome::Finished);
+    int secondTour = 0;
+    for (const Seen &x : seen)
+        secondTour += x.name == QLatin1String("TForm3");
+    QCOMPARE(secondTour, 4 + 2); // 4 fights, the undone one and the one before it shown again
+    QCOMPARE(seen.last().name, QStringLiteral("TForm12"));
+    checkPlaces(s.column(RichEdit::RichEdit5), 6);
+    // Between the arms: the entry row, the other-arm start, Rating, Save Doc File.
+    QCOMPARE(s.button("Button2")->text(), QStringLiteral("Начать турнир на другую руку"));
+    QVERIFY(s.button("Button2")->isVisible());
+    QVERIFY(s.button("Button3")->isVisible());
+    QVERIFY(s.button("Button4")->isEnabled());
+    QVERIFY(s.find<QLineEdit>("Edit1")->isVisible());
+    QCOMPARE(s.column(RichEdit::RichEdit1).first(), QStringLiteral("Иванов\u00a0Иван")); // entered order again
+
+    // One puller leaves between the arms.
+    s.deleteRow(7);
+    QCOMPARE(st.PullerCount, 7);
+
+    // Second arm on the other arm, final won by the unbeaten puller.
+    Plan second;
+    second.at(QStringLiteral("TForm11"), 1, Act::Win1);
+    QCOMPARE(s.start(second, &seen), RunOutcome::Finished);
+    QCOMPARE(st.Arm, QStringLiteral("Левая"));
+    QCOMPARE(s.program.form1.windowTitle(), QStringLiteral("80 | Левая"));
+    QCOMPARE(seen.last().name, QStringLiteral("TForm11"));
+    checkPlaces(s.column(RichEdit::RichEdit5), 6);
+    QVERIFY(s.button("Button7")->isVisible());
+    QCOMPARE(s.button("Button7")->text(), QStringLiteral("Новый турнир"));
+    QVERIFY(!s.button("Button2")->isVisible());
+
+    // New Tournament before saving: No keeps the event.
+    QtPrompter::setNextAnswer(A::No);
+    QTest::mouseClick(s.button("Button7"), Qt::LeftButton);
+    QCOMPARE(st.PullerCount, 7);
+    QCOMPARE(s.program.form1.focusWidget(), s.button("Button4"));
+
+    // Save Doc File: the combined document of both protocols and the result.
+    const QString path = dir.filePath(QStringLiteral("Кубок.docx"));
+    QtPrompter::setNextFileName(path);
+    QTest::mouseClick(s.button("Button4"), Qt::LeftButton);
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(st.ProtocolSaved, 1);
+    QCOMPARE(QtPrompter::opened().last(), path);
+    QVERIFY(s.button("Button4")->isEnabled());
+
+    QString error;
+    const QStringList text = convertToText(path, error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QString all = text.join(QLatin1Char('\n'));
+    QVERIFY(!all.contains(QLatin1Char('$')));
+    // Both protocols, then the result table: the puller who left is in the
+    // first protocol and the result only.
+    for (const QString &name : names) {
+        const int times = all.count(name);
+        QVERIFY2(times >= (name == names.last() ? 2 : 3), qPrintable(name));
+    }
+    QVERIFY(all.indexOf(QStringLiteral("Правая")) < all.lastIndexOf(QStringLiteral("Левая")));
+
+    // After the save New Tournament asks nothing and offers the event again.
+    const int asked = QtPrompter::shown().size();
+    QtPrompter::setNextAnswer(A::Ok); // the info dialog's close question
+    QTest::mouseClick(s.button("Button7"), Qt::LeftButton);
+    QCOMPARE(QtPrompter::shown().size(), asked);
+    QCOMPARE(st.PullerCount, 0);
+    QTRY_VERIFY(s.program.form14.isVisible());
+    QCOMPARE(s.program.form14.Edit1->text(), QStringLiteral("Кубок"));
+    QVERIFY(s.button("Button2")->isVisible());
+    QVERIFY(!s.button("Button2")->isEnabled());
+    s.program.form14.close();
+    QTRY_VERIFY(!s.program.form14.isVisible());
+}
+
+void TestProgram::oneArmEventOfFive()
+{
+    QTemporaryDir dir;
+    Scorer s;
+    TournamentState &st = s.program.state;
+    s.program.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s.program.form1));
+    QTRY_VERIFY(s.program.form14.isVisible());
+    QTest::mouseClick(s.program.form14.BitBtn1, Qt::LeftButton); // English
+    s.info(1, QStringLiteral("70"), 0, QStringLiteral("Open Cup & Co"));
+    QCOMPARE(st.EventType, QStringLiteral("One Arm Event"));
+    for (const char *n : {"Adams", "Baker", "Clark", "Davis", "Evans"})
+        s.add(QString::fromLatin1(n), QStringLiteral("68"));
+
+    Plan plan;
+    plan.at(QStringLiteral("TForm11"), 1, Act::Win1);
+    QCOMPARE(s.start(plan), RunOutcome::Finished);
+    checkPlaces(s.column(RichEdit::RichEdit5), 5);
+    QCOMPARE(s.column(RichEdit::RichEdit5).count(QStringLiteral("6")), 0);
+    // The event is over: New Tournament, Rating and Save Doc File; no other arm.
+    QVERIFY(s.button("Button7")->isVisible());
+    QCOMPARE(s.button("Button7")->text(), QStringLiteral("New Tournament"));
+    QVERIFY(!s.button("Button2")->isVisible());
+    QVERIFY(s.button("Button3")->isVisible());
+    QVERIFY(!s.find<QLineEdit>("Edit1")->isVisible());
+
+    // Rating puts the places in order, Return restores the entered order.
+    const QStringList entered = s.column(RichEdit::RichEdit1);
+    QTest::mouseClick(s.button("Button3"), Qt::LeftButton);
+    QCOMPARE(s.button("Button3")->text(), QStringLiteral("Return"));
+    QCOMPARE(s.column(RichEdit::RichEdit5).mid(0, 5), (QStringList{"1", "2", "3", "4", "5"}));
+    QTest::mouseClick(s.button("Button3"), Qt::LeftButton);
+    QCOMPARE(s.column(RichEdit::RichEdit1), entered);
+
+    const QString path = dir.filePath(QStringLiteral("final"));
+    QtPrompter::setNextFileName(path);
+    QTest::mouseClick(s.button("Button4"), Qt::LeftButton);
+    QVERIFY(QFileInfo::exists(path + QStringLiteral(".docx")));
+    QCOMPARE(st.ProtocolSaved, 1);
+    QString error;
+    const QString all = convertToText(path + QStringLiteral(".docx"), error).join(QLatin1Char('\n'));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    for (const char *n : {"Adams", "Baker", "Clark", "Davis", "Evans"})
+        QVERIFY(all.contains(QLatin1String(n)));
+    QVERIFY(!all.contains(QLatin1Char('$')));
+}
+
+QTEST_MAIN(TestProgram)
+#include "tst_program.moc"
