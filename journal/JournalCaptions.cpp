@@ -44,6 +44,10 @@ QString problemText(const JournalCheck &check, bool en)
     case JournalProblem::CutShort:
         return pick(en, "the file is cut short", "файл обрезан");
     case JournalProblem::NotAJournal:
+        if (!check.detail.isEmpty())
+            return pick(en, "the file is not a readable tournament journal (%1)",
+                        "файл не является читаемым журналом турнира (%1)")
+                .arg(check.detail);
         return pick(en, "the file is not a tournament journal", "файл не является журналом турнира");
     case JournalProblem::UnknownVersion:
         return pick(en, "it was written in an unknown format version (%1)",

@@ -553,13 +553,12 @@ JournalCheck decodeJournal(const QByteArray &bytes, JournalContents &out)
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
-        // A journal ends with its closing brace; a document that stops before
-        // it was cut short, anything else is not one of ours.
-        const bool early = error.error == QJsonParseError::UnterminatedObject
-            || error.error == QJsonParseError::UnterminatedArray || error.error == QJsonParseError::UnterminatedString
-            || error.offset >= bytes.trimmed().size();
-        return {early || bytes.startsWith('{') ? JournalProblem::CutShort : JournalProblem::NotAJournal,
-                error.errorString()};
+        // A document that stops early fails within its last few bytes (an
+        // unfinished literal, string or escape); a fault further in is damage
+        // of another kind.
+        const bool cutShort = error.offset >= bytes.trimmed().size() - 8;
+        return {cutShort ? JournalProblem::CutShort : JournalProblem::NotAJournal,
+                cutShort ? QString() : QStringLiteral("byte %1: %2").arg(error.offset).arg(error.errorString())};
     }
     const QJsonObject root = doc.object();
     if (!doc.isObject() || root.value(QStringLiteral("format")).toString() != FormatName)

@@ -143,6 +143,9 @@ void TestJournal::damaged_data()
             << good.left(qsizetype(good.size() * part)) << P::CutShort << (part > 0.4);
     QTest::newRow("cut short before the last brace") << good.trimmed().chopped(1) << P::CutShort << true;
     QTest::newRow("not JSON") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << P::NotAJournal << false;
+    QByteArray garbled = good;
+    garbled[garbled.indexOf(',', garbled.size() / 2)] = '#';
+    QTest::newRow("garbled in the middle") << garbled << P::NotAJournal << true;
     QTest::newRow("another program's JSON") << QByteArray(R"({"name": "x", "version": 1})") << P::NotAJournal
                                             << true;
     QByteArray edited = good;
