@@ -534,14 +534,19 @@ EventStands standsWhenIdle(const TournamentState &s)
 QByteArray encodeJournal(const TournamentState &state, EventStands stands, const QJsonObject &sections,
                          const QDateTime &written)
 {
-    const QJsonObject payload = payloadJson(state, stands, sections, written);
-    const QJsonObject document{
-        {QStringLiteral("format"), FormatName},
-        {QStringLiteral("version"), JournalVersion},
-        {QStringLiteral("checksum"), QString::fromLatin1("sha256:" + checksumOf(payload))},
-        {QStringLiteral("payload"), payload},
-    };
-    return QJsonDocument(document).toJson(QJsonDocument::Compact) + '\n';
+    // The payload is serialized once; the few fields around it are written
+    // as they are, so that a reader sees the format and version first.
+    const QByteArray payload = QJsonDocument(payloadJson(state, stands, sections, written)).toJson(QJsonDocument::Compact);
+    const QByteArray checksum = QCryptographicHash::hash(payload, QCryptographicHash::Sha256).toHex();
+    QByteArray out;
+    out.reserve(payload.size() + 160);
+    out += "{\"format\":\"";
+    out += FormatName.data();
+    out += "\",\"version\":" + QByteArray::number(JournalVersion) + ",\"checksum\":\"sha256:" + checksum
+        + "\",\"payload\":";
+    out += payload;
+    out += "}\n";
+    return out;
 }
 
 JournalCheck decodeJournal(const QByteArray &bytes, JournalContents &out)

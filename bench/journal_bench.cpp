@@ -1,0 +1,107 @@
+// The journal's costs after a decision: one write of a 32-puller tournament
+// at its semifinal (encode, checksum, QSaveFile with its flush to the disk,
+// the folder synced), the encoding alone, and reading it back with the trial
+// replay that a restore makes.
+
+#include "Interfaces.h"
+#include "Journal.h"
+#include "JournalFormat.h"
+#include "Tournament.h"
+#include "TournamentState.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace armscore;
+
+namespace {
+
+class Silent : public Prompter, public MainActions, public RandomSource {
+public:
+    Answer message(Icon, const QString &, const QString &, Buttons) override { return Answer::No; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString openFileName(const QString &, const QString &) override { return {}; }
+    void openExternally(const QString &) override {}
+    void button3Click() override {}
+    void button4Click() override {}
+    int bounded(int bound) override { return int((m_next = m_next * 1103515245u + 12345u) >> 16) % bound; }
+
+private:
+    unsigned m_next = 7;
+};
+
+// Plays every tour of a 32-puller tournament and stops at the semifinal.
+class UntilSemifinal : public FightPresenter {
+public:
+    explicit UntilSemifinal(Tournament &t) : m_t(t) {}
+    DialogResult showLive(int stage) override
+    {
+        if (stage == Stage::Semifinal)
+            return DialogResult::Quit;
+        return (++m_count % 3) ? m_t.dialogs().button1Click(stage) : m_t.dialogs().button2Click(stage);
+    }
+
+private:
+    Tournament &m_t;
+    int m_count = 0;
+};
+
+TournamentState &semifinalState()
+{
+    static TournamentState state = [] {
+        TournamentState s;
+        Silent silent;
+        for (int i = 0; i < 32; ++i) {
+            s.column(RichEdit::RichEdit6).append(QString::number(i + 1));
+            s.column(RichEdit::RichEdit1).append(QStringLiteral("Иванов\u00a0Пётр %1").arg(i + 1));
+            s.column(RichEdit::RichEdit2).append(QStringLiteral("КМС"));
+            s.column(RichEdit::RichEdit3).append(QStringLiteral("Команда %1").arg(i % 8));
+            s.column(RichEdit::RichEdit4).append(QString::number(70 + i));
+            s.PullerCount += 1;
+        }
+        s.TempName = QStringLiteral("abcdefghij");
+        Tournament t(s, silent, silent, silent);
+        UntilSemifinal presenter(t);
+        t.setPresenter(&presenter);
+        t.Button2Click();
+        return s;
+    }();
+    return state;
+}
+
+void BM_JournalWrite(benchmark::State &st)
+{
+    QTemporaryDir dir;
+    TournamentState &s = semifinalState();
+    Journal journal(s, dir.path());
+    journal.tournamentChanged(ChangeListener::Change::Start);
+    for (auto _ : st) {
+        if (!journal.write())
+            st.SkipWithError("journal write failed");
+    }
+    st.counters["bytes"] = double(encodeJournal(s, EventStands::Running).size());
+}
+BENCHMARK(BM_JournalWrite)->Unit(benchmark::kMicrosecond);
+
+void BM_JournalEncode(benchmark::State &st)
+{
+    const TournamentState &s = semifinalState();
+    for (auto _ : st)
+        benchmark::DoNotOptimize(encodeJournal(s, EventStands::Running));
+}
+BENCHMARK(BM_JournalEncode)->Unit(benchmark::kMicrosecond);
+
+void BM_JournalReadAndCheck(benchmark::State &st)
+{
+    const QByteArray bytes = encodeJournal(semifinalState(), EventStands::Running);
+    for (auto _ : st) {
+        JournalContents c;
+        if (!decodeJournal(bytes, c).ok())
+            st.SkipWithError("journal does not read back");
+        benchmark::DoNotOptimize(c);
+    }
+}
+BENCHMARK(BM_JournalReadAndCheck)->Unit(benchmark::kMicrosecond);
+
+} // namespace
