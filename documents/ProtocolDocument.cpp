@@ -519,6 +519,30 @@ bool ProtocolDocument::makeCombinedDocument()
     return true;
 }
 
+QVector<ProtocolDocument::KeptDocument> ProtocolDocument::keptDocuments() const
+{
+    QVector<KeptDocument> kept;
+    for (const QString &name : {Table1, Table2, ResultFile}) {
+        const auto it = m_documents.find(workFile(name));
+        if (it != m_documents.end())
+            kept.append({name, it->second.templateName, it->second.entries, it->second.filled});
+    }
+    return kept;
+}
+
+void ProtocolDocument::restoreKept(const DoubleEventLists &lists, const QVector<KeptDocument> &documents)
+{
+    m_lists = lists;
+    m_documents.clear();
+    for (const KeptDocument &d : documents) {
+        const QString path = workFile(d.fileName);
+        if (path.isEmpty() || (d.fileName != Table1 && d.fileName != Table2 && d.fileName != ResultFile))
+            continue;
+        // This run's work folder does not hold the file: it is filled again when needed.
+        m_documents[path] = WorkDocument{d.templateName, d.entries, false};
+    }
+}
+
 bool ProtocolDocument::isWorkFile(const QString &path) const
 {
     const QFileInfo chosen(path);

@@ -73,6 +73,19 @@ public:
     void Button4Click();
 
     const DoubleEventLists &lists() const { return m_lists; }
+
+    // What the event journal keeps of the protocols: each work document's
+    // template and entries, by work file name (without the folder and
+    // TempName). A restored event gets them back with the double-event lists;
+    // its work files are then filled again in this run's folder before a save.
+    struct KeptDocument {
+        QString fileName;
+        QString templateName;
+        TReplaces entries;
+        bool filled = false;
+    };
+    QVector<KeptDocument> keptDocuments() const;
+    void restoreKept(const DoubleEventLists &lists, const QVector<KeptDocument> &documents);
     // Work file: the private work folder + TempName + suffix.
     QString workFile(const QString &suffix) const;
 

@@ -8,6 +8,10 @@
 // between the arms of a double event and after the end. Also: two copies at
 // once, and a damaged journal in the folder.
 
+#ifdef ARMSCORE_JOURNAL_HAS_DOCUMENTS
+#include "DocxPackage.h"
+#endif
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -224,6 +228,7 @@ private slots:
     void twoCopiesAtOnce();
     void damagedJournalIsSetAside();
     void chosenQuitLeavesNothingToResume();
+    void combinedDocumentSurvivesACrash();
 
 private:
     QTemporaryDir m_tmp;
@@ -403,6 +408,46 @@ void TestCrash::chosenQuitLeavesNothingToResume()
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.lines.last().startsWith(QLatin1String("{\"event\": \"quit\"")));
     QVERIFY(QDir(journal.path()).entryList(QDir::Files).isEmpty());
+}
+
+void TestCrash::combinedDocumentSurvivesACrash()
+{
+#ifdef ARMSCORE_JOURNAL_HAS_DOCUMENTS
+    // The first arm's results and its protocol live in the protocol
+    // documents until the combined document is made: a crash between the
+    // arms or in the second arm must not lose them.
+    const Played played = play(21, 7, true, true, false, m_tmp.path());
+    QVERIFY2(played.failure.isEmpty(), qPrintable(played.failure));
+    QVERIFY(played.betweenArms > 0);
+    const QString expectedPath = m_tmp.filePath(QStringLiteral("uninterrupted.docx"));
+    const Run whole = runTrace(played.script + QStringList{QStringLiteral("save ") + expectedPath}, QString(),
+                               m_tmp.path());
+    QCOMPARE(whole.exitCode, 0);
+    const QByteArray expected = armscore::DocxPackage(expectedPath, true).part(QStringLiteral("word/document.xml"));
+    QVERIFY(expected.contains("Puller 2"));
+
+    int secondArmFight = -1;
+    for (const auto &[command, shown] : played.waiting) {
+        if (command > played.betweenArms && shown.first == 2)
+            secondArmFight = command;
+    }
+    QVERIFY(secondArmFight > 0);
+    for (int k : {played.betweenArms, secondArmFight}) {
+        QTemporaryDir journal;
+        const Run cut = runTrace(played.script.mid(0, k) + QStringList{QStringLiteral("crash")}, journal.path(),
+                                 m_tmp.path());
+        QCOMPARE(cut.exitCode, 3);
+        const QString path = m_tmp.filePath(QStringLiteral("resumed-%1.docx").arg(k));
+        const Run resumed = runTrace(QStringList{QStringLiteral("resume")} + played.script.mid(k)
+                                         + QStringList{QStringLiteral("save ") + path},
+                                     journal.path(), m_tmp.path());
+        QVERIFY2(resumed.exitCode == 0, qPrintable(resumed.errors));
+        QVERIFY2(!resumed.errors.contains(QLatin1String("message")), qPrintable(resumed.errors));
+        QCOMPARE(armscore::DocxPackage(path, true).part(QStringLiteral("word/document.xml")), expected);
+    }
+#else
+    QSKIP("this build has no protocol documents");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestCrash)

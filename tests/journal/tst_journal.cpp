@@ -6,6 +6,9 @@
 #include "JournalRestore.h"
 #include "JournalTestSupport.h"
 #include "NewTournament.h"
+#ifdef ARMSCORE_JOURNAL_HAS_DOCUMENTS
+#include "JournalDocuments.h"
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -95,6 +98,7 @@ private slots:
     void emptyJournalIsNotOffered();
     void newestJournalIsOfferedFirst();
     void sectionsAreWrittenAndRestored();
+    void protocolDocumentsSectionRoundTrip();
 };
 
 void TestJournal::roundTripKeepsEveryText()
@@ -601,6 +605,49 @@ void TestJournal::sectionsAreWrittenAndRestored()
     QVERIFY(offerRestore(journal, state, prompter).restored);
     QCOMPARE(journal.restoredSection(QStringLiteral("documents")).value(QStringLiteral("writes")).toInt(), 2);
     QVERIFY(journal.restoredSection(QStringLiteral("other")).isEmpty());
+}
+
+void TestJournal::protocolDocumentsSectionRoundTrip()
+{
+#ifdef ARMSCORE_JOURNAL_HAS_DOCUMENTS
+    Harness h;
+    h.addPullers(6);
+    h.state.TempName = QStringLiteral("k2k2k2k2k2");
+    ProtocolDocument first(h.state, h.prompter);
+    DoubleEventLists lists;
+    h.state.column(RichEdit::RichEdit5).setTexts({"1", "2", "3", "4", "5", "6"});
+    h.state.column(RichEdit::RichEdit21).setTexts({"25", "17", "9", "5", "3", "2"});
+    keepFirstArm(h.state, lists);
+    lists.ProtocolTeams = QStringList{QStringLiteral("-"), QStringLiteral("Север")};
+    first.restoreKept(lists, {{QStringLiteral("Table1.docx"), QStringLiteral("tableEn"),
+                               {{QStringLiteral("$F01$"), QStringLiteral("P01 & \"Co\""), ReplaceAll}}, true}});
+    const QJsonObject section = documentsSection(first);
+    QCOMPARE(section.value(QStringLiteral("workDocuments")).toArray().size(), 1);
+
+    ProtocolDocument second(h.state, h.prompter);
+    QVERIFY(restoreDocumentsSection(second, section));
+    QCOMPARE(second.lists().FirstArmNames, lists.FirstArmNames);
+    QCOMPARE(second.lists().FirstArmScores.value(0), QStringLiteral("25"));
+    QCOMPARE(second.lists().DoubleEventCount, 6);
+    const QVector<ProtocolDocument::KeptDocument> kept = second.keptDocuments();
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept[0].entries.value(0).ReplaceText, QStringLiteral("P01 & \"Co\""));
+    QVERIFY(!kept[0].filled); // this run's folder does not hold it yet
+    QJsonObject again = documentsSection(second);
+    QCOMPARE(again.value(QStringLiteral("lists")), section.value(QStringLiteral("lists")));
+
+    // A section that does not fit changes nothing.
+    QJsonObject bad = section;
+    QJsonObject badLists = bad.value(QStringLiteral("lists")).toObject();
+    badLists.insert(QStringLiteral("FirstArmNames"), QJsonArray{QStringLiteral("only one")});
+    bad.insert(QStringLiteral("lists"), badLists);
+    ProtocolDocument third(h.state, h.prompter);
+    const QJsonObject before = documentsSection(third);
+    QVERIFY(!restoreDocumentsSection(third, bad));
+    QCOMPARE(documentsSection(third), before);
+#else
+    QSKIP("this build has no protocol documents");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestJournal)

@@ -23,4 +23,12 @@ void appendPuller(TournamentState &state, const QString &name, const QString &le
 void installDocuments(TournamentState &state, Prompter &prompter, std::function<void()> &button4,
                       std::function<void()> &save);
 
+class Journal;
+// The protocol documents' part of the event (the double-event lists, the
+// work documents' entries) goes into `journal` with every entry; after a
+// restore it is given back to the protocol installDocuments made. Nothing
+// without protocol documents.
+void keepDocumentsIn(Journal &journal);
+void restoreDocumentsFrom(const Journal &journal);
+
 } // namespace armscore

@@ -145,9 +145,11 @@ public:
             m_journal->setPrompter(&m_prompter);
             m_tournament.setChangeListener(m_journal.get());
         }
+        installDocuments(m_state, m_prompter, m_actions.button4, m_save);
+        if (m_journal)
+            keepDocumentsIn(*m_journal);
         m_state.TempName = makeTempName(m_random);
         m_state.EventType = caption(Text::DoubleEvent, false);
-        installDocuments(m_state, m_prompter, m_actions.button4, m_save);
     }
 
     int run()
@@ -282,6 +284,7 @@ private:
             std::fprintf(stderr, "armscore-trace: no journal to restore\n");
             return;
         }
+        restoreDocumentsFrom(*m_journal);
         if (restored.stands != EventStands::Running)
             return;
         switch (m_tournament.resume()) {
