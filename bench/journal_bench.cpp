@@ -1,14 +1,19 @@
 // The journal's costs after a decision: one write of a 32-puller tournament
 // at its semifinal (encode, checksum, QSaveFile with its flush to the disk,
-// the folder synced), the encoding alone, and reading it back with the trial
-// replay that a restore makes.
+// the folder synced), the same in the second arm of a double event with the
+// first arm's protocol kept, the encoding alone, and reading it back with the
+// trial replay that a restore makes.
 
 #include "Interfaces.h"
 #include "Journal.h"
 #include "JournalFormat.h"
 #include "Tournament.h"
 #include "TournamentState.h"
+#ifdef ARMSCORE_JOURNAL_HAS_DOCUMENTS
+#include "JournalDocuments.h"
+#endif
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -83,6 +88,32 @@ void BM_JournalWrite(benchmark::State &st)
     st.counters["bytes"] = double(encodeJournal(s, EventStands::Running).size());
 }
 BENCHMARK(BM_JournalWrite)->Unit(benchmark::kMicrosecond);
+
+#ifdef ARMSCORE_JOURNAL_HAS_DOCUMENTS
+// The same write in the second arm of a double event, when the journal also
+// carries the first arm's results and the 291 entries of its protocol.
+void BM_JournalWriteSecondArm(benchmark::State &st)
+{
+    QTemporaryDir dir;
+    TournamentState &s = semifinalState();
+    Silent silent;
+    ProtocolDocument protocol(s, silent);
+    DoubleEventLists lists;
+    keepFirstArm(s, lists);
+    TReplaces entries = bracketEntries(s, lists, false);
+    protocol.restoreKept(lists, {{QStringLiteral("Table1.docx"), QStringLiteral("table"), entries, true}});
+    Journal journal(s, dir.path());
+    keepDocumentsInJournal(journal, protocol);
+    journal.tournamentChanged(ChangeListener::Change::Start);
+    for (auto _ : st) {
+        if (!journal.write())
+            st.SkipWithError("journal write failed");
+    }
+    QFile written(journal.path());
+    st.counters["bytes"] = double(written.size());
+}
+BENCHMARK(BM_JournalWriteSecondArm)->Unit(benchmark::kMicrosecond);
+#endif
 
 void BM_JournalEncode(benchmark::State &st)
 {
