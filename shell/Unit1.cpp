@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -324,6 +325,10 @@ void TForm1::buildLayout()
         grid->setColumnMinimumWidth(k, tableMinimum[k]);
         tableWidth += tableMinimum[k] + grid->horizontalSpacing();
     }
+    m_grid = grid;
+    for (int k = 0; k < 7; ++k)
+        m_bracketGridColumns[k] = bracketColumn(k);
+
     auto place = [&](QWidget *widget, int k, int top, int bottom, int span = 1) {
         const int col = bracketColumn(k);
         const int colSpan = span == 1 ? 1 : 2 * span - 1;
@@ -516,11 +521,62 @@ void TForm1::refreshCaptions()
     Label22->setVisible(!m_footer.webAddress.isEmpty() || !m_footer.mailAddress.isEmpty());
 }
 
+void TForm1::fitLongestName()
+{
+    // Every name whole in the names column and the bracket, as far as the
+    // screen leaves room to grow; beyond that the columns scroll.
+    if (!m_grid || !isVisible())
+        return;
+    const QFontMetrics fm = RichEdit1->fontMetrics();
+    int longest = 0;
+    for (const Line &line : m_state.column(RichEdit::RichEdit1).lines())
+        longest = std::max(longest, fm.horizontalAdvance(line.text));
+    longest += 2 * RichEdit1->frameWidth() + 12;
+    if (longest <= m_fittedLongest)
+        return;
+    m_fittedLongest = longest;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    int wantName = std::max(0, longest - RichEdit1->width());
+    int wantBracket = std::max(0, longest - RichEdit7->width());
+    const int room = std::max(0, area.width() - frameGeometry().width());
+    const int total = wantName + 7 * wantBracket;
+    if (total == 0)
+        return;
+    if (total > room) {
+        wantName = wantName * room / total;
+        wantBracket = wantBracket * room / total;
+    }
+    m_grid->setColumnMinimumWidth(1, RichEdit1->width() + wantName);
+    for (int column : m_bracketGridColumns)
+        m_grid->setColumnMinimumWidth(column, RichEdit7->width() + wantBracket);
+    // The window grows with its layout; resizeEvent keeps it on the screen.
+}
+
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen || !isVisible())
+        return;
+    const QRect area = screen->availableGeometry();
+    QRect frame = frameGeometry();
+    if (frame.right() > area.right())
+        frame.moveRight(area.right());
+    if (frame.left() < area.left())
+        frame.moveLeft(area.left());
+    if (frame.topLeft() != frameGeometry().topLeft())
+        move(frame.topLeft());
+}
+
 void TForm1::refresh()
 {
     TournamentState &s = m_state;
     for (int c = 1; c <= ColumnCount; ++c)
         m_columns[c - 1]->showColumn(s.column(columnAt(c)));
+    fitLongestName();
     refreshCaptions();
 
     const std::pair<Control, UiText> labelTexts[] = {{Control::Label3, UiText::Puller},

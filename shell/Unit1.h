@@ -23,6 +23,8 @@ class QAction;
 class QProgressBar;
 class QPushButton;
 
+class QGridLayout;
+
 namespace armscore {
 
 class ColumnView;
@@ -158,6 +160,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void FormCreate();
@@ -165,6 +168,7 @@ private:
     void buildLayout();
     void PopupMenu1Popup(const QPoint &viewportPos);
     void refreshCaptions();
+    void fitLongestName();
 
     TournamentState &m_state;
     Prompter &m_prompter;
@@ -177,6 +181,10 @@ private:
     std::array<ColumnView *, ColumnCount> m_columns{};
     bool m_shownOnce = false;
     bool m_quitConfirmed = false;
+    // Widening the name and bracket columns to the longest name entered.
+    QGridLayout *m_grid = nullptr;
+    std::array<int, 7> m_bracketGridColumns{};
+    int m_fittedLongest = 0;
 };
 
 } // namespace armscore
