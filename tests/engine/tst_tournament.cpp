@@ -505,10 +505,21 @@ void TestTournament::closeFirstTourReturnsToEntryAndKeepsDraw()
 {
     Harness h(5);
     h.addPullers(9);
+    // A pending edit does not survive the start; "Save Doc File" waits for the end.
+    h.state.EditMode = 1;
+    h.state.control(Control::Button1).text = QStringLiteral("Принять");
+    h.state.control(Control::Button4).enabled = true;
     int starts = 0;
-    h.policy = [&](const Harness &, int) { return starts == 1 ? Act::CloseNo : Act::Win1; };
+    bool saveDocFileEnabled = true;
+    h.policy = [&](const Harness &hh, int) {
+        saveDocFileEnabled = hh.state.control(Control::Button4).enabled;
+        return starts == 1 ? Act::CloseNo : Act::Win1;
+    };
     ++starts;
     QCOMPARE(h.start(), RunOutcome::ReturnedToEntry);
+    QVERIFY(!saveDocFileEnabled);
+    QCOMPARE(h.state.EditMode, 0);
+    QCOMPARE(h.state.control(Control::Button1).text, QStringLiteral("Добавить"));
     QVERIFY(h.prompter.messages.isEmpty()); // no question
     const QStringList firstDraw = h.state.DrawOrder;
     QCOMPARE(h.showings.first().texts.button1, firstDraw[0]);
