@@ -1,0 +1,128 @@
+#include "JournalStartup.h"
+
+#include "Program.h"
+#ifdef ARMSCORE_JOURNAL_HAS_DOCUMENTS
+#include "JournalDocuments.h"
+#endif
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace armscore {
+
+namespace {
+
+// What changes the journal must follow, as one text; the time of writing and
+// the progress of a fill under way are left out.
+QByteArray eventFingerprint(const TournamentState &s, EventStands stands)
+{
+    static const QDateTime Fixed = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+    TournamentState copy = s;
+    copy.control(Control::ProgressBar1) = {};
+    copy.control(Control::Label23) = {};
+    return encodeJournal(copy, stands, {}, Fixed);
+}
+
+} // namespace
+
+JournalStartup::JournalStartup(Program &program, const QString &folder)
+    : m_program(program), m_journal(program.state, folder)
+{
+    m_journal.setPrompter(&program.prompter);
+    program.tournament.setChangeListener(&m_journal);
+#ifdef ARMSCORE_JOURNAL_HAS_DOCUMENTS
+    keepDocumentsInJournal(m_journal, program.protocol);
+#endif
+    // A normal end is the user's choice: nothing is left to restore.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_journal.remove(); });
+    qApp->installEventFilter(this);
+    m_safetyNet.setInterval(500);
+    connect(&m_safetyNet, &QTimer::timeout, this, [this] { writeIfChanged(); });
+    m_safetyNet.start();
+}
+
+RestoreResult JournalStartup::restoreAtStartUp()
+{
+    const RestoreResult result = offerRestore(m_journal, m_program.state, m_program.prompter);
+    if (!result.restored)
+        return result;
+#ifdef ARMSCORE_JOURNAL_HAS_DOCUMENTS
+    restoreDocumentsFromJournal(m_journal, m_program.protocol);
+#endif
+    m_written = fingerprint();
+    m_program.form1.refresh();
+    // The window shows the restored event: Tournament Info is not opened at
+    // the first showing, but for a New Tournament later as always. A
+    // tournament that was running goes on once the window is up.
+    m_resumePending = result.stands == EventStands::Running;
+    auto firstShowing = std::make_shared<bool>(true);
+    m_program.form1.setInfoDialog([this, firstShowing] {
+        if (*firstShowing) {
+            *firstShowing = false;
+            if (m_resumePending)
+                resumeRestoredTournament();
+            return;
+        }
+        m_program.form14.showInfo();
+    });
+    return result;
+}
+
+void JournalStartup::resumeRestoredTournament()
+{
+    m_resumePending = false;
+    const RunOutcome outcome = m_program.tournament.resume();
+    m_program.form1.refresh();
+    writeIfChanged();
+    if (outcome == RunOutcome::Quit)
+        QCoreApplication::quit(); // the scorer ended the program in a fight dialog
+}
+
+QByteArray JournalStartup::fingerprint() const
+{
+    return eventFingerprint(m_program.state, m_journal.stands());
+}
+
+void JournalStartup::writeIfChanged()
+{
+    m_checkPending = false;
+    const QByteArray now = fingerprint();
+    if (now == m_written)
+        return;
+    if (m_journal.write())
+        m_written = now;
+}
+
+bool JournalStartup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_program.form1) {
+        if (event->type() == QEvent::Show)
+            m_windowShown = true;
+        // The main window closes only after OK to its close question (or when
+        // the scorer ended the program in a fight dialog): a chosen end.
+        if (event->type() == QEvent::Close)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_windowShown && !m_program.form1.isVisible())
+                        m_journal.remove();
+                },
+                Qt::QueuedConnection);
+    }
+    // A handler runs when a click or a key is delivered: look once it is done.
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Close:
+        if (!m_checkPending) {
+            m_checkPending = true;
+            QMetaObject::invokeMethod(this, [this] { writeIfChanged(); }, Qt::QueuedConnection);
+        }
+        break;
+    default: break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace armscore

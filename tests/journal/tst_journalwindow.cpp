@@ -1,0 +1,266 @@
+// The journal in the program's windows, offscreen: the restore question at
+// start-up, a restored window showing the event instead of Tournament Info, a
+// restored tournament going on in the real fight dialogs at the fight that
+// waited, No setting the journal aside, and the window's own changes and its
+// chosen close reaching the journal.
+
+#include "ColumnView.h"
+#include "JournalFormat.h"
+#include "JournalStartup.h"
+#include "Program.h"
+#include "dialogs/DialogDriver.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace armscore;
+using A = Prompter::Answer;
+
+namespace {
+
+// A tournament played through the engine alone: every fight won by Button1
+// but the final, so that the super final follows. It keeps the journal as
+// the program writes it, and the journal and showing while the 7th fight
+// dialog waited.
+class EnginePlay : public FightPresenter, public ChangeListener {
+public:
+    EnginePlay() : tournament(state, prompter, actions, random)
+    {
+        tournament.setPresenter(this);
+        tournament.setChangeListener(this);
+    }
+    void addPullers(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            state.column(RichEdit::RichEdit6).append(QString::number(i + 1));
+            state.column(RichEdit::RichEdit1).append(QStringLiteral("Puller %1").arg(i + 1));
+            state.column(RichEdit::RichEdit2).append(LevelFiller);
+            state.column(RichEdit::RichEdit3).append(TeamFiller);
+            state.column(RichEdit::RichEdit4).append(WeightFiller);
+            state.DrawIndex[i] = i;
+            state.PullerCount += 1;
+        }
+        state.LastDrawCount = n;
+    }
+    DialogResult showLive(int stage) override
+    {
+        if (++showings == 7) {
+            journalAtSeventh = journal;
+            seventhStage = stage;
+            seventh = state.dialog(stage);
+        }
+        return stage == Stage::Final ? tournament.dialogs().button2Click(stage)
+                                     : tournament.dialogs().button1Click(stage);
+    }
+    void tournamentChanged(Change change) override
+    {
+        running = change == Change::Start || (running && change != Change::End && change != Change::ReturnToEntry);
+        journal = encodeJournal(state, running ? EventStands::Running : standsWhenIdle(state));
+    }
+
+    TournamentState state;
+    test::ScriptedPrompter prompter;
+    test::CountingActions actions;
+    test::FirstRandom random;
+    Tournament tournament;
+    QByteArray journal, journalAtSeventh;
+    DialogTexts seventh;
+    int seventhStage = 0;
+    int showings = 0;
+    bool running = false;
+};
+
+struct Uninterrupted {
+    QByteArray journalAtSeventh;
+    int stage = 0;
+    DialogTexts waiting;
+    QVector<QStringList> endColumns;
+};
+
+Uninterrupted playUninterrupted()
+{
+    EnginePlay e;
+    e.state.EnglishUi = 1;
+    e.state.EventType = QStringLiteral("One Arm Event");
+    e.state.WeightClass = QStringLiteral("80");
+    e.state.Arm = QStringLiteral("Right");
+    e.state.TableNumber = QStringLiteral("3");
+    e.state.TempName = QStringLiteral("q1w2e3r4t5");
+    e.addPullers(8);
+    e.tournament.Button2Click();
+    Uninterrupted u{e.journalAtSeventh, e.seventhStage, e.seventh, {}};
+    for (int c = 1; c <= ColumnCount; ++c)
+        u.endColumns.append(e.state.column(columnAt(c)).texts());
+    return u;
+}
+
+void putAbandoned(const QString &folder, const QByteArray &bytes)
+{
+    QFile f(QDir(folder).filePath(QStringLiteral("journal-window-test.json")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QStringList journals(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("journal-*.json")}, QDir::Files);
+}
+
+} // namespace
+
+class TestJournalWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QtPrompter::setHeadless(true);
+        QtPrompter::reset();
+    }
+    void cleanup() { QCOMPARE(QtPrompter::unanswered(), 0); }
+
+    void restoredTournamentGoesOnAtTheWaitingFight();
+    void restoredEventIsShownWithoutTournamentInfo();
+    void noSetsAsideAndStartsAsUsual();
+    void windowChangesAndChosenCloseReachTheJournal();
+};
+
+void TestJournalWindow::restoredTournamentGoesOnAtTheWaitingFight()
+{
+    const Uninterrupted u = playUninterrupted();
+    QVERIFY(!u.journalAtSeventh.isEmpty());
+    QTemporaryDir dir;
+    putAbandoned(dir.path(), u.journalAtSeventh);
+
+    Program program;
+    JournalStartup startup(program, dir.path());
+    QtPrompter::setNextAnswer(A::Yes);
+    const RestoreResult result = startup.restoreAtStartUp();
+    QVERIFY(result.restored);
+    QCOMPARE(result.stands, EventStands::Running);
+    QCOMPARE(QtPrompter::shown().size(), 1);
+    QCOMPARE(QtPrompter::shown()[0].text,
+             QString::fromUtf8("The program was not closed properly. Restore the tournament «80 | Right | 3th Table» "
+                               "(8 pullers)?"));
+    QCOMPARE(QtPrompter::shown()[0].buttons, Prompter::Buttons::YesNo);
+
+    // The fight that waited comes back in its dialog, and the tournament is
+    // played to its end by the same clicks.
+    test::ScriptedPrompter unused;
+    test::Plan plan; // Button1 everywhere, the final to Button2
+    test::DialogDriver driver(unused, plan);
+    driver.start();
+    program.show();
+    QTRY_VERIFY_WITH_TIMEOUT(program.state.TournamentFinished == 1, 30000);
+    driver.stop();
+    QVERIFY2(driver.failures.isEmpty(), qPrintable(driver.failures.join(QLatin1String("; "))));
+    QVERIFY(!program.form14.isVisible());
+    QVERIFY(!driver.seen.isEmpty());
+    const test::Seen &first = driver.seen.first();
+    QCOMPARE(first.name, QStringLiteral("TForm%1").arg(u.stage + 1));
+    QCOMPARE(first.button1, u.waiting.button1);
+    QCOMPARE(first.button2, u.waiting.button2);
+    QCOMPARE(first.label3, u.waiting.label3);
+    QCOMPARE(first.title, u.waiting.caption);
+    QCOMPARE(driver.seen.last().name, QStringLiteral("TForm12")); // the super final
+    for (int c = 1; c <= ColumnCount; ++c)
+        QCOMPARE(program.state.column(columnAt(c)).texts(), u.endColumns[c - 1]);
+    // The window shows the places of the finished tournament.
+    QCOMPARE(program.form1.RichEdit5->count(), program.state.lineCount(RichEdit::RichEdit5));
+    QVERIFY(program.form1.Button7->isVisible()); // "New Tournament" of a one-arm event
+}
+
+void TestJournalWindow::restoredEventIsShownWithoutTournamentInfo()
+{
+    // Between the arms of a double event, in Russian.
+    EnginePlay h;
+    h.addPullers(6);
+    h.state.EventType = QStringLiteral("Двоеборье");
+    h.state.WeightClass = QStringLiteral("75");
+    h.state.Arm = QStringLiteral("Левая");
+    h.state.WindowCaption = h.state.ApplicationTitle = QStringLiteral("75 | Левая");
+    QCOMPARE(h.tournament.Button2Click(), RunOutcome::Finished);
+    h.state.control(Control::Button2).visible = true; // as after the protocol fill
+    QTemporaryDir dir;
+    putAbandoned(dir.path(), encodeJournal(h.state, EventStands::BetweenArms));
+
+    Program program;
+    JournalStartup startup(program, dir.path());
+    QtPrompter::setNextAnswer(A::Yes);
+    const RestoreResult result = startup.restoreAtStartUp();
+    QVERIFY(result.restored);
+    QCOMPARE(result.stands, EventStands::BetweenArms);
+    QVERIFY(QtPrompter::shown()[0].text.startsWith(QString::fromUtf8("Программа была закрыта некорректно.")));
+    program.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&program.form1));
+    QTest::qWait(200);
+    QVERIFY(!program.form14.isVisible());
+    QVERIFY(program.form1.isEnabled());
+    QCOMPARE(program.form1.windowTitle(), QStringLiteral("75 | Левая"));
+    QCOMPARE(program.form1.Button2->text(), QString::fromUtf8("Начать турнир на другую руку"));
+    QVERIFY(program.form1.Button2->isVisible());
+    QCOMPARE(program.form1.RichEdit1->count(), 6);
+    QCOMPARE(program.form1.RichEdit7->count(), 6);
+    QCOMPARE(program.form1.RichEdit5->item(0)->text().isEmpty(), h.state.line(RichEdit::RichEdit5, 0).isEmpty());
+    QCOMPARE(program.form1.RichEdit19->count(), h.state.lineCount(RichEdit::RichEdit19));
+}
+
+void TestJournalWindow::noSetsAsideAndStartsAsUsual()
+{
+    const Uninterrupted u = playUninterrupted();
+    QTemporaryDir dir;
+    putAbandoned(dir.path(), u.journalAtSeventh);
+    Program program;
+    JournalStartup startup(program, dir.path());
+    QtPrompter::setNextAnswer(A::No);
+    QVERIFY(!startup.restoreAtStartUp().restored);
+    QVERIFY(journals(dir.path()).isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("declined-*")}).size(), 1);
+    QCOMPARE(program.state.PullerCount, 0);
+    program.show();
+    QTRY_VERIFY(program.form14.isVisible()); // Tournament Info over an empty window, as at every start
+    QtPrompter::setNextAnswer(A::Ok);        // its close question
+    program.form14.close();
+    QTRY_VERIFY(!program.form14.isVisible());
+}
+
+void TestJournalWindow::windowChangesAndChosenCloseReachTheJournal()
+{
+    QTemporaryDir dir;
+    Program program;
+    JournalStartup startup(program, dir.path());
+    QVERIFY(!startup.restoreAtStartUp().restored);
+    program.show();
+    QTRY_VERIFY(program.form14.isVisible());
+    program.form14.Edit2->setText(QStringLiteral("90"));
+    program.form14.ComboBox1->setCurrentIndex(0);
+    QtPrompter::setNextAnswer(A::Ok); // "Сохранить информацию и закрыть окно?"
+    QTest::mouseClick(program.form14.Button1, Qt::LeftButton);
+    QTRY_VERIFY(!program.form14.isVisible());
+
+    // A puller typed into the entry row and added: the journal holds him at once.
+    QTest::keyClicks(program.form1.findChild<QLineEdit *>(QStringLiteral("Edit1")), QStringLiteral("Petrov Ivan"));
+    QTest::keyClicks(program.form1.findChild<QLineEdit *>(QStringLiteral("Edit5")), QStringLiteral("89"));
+    QTest::mouseClick(program.form1.Button1, Qt::LeftButton);
+    QVERIFY2(program.state.PullerCount == 1, qPrintable(QtPrompter::shown().isEmpty() ? QString() : QtPrompter::shown().last().text));
+    auto journalHolds = [&](int pullers, const QString &weightClass) {
+        QFile f(startup.journal().path());
+        JournalContents c;
+        return f.open(QIODevice::ReadOnly) && decodeJournal(f.readAll(), c).ok() && c.state.PullerCount == pullers
+            && c.state.WeightClass == weightClass;
+    };
+    QTRY_VERIFY(journalHolds(1, QStringLiteral("90")));
+
+    // OK to the main window's close question: the journal is gone.
+    QtPrompter::setNextAnswer(A::Ok);
+    program.form1.close();
+    QTRY_VERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+QTEST_MAIN(TestJournalWindow)
+#include "tst_journalwindow.moc"
