@@ -1,26 +1,17 @@
 #include "DocumentTexts.h"
 
+#include "Captions.h"
+
 #include <QHash>
 
 namespace armscore {
 
 namespace {
 
-struct Pair {
-    const char *english;
-    const char *russian;
-};
-
-const QHash<DocText, Pair> &table()
+const QHash<DocText, Bilingual> &table()
 {
-    static const QHash<DocText, Pair> t = {
-        {DocText::SavingResults, {"Saving Results...", "Сохранение результатов..."}},
-        {DocText::OverwriteQuestion,
-         {"File with such a name already exists. Do you want to replace it?",
-          "Файл c таким именем уже существует. Заменить его?"}},
-        {DocText::WarningCaption, {"Warning", "Предупреждение"}},
+    static const QHash<DocText, Bilingual> t = {
         {DocText::ReplaceImpossible, {"To replace this file is impossible", "Не удалось заменить файл"}},
-        {DocText::ErrorCaption, {"Error!", "Ошибка"}},
         {DocText::SaveFailed, {"The protocol could not be saved: %1", "Не удалось сохранить протокол: %1"}},
         {DocText::FillFailed,
          {"The protocol could not be filled in the work file %1: %2. Press \"Save Doc File\" to try again.",
@@ -62,8 +53,7 @@ const QHash<DocText, Pair> &table()
 
 QString docText(DocText t, bool english)
 {
-    const Pair p = table().value(t);
-    return QString::fromUtf8(english ? p.english : p.russian);
+    return table().value(t).text(english);
 }
 
 QString documentNotFoundText()

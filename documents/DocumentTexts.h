@@ -7,11 +7,7 @@
 namespace armscore {
 
 enum class DocText {
-    SavingResults,      // Label23 while a protocol is filled
-    OverwriteQuestion,  // the chosen file exists
-    WarningCaption,
     ReplaceImpossible,  // the existing file cannot be replaced
-    ErrorCaption,
     SaveFailed,         // "%1": the reason
     FillFailed,         // "%1": the work file, "%2": the reason
     ResultFailed,       // "%1": the reason

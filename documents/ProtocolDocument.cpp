@@ -349,7 +349,7 @@ void ProtocolDocument::showProgress(bool visible)
 {
     ControlState &label = m_state.control(Control::Label23);
     ControlState &bar = m_state.control(Control::ProgressBar1);
-    label.text = docText(DocText::SavingResults, english());
+    label.text = caption(Text::SavingResults, english());
     label.visible = visible;
     bar.visible = visible;
     if (visible)
@@ -359,7 +359,7 @@ void ProtocolDocument::showProgress(bool visible)
 
 void ProtocolDocument::errorBox(const QString &text)
 {
-    m_prompter.message(Prompter::Icon::Error, docText(DocText::ErrorCaption, english()), text, Prompter::Buttons::Ok);
+    m_prompter.message(Prompter::Icon::Error, caption(Text::ErrorCaption, english()), text, Prompter::Buttons::Ok);
 }
 
 void ProtocolDocument::Button4Click()
@@ -585,14 +585,14 @@ bool ProtocolDocument::save()
     }
     const QFileInfo target(path);
     if (target.exists() || target.isSymLink()) {
-        if (!m_prompter.askYesNo(Prompter::Icon::None, docText(DocText::WarningCaption, en),
-                                 docText(DocText::OverwriteQuestion, en)))
+        if (!m_prompter.askYesNo(Prompter::Icon::None, caption(Text::WarningCaption, en),
+                                 caption(Text::OverwriteQuestion, en)))
             return false;
         // The old file is only replaced once the new copy is complete, so what
         // blocks the replacement is checked here.
         const QFileInfo folder(target.absolutePath());
         if (target.isDir() || !folder.isWritable() || (target.exists() && !target.isWritable())) {
-            m_prompter.message(Prompter::Icon::Error, docText(DocText::ErrorCaption, en),
+            m_prompter.message(Prompter::Icon::Error, caption(Text::ErrorCaption, en),
                                docText(DocText::ReplaceImpossible, en), Prompter::Buttons::Ok);
             return false;
         }

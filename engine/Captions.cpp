@@ -6,14 +6,9 @@ namespace armscore {
 
 namespace {
 
-struct Pair {
-    const char *en;
-    const char *ru;
-};
-
-const QHash<Text, Pair> &table()
+const QHash<Text, Bilingual> &table()
 {
-    static const QHash<Text, Pair> t = {
+    static const QHash<Text, Bilingual> t = {
         {Text::OneArmEvent, {"One Arm Event", "Борьба на одну руку"}},
         {Text::DoubleEvent, {"Double-event", "Двоеборье"}},
         {Text::RightArm, {"Right", "Правая"}},
@@ -53,6 +48,13 @@ const QHash<Text, Pair> &table()
          {"You didn`t save the protocol of tournament in doc-file! Do you really want to continue without saving?",
           "Вы не сохранили протокол соревнований в doc-файл! Хотите начать новый турнир без сохранения?"}},
         {Text::UnsavedCaption, {"Warning!", "Предупреждение!"}},
+        {Text::ErrorCaption, {"Error!", "Ошибка"}},
+        {Text::WarningCaption, {"Warning", "Предупреждение"}},
+        // The letter after "Файл" is the Latin c, as the program has always shown it.
+        {Text::OverwriteQuestion,
+         {"File with such a name already exists. Do you want to replace it?",
+          "Файл c таким именем уже существует. Заменить его?"}},
+        {Text::SavingResults, {"Saving Results...", "Сохранение результатов..."}},
     };
     return t;
 }
@@ -61,8 +63,7 @@ const QHash<Text, Pair> &table()
 
 QString caption(Text t, bool english)
 {
-    const Pair p = table().value(t);
-    return QString::fromUtf8(english ? p.en : p.ru);
+    return table().value(t).text(english);
 }
 
 bool matches(const QString &text, Text t)

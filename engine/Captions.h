@@ -44,6 +44,18 @@ enum class Text {
     TooManyPullers,
     UnsavedQuestion,
     UnsavedCaption,
+    // Shared by the register, the documents and the window
+    ErrorCaption,
+    WarningCaption,
+    OverwriteQuestion,
+    SavingResults,
+};
+
+// One text in both languages; the caption tables of every subsystem are made of these.
+struct Bilingual {
+    const char *english;
+    const char *russian;
+    QString text(bool inEnglish) const { return QString::fromUtf8(inEnglish ? english : russian); }
 };
 
 QString caption(Text t, bool english);

@@ -328,9 +328,9 @@ void ParticipantRegister::Button5Click()
     if (!path.isEmpty()) {
         const LoadResult result = LoadListFromFile(path, WeightRule::of(s));
         if (result.error) {
-            const RegText cap = *result.error == RegText::MissingFile ? RegText::MissingFileCaption
-                                                                       : RegText::ErrorCaption;
-            m_prompter.error(regText(cap, en), regText(*result.error, en));
+            const QString cap = *result.error == RegText::MissingFile ? regText(RegText::MissingFileCaption, en)
+                                                                       : caption(Text::ErrorCaption, en);
+            m_prompter.error(cap, regText(*result.error, en));
         } else {
             replaceRegister(result.entries);
             s.control(Control::Button6).visible = true;
@@ -363,12 +363,12 @@ void ParticipantRegister::Button6Click()
     if (!path.endsWith(QLatin1String(".txt")))
         path += QLatin1String(".txt");
     if (QFileInfo::exists(path) &&
-        !m_prompter.askYesNo(Prompter::Icon::None, regText(RegText::OverwriteCaption, en),
-                             regText(RegText::OverwriteQuestion, en)))
+        !m_prompter.askYesNo(Prompter::Icon::None, caption(Text::WarningCaption, en),
+                             caption(Text::OverwriteQuestion, en)))
         return;
     const SaveResult result = SaveListToFile(path, entries());
     if (!result.ok)
-        m_prompter.error(regText(RegText::ErrorCaption, en), regText(RegText::SaveFailed, en) + result.error);
+        m_prompter.error(caption(Text::ErrorCaption, en), regText(RegText::SaveFailed, en) + result.error);
 }
 
 } // namespace armscore

@@ -1,19 +1,16 @@
 #include "RegisterCaptions.h"
 
+#include "Captions.h"
+
 #include <QHash>
 
 namespace armscore {
 
 namespace {
 
-struct Pair {
-    const char *en;
-    const char *ru;
-};
-
-const QHash<RegText, Pair> &table()
+const QHash<RegText, Bilingual> &table()
 {
-    static const QHash<RegText, Pair> t = {
+    static const QHash<RegText, Bilingual> t = {
         {RegText::NameMissing, {"Enter the Puller`s name and surname", "Введите фамилию и имя участника"}},
         {RegText::NameTaken, {"This name already exists!", "Участник с таким именем уже добавлен!"}},
         {RegText::WeightMissing, {"Enter the Puller`s weight", "Введите вес участника"}},
@@ -30,7 +27,6 @@ const QHash<RegText, Pair> &table()
         {RegText::DeleteCaption, {"Puller deletion", "Удаление участника"}},
         {RegText::DeleteQuestion, {"Do you want to delete ", "Вы действительно хотите удалить "}},
         {RegText::MissingFileCaption, {"Error!", "Ошибка!"}},
-        {RegText::ErrorCaption, {"Error!", "Ошибка"}},
         {RegText::MissingFile, {"File doesn`t exist!", "Файла не существует!"}},
         {RegText::UnreadableFile, {"The file cannot be read", "Не удалось прочитать файл"}},
         {RegText::BlankNames,
@@ -47,11 +43,6 @@ const QHash<RegText, Pair> &table()
         {RegText::TooManyInFile, {"File contains more than 32 pullers", "Файл содержит более 32 участников"}},
         {RegText::RepeatedNames,
          {"File contains repeated names of pullers", "Файл содержит повторяющиеся имена участников"}},
-        {RegText::OverwriteCaption, {"Warning", "Предупреждение"}},
-        // The letter after "Файл" is the Latin c, as the program has always shown it.
-        {RegText::OverwriteQuestion,
-         {"File with such a name already exists. Do you want to replace it?",
-          "Файл c таким именем уже существует. Заменить его?"}},
         {RegText::SaveFailed, {"The list could not be saved: ", "Не удалось сохранить список: "}},
         {RegText::OpenListCaption, {"Load List", "Загрузить список"}},
         {RegText::SaveListCaption, {"Save List", "Сохранить список"}},
@@ -63,8 +54,7 @@ const QHash<RegText, Pair> &table()
 
 QString regText(RegText t, bool english)
 {
-    const Pair p = table().value(t);
-    return QString::fromUtf8(english ? p.en : p.ru);
+    return table().value(t).text(english);
 }
 
 QString listFilter()

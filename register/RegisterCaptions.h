@@ -23,7 +23,6 @@ enum class RegText {
     DeleteQuestion,
     // List files
     MissingFileCaption, // "Error!" in both languages
-    ErrorCaption,       // "Error!" / "Ошибка"
     MissingFile,
     UnreadableFile,
     BlankNames,
@@ -32,8 +31,6 @@ enum class RegText {
     OverClassFile,
     TooManyInFile,
     RepeatedNames,
-    OverwriteCaption,
-    OverwriteQuestion,
     SaveFailed,
     OpenListCaption,
     SaveListCaption,

@@ -1,19 +1,16 @@
 #include "ShellCaptions.h"
 
+#include "Captions.h"
+
 #include <QHash>
 
 namespace armscore {
 
 namespace {
 
-struct Pair {
-    const char *en;
-    const char *ru;
-};
-
-const QHash<UiText, Pair> &table()
+const QHash<UiText, Bilingual> &table()
 {
-    static const QHash<UiText, Pair> t = {
+    static const QHash<UiText, Bilingual> t = {
         {UiText::Puller, {"Puller", "Участник"}},
         {UiText::Weight, {"Weight", "Вес"}},
         {UiText::Level, {"Level", "Квалиф."}},
@@ -29,7 +26,6 @@ const QHash<UiText, Pair> &table()
         {UiText::SemifinalHead, {"Semifinal", "Полуфинал"}},
         {UiText::FinalHead, {"Final", "Финал"}},
         {UiText::Questions, {"Questions and Suggestions:", "Вопросы и предложения:"}},
-        {UiText::SavingResults, {"Saving Results...", "Сохранение результатов..."}},
         {UiText::MenuEdit, {"Edit", "Редактировать"}},
         {UiText::MenuDelete, {"Delete", "Удалить"}},
         {UiText::MainExitQuestion,
@@ -53,7 +49,6 @@ const QHash<UiText, Pair> &table()
         {UiText::CloseAfterAccept,
          {"Do you want to save information and close window?", "Сохранить информацию и закрыть окно?"}},
         {UiText::ConfirmCaption, {"Confirm", "Подтверждение"}},
-        {UiText::ErrorCaption, {"Error!", "Ошибка"}},
         {UiText::ButtonOk, {"OK", "ОК"}},
         {UiText::ButtonCancel, {"Cancel", "Отмена"}},
         {UiText::ButtonYes, {"Yes", "Да"}},
@@ -66,8 +61,7 @@ const QHash<UiText, Pair> &table()
 
 QString uiText(UiText t, bool english)
 {
-    const Pair p = table().value(t);
-    return QString::fromUtf8(english ? p.en : p.ru);
+    return table().value(t).text(english);
 }
 
 } // namespace armscore

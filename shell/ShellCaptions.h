@@ -25,7 +25,6 @@ enum class UiText {
     SemifinalHead, // Label31
     FinalHead,     // Label32
     Questions,     // Label22
-    SavingResults, // Label23
     MenuEdit,      // Reduct1
     MenuDelete,    // delete1
     MainExitQuestion,
@@ -45,7 +44,6 @@ enum class UiText {
     CloseWithoutAccept,
     CloseAfterAccept,
     ConfirmCaption,
-    ErrorCaption,
     // Message box buttons
     ButtonOk,
     ButtonCancel,

@@ -89,7 +89,7 @@ void applyMainWindowCaptions(TournamentState &s)
     s.control(Control::Label17).text = uiText(UiText::Weight, en);
     s.control(Control::Label15).text = uiText(UiText::Level, en);
     s.control(Control::Label16).text = uiText(UiText::Team, en);
-    s.control(Control::Label23).text = uiText(UiText::SavingResults, en);
+    s.control(Control::Label23).text = caption(Text::SavingResults, en);
     s.WindowCaption = caption(Text::TournamentTitle, en);
     // The level field of the language: free text in English, the list in Russian.
     const bool entryShown = s.control(Control::Edit1).visible;
@@ -579,15 +579,16 @@ void TForm1::refresh()
     fitLongestName();
     refreshCaptions();
 
-    const std::pair<Control, UiText> labelTexts[] = {{Control::Label3, UiText::Puller},
-                                                     {Control::Label15, UiText::Level},
-                                                     {Control::Label16, UiText::Team},
-                                                     {Control::Label17, UiText::Weight},
-                                                     {Control::Label23, UiText::SavingResults}};
+    const bool en = s.english();
+    const std::pair<Control, QString> labelTexts[] = {{Control::Label3, uiText(UiText::Puller, en)},
+                                                      {Control::Label15, uiText(UiText::Level, en)},
+                                                      {Control::Label16, uiText(UiText::Team, en)},
+                                                      {Control::Label17, uiText(UiText::Weight, en)},
+                                                      {Control::Label23, caption(Text::SavingResults, en)}};
     for (const auto &[c, fallback] : labelTexts) {
         const ControlState &cs = s.control(c);
         auto *label = static_cast<QLabel *>(widgetFor(c));
-        label->setText(cs.text.isEmpty() ? uiText(fallback, s.english()) : cs.text);
+        label->setText(cs.text.isEmpty() ? fallback : cs.text);
     }
     for (Control c : {Control::Button1, Control::Button2, Control::Button3, Control::Button4, Control::Button5,
                       Control::Button6, Control::Button7})
@@ -669,7 +670,7 @@ void TForm1::Button4Click()
         if (m_saveDocFile)
             m_saveDocFile();
     } catch (const std::exception &e) {
-        m_prompter.error(uiText(UiText::ErrorCaption, m_state.english()), QString::fromLocal8Bit(e.what()));
+        m_prompter.error(caption(Text::ErrorCaption, m_state.english()), QString::fromLocal8Bit(e.what()));
     }
     button.enabled = true;
     refresh();
