@@ -13,14 +13,6 @@ using namespace armscore;
 
 namespace {
 
-class SilentPrompter : public Prompter {
-public:
-    Answer message(Icon, const QString &, const QString &, Buttons) override { return Answer::Ok; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFileName(const QString &, const QString &) override { return {}; }
-    void openExternally(const QString &) override {}
-};
-
 QString fullList()
 {
     QString text;

@@ -20,19 +20,6 @@ using namespace armscore;
 
 namespace {
 
-class SilentPrompter : public Prompter {
-public:
-    int shown = 0;
-    Answer message(Icon, const QString &, const QString &, Buttons) override
-    {
-        ++shown;
-        return Answer::Ok;
-    }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return QString(); }
-    QString openFileName(const QString &, const QString &) override { return QString(); }
-    void openExternally(const QString &) override {}
-};
-
 // A finished 32-puller tournament as the window shows it.
 void fillState(TournamentState &s, const QString &prefix)
 {

@@ -14,14 +14,6 @@ using namespace armscore;
 
 namespace {
 
-class SilentPrompter : public Prompter {
-public:
-    Answer message(Icon, const QString &, const QString &, Buttons) override { return Answer::No; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFileName(const QString &, const QString &) override { return {}; }
-    void openExternally(const QString &) override {}
-};
-
 class RatingOnly : public MainActions {
 public:
     explicit RatingOnly(TournamentState &s) : m_state(s) {}

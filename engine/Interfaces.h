@@ -36,6 +36,22 @@ public:
     }
 };
 
+// Answers for nobody: OK boxes are acknowledged, questions get No or Cancel,
+// file dialogs are cancelled. For work done without a user (replays on trial,
+// benchmarks).
+class SilentPrompter : public Prompter {
+public:
+    int shown = 0;
+    Answer message(Icon, const QString &, const QString &, Buttons buttons) override
+    {
+        ++shown;
+        return buttons == Buttons::Ok ? Answer::Ok : buttons == Buttons::OkCancel ? Answer::Cancel : Answer::No;
+    }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return QString(); }
+    QString openFileName(const QString &, const QString &) override { return QString(); }
+    void openExternally(const QString &) override {}
+};
+
 // Result of showing a fight dialog: OK after a decision or a back button, Cancel
 // after a close that did not end the program, Quit when the scorer chose to end it.
 enum class DialogResult { Ok, Cancel, Quit };

@@ -6,6 +6,7 @@
 
 #include "FightDialog.h"
 #include "Interfaces.h"
+#include "common/ScriptedPrompter.h"
 #include "QtFightPresenter.h"
 #include "Tournament.h"
 #include "TournamentState.h"
@@ -25,35 +26,6 @@
 
 namespace armscore::test {
 
-class ScriptedPrompter : public Prompter {
-public:
-    struct Asked {
-        Icon icon;
-        QString caption;
-        QString text;
-        Buttons buttons;
-    };
-    std::deque<Answer> answers; // answers to questions in order; No when none is left
-    bool alwaysYes = false;     // the driver's way out after a failure
-    QVector<Asked> asked;
-
-    Answer message(Icon icon, const QString &caption, const QString &text, Buttons buttons) override
-    {
-        asked.append({icon, caption, text, buttons});
-        if (buttons == Buttons::Ok)
-            return Answer::Ok;
-        if (alwaysYes)
-            return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
-        if (answers.empty())
-            return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
-        const Answer a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return QString(); }
-    QString openFileName(const QString &, const QString &) override { return QString(); }
-    void openExternally(const QString &) override {}
-};
 
 class CountingActions : public MainActions {
 public:

@@ -122,7 +122,7 @@ void TestFightDialog::wholeTournamentWithSuperFinal()
     QCOMPARE(event.state.line(RichEdit::RichEdit20, 0), QStringLiteral("Cyril"));
     QCOMPARE(event.actions.fills, 1);
     QCOMPARE(event.actions.ratings, 2);
-    QVERIFY(event.prompter.asked.isEmpty());
+    QVERIFY(event.prompter.shown.isEmpty());
     // The main window was brought up to date before every showing.
     QCOMPARE(event.refreshes, event.seen.size());
     for (int stage = 1; stage <= StageCount; ++stage)
@@ -202,15 +202,15 @@ void TestFightDialog::closeRequests()
     QVERIFY(closed >= 0);
 
     if (asked) {
-        QCOMPARE(event.prompter.asked.size(), 1);
-        const auto &q = event.prompter.asked.first();
+        QCOMPARE(event.prompter.shown.size(), 1);
+        const auto &q = event.prompter.shown.first();
         QCOMPARE(q.icon, Prompter::Icon::Warning);
         QCOMPARE(q.buttons, Prompter::Buttons::YesNo);
         QCOMPARE(q.caption, english ? QStringLiteral("Exit Program!") : QStringLiteral("Выход из программы!"));
         QCOMPARE(q.text, english ? QStringLiteral("Do you really want to close this program? Data won`t be saved!")
                                  : QStringLiteral("Вы действительно хотите закрыть программу? Данные будут утеряны!"));
     } else {
-        QVERIFY(event.prompter.asked.isEmpty());
+        QVERIFY(event.prompter.shown.isEmpty());
     }
 
     if (outcome == RunOutcome::Finished) {

@@ -17,60 +17,7 @@
 
 namespace armscore::test {
 
-class RecordingPrompter : public Prompter {
-public:
-    struct Shown {
-        Icon icon;
-        QString caption;
-        QString text;
-        Buttons buttons;
-    };
-    QVector<Shown> shown;
-    std::deque<Answer> answers;   // questions; No when empty
-    std::deque<QString> savePaths; // save dialog; cancelled when empty
-    QStringList proposals;
-    QStringList filters;
-    QStringList opened;
-
-    Answer message(Icon icon, const QString &caption, const QString &text, Buttons buttons) override
-    {
-        shown.append({icon, caption, text, buttons});
-        if (buttons == Buttons::Ok)
-            return Answer::Ok;
-        if (answers.empty())
-            return buttons == Buttons::OkCancel ? Answer::Cancel : Answer::No;
-        const Answer a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    QString saveFileName(const QString &, const QString &proposed, const QString &filter) override
-    {
-        proposals.append(proposed);
-        filters.append(filter);
-        if (savePaths.empty())
-            return QString();
-        const QString p = savePaths.front();
-        savePaths.pop_front();
-        return p;
-    }
-    QString openFileName(const QString &, const QString &) override { return QString(); }
-    void openExternally(const QString &path) override { opened.append(path); }
-
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const Shown &s : shown)
-            out.append(s.text);
-        return out;
-    }
-    int errors() const
-    {
-        int n = 0;
-        for (const Shown &s : shown)
-            n += s.icon == Icon::Error;
-        return n;
-    }
-};
+using RecordingPrompter = ScriptedPrompter;
 
 inline QString nbsp(QString text)
 {

@@ -5,6 +5,7 @@
 // counting random source.
 
 #include "Interfaces.h"
+#include "common/ScriptedPrompter.h"
 #include "RatingSort.h"
 #include "Tournament.h"
 #include "TournamentState.h"
@@ -32,26 +33,6 @@ struct Decision {
     QString loser;
 };
 
-class ScriptedPrompter : public Prompter {
-public:
-    std::deque<Answer> answers; // answers to questions, in order; No when empty
-    QStringList messages;       // every text shown
-
-    Answer message(Icon, const QString &, const QString &text, Buttons buttons) override
-    {
-        messages.append(text);
-        if (buttons == Buttons::Ok)
-            return Answer::Ok;
-        if (answers.empty())
-            return buttons == Buttons::OkCancel ? Answer::Cancel : Answer::No;
-        const Answer a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return QString(); }
-    QString openFileName(const QString &, const QString &) override { return QString(); }
-    void openExternally(const QString &) override {}
-};
 
 class CountingRandom : public RandomSource {
 public:
