@@ -54,10 +54,15 @@ Journal::Journal(TournamentState &state, const QString &folder)
     : m_state(state), m_folder(folder.isEmpty() ? defaultFolder() : folder)
 {
     m_path = QDir(m_folder).filePath(Prefix + QUuid::createUuid().toString(QUuid::Id128) + Suffix);
+    const bool existed = QFileInfo(m_folder).isDir();
     if (!QDir().mkpath(m_folder)) {
         m_lastError = QStringLiteral("cannot make the folder %1").arg(QDir::toNativeSeparators(m_folder));
         return;
     }
+    // The journal holds the pullers' names, teams and weights: its own folder
+    // is readable by this user only.
+    if (!existed)
+        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     m_lock = takeLock(lockPathFor(m_path));
     if (!m_lock)
         m_lastError = QStringLiteral("cannot lock %1").arg(QDir::toNativeSeparators(lockPathFor(m_path)));

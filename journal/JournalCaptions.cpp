@@ -21,6 +21,12 @@ QString journalCaption(JournalText text, bool english)
     case JournalText::RestoreCaption: return pick(english, "Restore Tournament", "Восстановление турнира");
     case JournalText::DamagedCaption: return pick(english, "Tournament Journal", "Журнал турнира");
     case JournalText::WriteFailedCaption: return pick(english, "Tournament Journal", "Журнал турнира");
+    case JournalText::DocumentsNotRestored:
+        return pick(english,
+                    "The protocol data kept in the journal do not fit this program; the results of the first arm "
+                    "and the filled protocols could not be restored.",
+                    "Данные протоколов в журнале не подходят этой программе; результаты первой руки и заполненные "
+                    "протоколы восстановить не удалось.");
     }
     return {};
 }
@@ -63,9 +69,8 @@ QString problemText(const JournalCheck &check, bool en)
         return pick(en, "its draw is not a permutation of the participant table",
                     "его жеребьёвка не является перестановкой таблицы участников");
     case JournalProblem::NotReplayable:
-        return pick(en, "its recorded results cannot be replayed (%1)",
-                    "его записанные результаты невозможно воспроизвести (%1)")
-            .arg(check.detail);
+        return pick(en, "its recorded results cannot be replayed into the bracket",
+                    "его записанные результаты невозможно воспроизвести в сетке");
     }
     return {};
 }

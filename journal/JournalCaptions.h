@@ -12,6 +12,7 @@ enum class JournalText {
     RestoreCaption,
     DamagedCaption,
     WriteFailedCaption,
+    DocumentsNotRestored, // the protocol documents' part of a restored journal did not fit
 };
 
 QString journalCaption(JournalText text, bool english);

@@ -18,7 +18,6 @@ namespace armscore {
 namespace {
 
 const QLatin1String FormatName("Armscore event journal");
-constexpr qsizetype MaxJournalSize = 16 * 1024 * 1024;
 constexpr int MaxLines = 100000; // far beyond any table; bounds a damaged file
 
 // Names of the controls as the window calls them, in the order of Control.
@@ -553,7 +552,7 @@ JournalCheck decodeJournal(const QByteArray &bytes, JournalContents &out)
 {
     if (bytes.trimmed().isEmpty())
         return {JournalProblem::CutShort, {}};
-    if (bytes.size() > MaxJournalSize)
+    if (bytes.size() > MaxJournalBytes)
         return {JournalProblem::NotAJournal, {}};
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);

@@ -40,6 +40,8 @@ enum class JournalProblem {
 };
 
 constexpr int JournalVersion = 1;
+// A file larger than this is not read: no journal comes near it.
+constexpr qint64 MaxJournalBytes = 16 * 1024 * 1024;
 
 struct JournalContents {
     TournamentState state;

@@ -15,6 +15,8 @@ RestoreResult offerRestore(Journal &journal, TournamentState &state, Prompter &p
         QFile file(claim->path);
         if (!file.open(QIODevice::ReadOnly))
             check = {JournalProblem::Unreadable, file.errorString()};
+        else if (file.size() > MaxJournalBytes)
+            check = {JournalProblem::NotAJournal, {}};
         else
             check = decodeJournal(file.readAll(), contents);
         file.close();

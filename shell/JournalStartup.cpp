@@ -1,5 +1,6 @@
 #include "JournalStartup.h"
 
+#include "JournalCaptions.h"
 #include "Program.h"
 #ifdef ARMSCORE_JOURNAL_HAS_DOCUMENTS
 #include "JournalDocuments.h"
@@ -47,7 +48,11 @@ RestoreResult JournalStartup::restoreAtStartUp()
     if (!result.restored)
         return result;
 #ifdef ARMSCORE_JOURNAL_HAS_DOCUMENTS
-    restoreDocumentsFromJournal(m_journal, m_program.protocol);
+    if (!restoreDocumentsFromJournal(m_journal, m_program.protocol)) {
+        const bool en = m_program.state.english();
+        m_program.prompter.message(Prompter::Icon::Warning, journalCaption(JournalText::RestoreCaption, en),
+                                   journalCaption(JournalText::DocumentsNotRestored, en), Prompter::Buttons::Ok);
+    }
 #endif
     m_written = fingerprint();
     m_program.form1.refresh();

@@ -271,10 +271,14 @@ void TestJournal::changedBytesNeverPassUnnoticed()
 
 void TestJournal::writeReplacesTheJournalAtomically()
 {
-    QTemporaryDir dir;
+    QTemporaryDir parent;
+    QDir dir(parent.filePath(QStringLiteral("journal")));
     TournamentState state = entryState(5, true);
     Journal journal(state, dir.path());
     QVERIFY(journal.holdsLock());
+    // The folder it makes is the user's alone: the journal holds personal data.
+    QCOMPARE(QFileInfo(dir.path()).permissions() & 0x7077, // owner, group, others
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY(journal.write());
     const QString name = QFileInfo(journal.path()).fileName();
     const QString lock = name.chopped(5) + QStringLiteral(".lock");
