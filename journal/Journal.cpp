@@ -134,7 +134,10 @@ void Journal::discard(Claim &claim)
 
 void Journal::adopt(Claim &&claim, EventStands stands, const QJsonObject &sections)
 {
-    // This copy's own fresh journal was never written; the claimed one goes on.
+    // The claimed journal goes on; what this copy may have written of its
+    // fresh start meanwhile is dropped with its lock.
+    if (claim.path != m_path)
+        QFile::remove(m_path);
     m_lock = std::move(claim.lock);
     m_path = claim.path;
     m_running = stands == EventStands::Running;

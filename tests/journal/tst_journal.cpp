@@ -477,6 +477,7 @@ void TestJournal::yesRestoresAndGoesOnWritingTheSameJournal()
 
     Harness h(77);
     Journal journal(h.state, dir.path());
+    QVERIFY(journal.write()); // the fresh start, written while the question waited
     h.prompter.answers.push_back(Prompter::Answer::Yes);
     const RestoreResult result = offerRestore(journal, h.state, h.prompter);
     QVERIFY(result.restored);
