@@ -22,12 +22,8 @@ using namespace armscore;
 
 namespace {
 
-class Silent : public Prompter, public MainActions, public RandomSource {
+class Silent : public SilentPrompter, public MainActions, public RandomSource {
 public:
-    Answer message(Icon, const QString &, const QString &, Buttons) override { return Answer::No; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFileName(const QString &, const QString &) override { return {}; }
-    void openExternally(const QString &) override {}
     void button3Click() override {}
     void button4Click() override {}
     int bounded(int bound) override { return int((m_next = m_next * 1103515245u + 12345u) >> 16) % bound; }

@@ -458,15 +458,8 @@ QStringList sortedNames(const TournamentState &s, const std::array<int, TableRow
     return names;
 }
 
-// Stands in for the user while a running tournament is checked on trial; the
-// trial answers no question and presses no button.
-class SilentPrompter : public Prompter {
-public:
-    Answer message(Icon, const QString &, const QString &, Buttons) override { return Answer::No; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFileName(const QString &, const QString &) override { return {}; }
-    void openExternally(const QString &) override {}
-};
+// A running tournament is checked on trial: it asks no question and presses
+// no button of the window.
 class NoActions : public MainActions {
 public:
     void button3Click() override {}
