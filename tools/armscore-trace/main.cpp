@@ -1,6 +1,10 @@
 // armscore-trace: plays the scorer from a script on standard input and prints,
 // as JSON Lines, what the fight dialogs show and the state of the 21 columns.
 // It runs the real engine; only the widgets are replaced by scripted answers.
+// With --journal DIR it keeps the event journal in DIR; `crash` ends the
+// process at once (exit status 3, nothing cleaned up, as a power cut), and a
+// script that begins with `resume` first restores the newest journal left in
+// DIR, showing a waiting fight again. Only `close yes` removes the journal.
 
 #include "Captions.h"
 #include "Interfaces.h"
