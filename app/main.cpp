@@ -2,6 +2,7 @@
 // dialogs, Tournament Info) and runs the event loop until the main window
 // closes.
 
+#include "JournalStartup.h"
 #include "Program.h"
 
 #include <QApplication>
@@ -15,6 +16,9 @@ int main(int argc, char *argv[])
 
     Program program({QString::fromUtf8(ARMSCORE_CREDIT_EN), QString::fromUtf8(ARMSCORE_CREDIT_RU),
                      QString::fromUtf8(ARMSCORE_WEB_ADDRESS), QString::fromUtf8(ARMSCORE_MAIL_ADDRESS)});
+    // The event journal: offers what a run that did not end normally left.
+    JournalStartup journal(program);
+    journal.restoreAtStartUp();
     program.show();
     return app.exec();
 }

@@ -34,9 +34,13 @@ RestoreResult offerRestore(Journal &journal, TournamentState &state, Prompter &p
             journal.discard(*claim);
             continue;
         }
+        // Asked in the language the event was run in, the box's buttons too.
+        const int language = state.EnglishUi;
+        state.EnglishUi = contents.state.EnglishUi;
         const bool yes = prompter.askYesNo(Prompter::Icon::Warning,
                                            journalCaption(JournalText::RestoreCaption, contents.state.english()),
                                            restoreQuestion(contents.state));
+        state.EnglishUi = language;
         if (!yes) {
             result.setAside.append(journal.setAside(*claim, QStringLiteral("declined")));
             continue;
