@@ -69,18 +69,22 @@ void fill(TournamentState &s, int n)
     s.EventType = QStringLiteral("Двоеборье");
 }
 
+// A 32-puller tournament ready to start.
+struct Setup {
+    Setup() { fill(s, 32); t.setPresenter(&presenter); }
+    TournamentState s;
+    SilentPrompter prompter;
+    RatingOnly actions{s};
+    FixedRandom random;
+    Tournament t{s, prompter, actions, random};
+    Scripted presenter{t};
+};
+
 void BM_WholeTournament32(benchmark::State &bs)
 {
     for (auto _ : bs) {
-        TournamentState s;
-        fill(s, 32);
-        SilentPrompter prompter;
-        RatingOnly actions(s);
-        FixedRandom random;
-        Tournament t(s, prompter, actions, random);
-        Scripted presenter(t);
-        t.setPresenter(&presenter);
-        benchmark::DoNotOptimize(t.Button2Click());
+        Setup setup;
+        benchmark::DoNotOptimize(setup.t.Button2Click());
     }
 }
 BENCHMARK(BM_WholeTournament32)->Unit(benchmark::kMicrosecond);
@@ -89,14 +93,8 @@ void BM_ReplayDeepestUndo32(benchmark::State &bs)
 {
     for (auto _ : bs) {
         bs.PauseTiming();
-        TournamentState s;
-        fill(s, 32);
-        SilentPrompter prompter;
-        RatingOnly actions(s);
-        FixedRandom random;
-        Tournament t(s, prompter, actions, random);
-        Scripted presenter(t);
-        t.setPresenter(&presenter);
+        Setup setup;
+        Scripted &presenter = setup.presenter;
         bool backed = false;
         bool timing = false;
         presenter.backAt = [&](int stage) {
@@ -114,7 +112,7 @@ void BM_ReplayDeepestUndo32(benchmark::State &bs)
                 timing = false;
             }
         };
-        benchmark::DoNotOptimize(t.Button2Click());
+        benchmark::DoNotOptimize(setup.t.Button2Click());
         if (timing)
             bs.PauseTiming();
         bs.ResumeTiming();
