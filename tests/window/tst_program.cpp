@@ -130,6 +130,7 @@ private slots:
     void cleanup() { QCOMPARE(QtPrompter::unanswered(), 0); }
     void wholeDoubleEvent();
     void oneArmEventOfFive();
+    void newTournamentWithoutSaving();
 };
 
 void TestProgram::wholeDoubleEvent()
@@ -272,6 +273,36 @@ void TestProgram::oneArmEventOfFive()
     for (const char *n : {"Adams", "Baker", "Clark", "Davis", "Evans"})
         QVERIFY(all.contains(QLatin1String(n)));
     QVERIFY(!all.contains(QLatin1Char('$')));
+}
+
+void TestProgram::newTournamentWithoutSaving()
+{
+    Scorer s;
+    TournamentState &st = s.program.state;
+    s.program.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s.program.form1));
+    s.info(1, QStringLiteral("60"), 1, QStringLiteral("Лига"));
+    for (const char *n : {"Adams", "Baker", "Clark", "Davis"})
+        s.add(QString::fromLatin1(n), QStringLiteral("59"));
+    Plan plan;
+    plan.at(QStringLiteral("TForm11"), 1, Act::Win1);
+    QCOMPARE(s.start(plan), RunOutcome::Finished);
+    QCOMPARE(st.ProtocolSaved, 0);
+
+    // Yes to the unsaved-protocol question drops the event and offers its data again.
+    QtPrompter::setNextAnswer(A::Yes);
+    QTest::mouseClick(s.button("Button7"), Qt::LeftButton);
+    QCOMPARE(QtPrompter::shown().last().text,
+             QStringLiteral("Вы не сохранили протокол соревнований в doc-файл! Хотите начать новый турнир без сохранения?"));
+    QCOMPARE(st.PullerCount, 0);
+    QCOMPARE(s.program.form1.RichEdit1->count(), 0);
+    QVERIFY(!s.button("Button7")->isVisible());
+    QVERIFY(!s.button("Button4")->isEnabled());
+    QTRY_VERIFY(s.program.form14.isVisible());
+    QCOMPARE(s.program.form14.Edit1->text(), QStringLiteral("Лига"));
+    QtPrompter::setNextAnswer(A::Ok);
+    s.program.form14.close();
+    QTRY_VERIFY(!s.program.form14.isVisible());
 }
 
 QTEST_MAIN(TestProgram)
