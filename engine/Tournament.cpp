@@ -188,7 +188,6 @@ void Tournament::draw()
 {
     TournamentState &s = m_state;
     const int n = s.PullerCount;
-    TextColumn &firstTour = s.column(RE::RichEdit7);
     if (n != s.LastDrawCount) {
         s.LastDrawCount = n;
         s.DrawOrder.clear();
@@ -213,7 +212,6 @@ void Tournament::draw()
         for (int k = 0; k < n; ++k)
             s.AppendShaded(RE::RichEdit7, s.line(RE::RichEdit1, s.DrawIndex[k]));
     }
-    Q_UNUSED(firstTour);
 }
 
 void Tournament::returnToEntryMode()
