@@ -2,8 +2,8 @@
 // dialogs, Tournament Info) and runs the event loop until the main window
 // closes.
 
-#include "JournalStartup.h"
-#include "Program.h"
+#include "shell/JournalStartup.h"
+#include "shell/Program.h"
 
 #include <QApplication>
 

@@ -3,9 +3,9 @@
 // bracket template's package read and written back unchanged with the same
 // libraries (zip read, main part parsed and serialized, zip written, file saved).
 
-#include "DocxPackage.h"
-#include "ProtocolDocument.h"
-#include "UnitRes.h"
+#include "documents/DocxPackage.h"
+#include "documents/ProtocolDocument.h"
+#include "documents/TemplateStore.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,10 +1,11 @@
 // The run loop's costs: a whole 32-puller tournament, and the deepest replay
 // (a back button in the super final rebuilds the whole bracket).
 
-#include "Interfaces.h"
-#include "RatingSort.h"
-#include "Tournament.h"
-#include "TournamentState.h"
+#include "engine/Interfaces.h"
+#include "engine/Tournament.h"
+#include "engine/TournamentState.h"
+#include "register/RatingSort.h"
+#include "tests/common/TestDoubles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,23 +15,7 @@ using namespace armscore;
 
 namespace {
 
-class RatingOnly : public MainActions {
-public:
-    explicit RatingOnly(TournamentState &s) : m_state(s) {}
-    void button3Click() override { RatingClick(m_state); }
-    void button4Click() override {}
 
-private:
-    TournamentState &m_state;
-};
-
-class FixedRandom : public RandomSource {
-public:
-    int bounded(int bound) override { return int((m_next = m_next * 1103515245u + 12345u) >> 16) % bound; }
-
-private:
-    unsigned m_next = 1;
-};
 
 // Decides every fight by a fixed rule; the final goes to the puller with one
 // loss so that the super final is played.
@@ -44,11 +29,11 @@ public:
         if (onShow)
             onShow(stage);
         if (backAt && backAt(stage))
-            return m_t.dialogs().button3Click(stage);
+            return m_t.fightRules().button3Click(stage);
         ++m_count;
         if (stage == Stage::Final && m_count < 1000)
-            return m_t.dialogs().button2Click(stage);
-        return (m_count % 3) ? m_t.dialogs().button1Click(stage) : m_t.dialogs().button2Click(stage);
+            return m_t.fightRules().button2Click(stage);
+        return (m_count % 3) ? m_t.fightRules().button1Click(stage) : m_t.fightRules().button2Click(stage);
     }
 
 private:
@@ -74,8 +59,8 @@ struct Setup {
     Setup() { fill(s, 32); t.setPresenter(&presenter); }
     TournamentState s;
     SilentPrompter prompter;
-    RatingOnly actions{s};
-    FixedRandom random;
+    test::RecordingActions actions{&s};
+    test::SeededRandom random;
     Tournament t{s, prompter, actions, random};
     Scripted presenter{t};
 };

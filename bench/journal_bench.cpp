@@ -4,14 +4,13 @@
 // first arm's protocol kept, the encoding alone, and reading it back with the
 // trial replay that a restore makes.
 
-#include "Interfaces.h"
-#include "Journal.h"
-#include "JournalFormat.h"
-#include "Tournament.h"
-#include "TournamentState.h"
-#ifdef ARMSCORE_JOURNAL_HAS_DOCUMENTS
-#include "JournalDocuments.h"
-#endif
+#include "engine/Interfaces.h"
+#include "engine/Tournament.h"
+#include "engine/TournamentState.h"
+#include "journal/Journal.h"
+#include "journal/JournalDocuments.h"
+#include "journal/JournalFormat.h"
+#include "tests/common/TestDoubles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,15 +21,6 @@ using namespace armscore;
 
 namespace {
 
-class Silent : public SilentPrompter, public MainActions, public RandomSource {
-public:
-    void button3Click() override {}
-    void button4Click() override {}
-    int bounded(int bound) override { return int((m_next = m_next * 1103515245u + 12345u) >> 16) % bound; }
-
-private:
-    unsigned m_next = 7;
-};
 
 // Plays every tour of a 32-puller tournament and stops at the semifinal.
 class UntilSemifinal : public FightPresenter {
@@ -40,7 +30,7 @@ public:
     {
         if (stage == Stage::Semifinal)
             return DialogResult::Quit;
-        return (++m_count % 3) ? m_t.dialogs().button1Click(stage) : m_t.dialogs().button2Click(stage);
+        return (++m_count % 3) ? m_t.fightRules().button1Click(stage) : m_t.fightRules().button2Click(stage);
     }
 
 private:
@@ -52,7 +42,9 @@ TournamentState &semifinalState()
 {
     static TournamentState state = [] {
         TournamentState s;
-        Silent silent;
+        SilentPrompter prompter;
+        NoActions actions;
+        test::SeededRandom random(7);
         for (int i = 0; i < 32; ++i) {
             s.column(RichEdit::RichEdit6).append(QString::number(i + 1));
             s.column(RichEdit::RichEdit1).append(QStringLiteral("Иванов\u00a0Пётр %1").arg(i + 1));
@@ -62,7 +54,7 @@ TournamentState &semifinalState()
             s.PullerCount += 1;
         }
         s.TempName = QStringLiteral("abcdefghij");
-        Tournament t(s, silent, silent, silent);
+        Tournament t(s, prompter, actions, random);
         UntilSemifinal presenter(t);
         t.setPresenter(&presenter);
         t.Button2Click();
@@ -85,15 +77,14 @@ void BM_JournalWrite(benchmark::State &st)
 }
 BENCHMARK(BM_JournalWrite)->Unit(benchmark::kMicrosecond);
 
-#ifdef ARMSCORE_JOURNAL_HAS_DOCUMENTS
 // The same write in the second arm of a double event, when the journal also
 // carries the first arm's results and the 291 entries of its protocol.
 void BM_JournalWriteSecondArm(benchmark::State &st)
 {
     QTemporaryDir dir;
     TournamentState &s = semifinalState();
-    Silent silent;
-    ProtocolDocument protocol(s, silent);
+    SilentPrompter prompter;
+    ProtocolDocument protocol(s, prompter);
     DoubleEventLists lists;
     keepFirstArm(s, lists);
     TReplaces entries = bracketEntries(s, lists, false);
@@ -109,7 +100,6 @@ void BM_JournalWriteSecondArm(benchmark::State &st)
     st.counters["bytes"] = double(written.size());
 }
 BENCHMARK(BM_JournalWriteSecondArm)->Unit(benchmark::kMicrosecond);
-#endif
 
 void BM_JournalEncode(benchmark::State &st)
 {

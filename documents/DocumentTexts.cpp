@@ -1,6 +1,6 @@
-#include "DocumentTexts.h"
+#include "documents/DocumentTexts.h"
 
-#include "Captions.h"
+#include "engine/Captions.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
-#include "DocxPackage.h"
+#include "documents/DocxPackage.h"
 
-#include "DocumentTexts.h"
+#include "documents/DocumentTexts.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 // replaced or added, and written back as a complete new archive. Unchanged
 // parts are copied as they are stored, without inflating them again.
 
-#include "DocumentTexts.h"
+#include "documents/DocumentTexts.h"
 
 #include <QByteArray>
 #include <QString>

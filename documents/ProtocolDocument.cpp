@@ -1,8 +1,9 @@
-#include "ProtocolDocument.h"
+#include "documents/ProtocolDocument.h"
 
-#include "Captions.h"
-#include "DocumentTexts.h"
-#include "UnitRes.h"
+#include "documents/DocumentTexts.h"
+#include "documents/TemplateStore.h"
+#include "engine/Captions.h"
+#include "register/ParticipantText.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,15 +61,10 @@ bool isDoubleEventText(const QString &type)
     return type == caption(Text::DoubleEvent, true) || type == caption(Text::DoubleEvent, false);
 }
 
-// "/", "\", NUL and control characters of free text do not get into a proposed name.
-QString fileNameSafe(const QString &text)
+// A weight read with either "," or "." as the decimal mark; 0 when it is no number.
+double weightOf(const QString &text)
 {
-    QString out = text;
-    for (QChar &c : out) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QLatin1Char('_');
-    }
-    return out;
+    return parseWeight(text.trimmed()).value_or(0.0);
 }
 
 void resize(QStringList &list, int size)
@@ -108,15 +104,6 @@ void keepFirstArm(TournamentState &s, DoubleEventLists &l)
         l.FirstArmWeights[i] = s.line(RE::RichEdit4, i);
     }
     l.DoubleEventCount = rows;
-}
-
-double weightValue(const QString &text)
-{
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok ? v : 0.0;
 }
 
 void mergeSecondArm(TournamentState &s, DoubleEventLists &l)
@@ -182,7 +169,7 @@ void mergeSecondArm(TournamentState &s, DoubleEventLists &l)
             return totals[a] > totals[b];
         if (totals[a] == 0)
             return false;
-        return weightValue(s.SnapshotWeights[a]) < weightValue(s.SnapshotWeights[b]);
+        return weightOf(s.SnapshotWeights[a]) < weightOf(s.SnapshotWeights[b]);
     });
     s.resetResultOrder();
     l.TotalScores = totals;
@@ -300,9 +287,9 @@ TReplaces resultEntries(const TournamentState &s, DoubleEventLists &l)
 
 QString proposedFileName(const TournamentState &s)
 {
-    const QString event = fileNameSafe(s.EventName);
-    const QString weight = fileNameSafe(s.WeightClass);
-    const QString arm = fileNameSafe(s.Arm);
+    const QString event = fileNamePart(s.EventName);
+    const QString weight = fileNamePart(s.WeightClass);
+    const QString arm = fileNamePart(s.Arm);
     const QString ext = QStringLiteral(".docx");
     QString name = ext;
     if (isDoubleEventText(s.EventType)) {

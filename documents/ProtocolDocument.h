@@ -6,9 +6,9 @@
 // the user chooses (after a double-event: the combined document of both
 // protocols and the ranked result table).
 
-#include "Interfaces.h"
-#include "TournamentState.h"
-#include "WordReplace.h"
+#include "documents/WordReplace.h"
+#include "engine/Interfaces.h"
+#include "engine/TournamentState.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,8 +48,6 @@ void keepFirstArm(TournamentState &state, DoubleEventLists &lists);
 void mergeSecondArm(TournamentState &state, DoubleEventLists &lists);
 // Gives "0" to the empty scores of every slot with a puller.
 void fillAbsentScores(const TournamentState &state, DoubleEventLists &lists);
-// A weight read with either "," or "." as the decimal mark; 0 when it is no number.
-double weightValue(const QString &text);
 
 // The 291 entries of the bracket protocol; runs the double-event bookkeeping
 // on the way (keepFirstArm or mergeSecondArm, then fillAbsentScores).

@@ -1,6 +1,6 @@
-#include "WordReplace.h"
+#include "documents/WordReplace.h"
 
-#include "DocumentTexts.h"
+#include "documents/DocumentTexts.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -4,8 +4,8 @@
 // three. The package is edited directly: the text of each paragraph of the
 // main document part is matched across its runs.
 
-#include "DocxPackage.h"
-#include "Interfaces.h"
+#include "documents/DocxPackage.h"
+#include "engine/Interfaces.h"
 
 #include <QString>
 #include <QVector>

@@ -1,4 +1,4 @@
-#include "Captions.h"
+#include "engine/Captions.h"
 
 #include <QHash>
 

@@ -58,7 +58,7 @@ enum class DialogResult { Ok, Cancel, Quit };
 
 // Shows the fight dialog of a stage modally. The show handler has already set
 // its texts (TournamentState::dialog(stage)); while it is open, the presenter
-// passes the scorer's clicks to FightDialogs and returns what they returned.
+// passes the scorer's clicks to FightRules and returns what they returned.
 class FightPresenter {
 public:
     virtual ~FightPresenter() = default;
@@ -90,6 +90,18 @@ class RandomSource {
 public:
     virtual ~RandomSource() = default;
     virtual int bounded(int bound) = 0;
+};
+
+// The same for the run loop's own presses and the draw: nothing is pressed,
+// every draw step takes the first choice.
+class NoActions : public MainActions {
+public:
+    void button3Click() override {}
+    void button4Click() override {}
+};
+class NoRandom : public RandomSource {
+public:
+    int bounded(int) override { return 0; }
 };
 
 // The program's own random source: the system's generator.

@@ -1,6 +1,6 @@
-#include "NewTournament.h"
+#include "engine/NewTournament.h"
 
-#include "Captions.h"
+#include "engine/Captions.h"
 
 namespace armscore {
 

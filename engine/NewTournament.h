@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Interfaces.h"
-#include "TournamentState.h"
+#include "engine/Interfaces.h"
+#include "engine/TournamentState.h"
 
 namespace armscore {
 

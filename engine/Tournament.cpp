@@ -1,6 +1,6 @@
-#include "Tournament.h"
+#include "engine/Tournament.h"
 
-#include "Captions.h"
+#include "engine/Captions.h"
 
 #include <QRandomGenerator>
 
@@ -41,7 +41,7 @@ QString makeTempName(RandomSource &random)
 }
 
 Tournament::Tournament(TournamentState &state, Prompter &prompter, MainActions &actions, RandomSource &random)
-    : m_state(state), m_prompter(prompter), m_actions(actions), m_random(random), m_dialogs(state, prompter)
+    : m_state(state), m_prompter(prompter), m_actions(actions), m_random(random), m_rules(state, prompter)
 {
 }
 
@@ -363,7 +363,7 @@ Tournament::PassEnd Tournament::tourFights(int t, int limit)
         if (s.recorded(stage, s.FightIndex) != 0) {
             s.ReplayMode = 1;
             ++m_replays;
-            m_dialogs.replay(stage, s.recorded(stage, s.FightIndex));
+            m_rules.replay(stage, s.recorded(stage, s.FightIndex));
             s.FightIndex += 1;
             s.ReplayMode = 0;
             if (s.LastShownFight[stage] == s.FightIndex + 1 && s.UndoInStage[stage] == 1
@@ -378,7 +378,7 @@ Tournament::PassEnd Tournament::tourFights(int t, int limit)
         if (s.recorded(stage, s.FightIndex) != 0 || laterUndo || s.FightIndex >= limit)
             continue;
 
-        switch (m_dialogs.showLive(stage)) {
+        switch (m_rules.showLive(stage)) {
         case DialogResult::Ok:
             s.FightIndex += 1;
             if (stage == Stage::FirstTour && s.ReturnToEntry == 1) {
@@ -409,14 +409,14 @@ Tournament::PassEnd Tournament::semifinal()
         if (s.recorded(Stage::Semifinal, s.FightIndex) != 0) {
             s.ReplayMode = 1;
             ++m_replays;
-            m_dialogs.replay(Stage::Semifinal, s.recorded(Stage::Semifinal, s.FightIndex));
+            m_rules.replay(Stage::Semifinal, s.recorded(Stage::Semifinal, s.FightIndex));
             s.FightIndex += 1;
             s.ReplayMode = 0;
         }
         if (s.recorded(Stage::Semifinal, s.FightIndex) != 0 || s.UndoInStage[Stage::Final] == 1
             || s.UndoInStage[Stage::SuperFinal] == 1 || s.FightIndex >= 1)
             continue;
-        const DialogResult r = m_dialogs.showLive(Stage::Semifinal);
+        const DialogResult r = m_rules.showLive(Stage::Semifinal);
         if (r == DialogResult::Ok)
             s.FightIndex += 1;
         else if (r == DialogResult::Quit)
@@ -439,17 +439,17 @@ Tournament::PassEnd Tournament::final()
             // the puller with one loss, so that decision is made again as it
             // was, and the super final comes live.
             m_resumeFinal = 0;
-            m_dialogs.show(Stage::Final);
-            r = m_dialogs.button2Click(Stage::Final);
+            m_rules.show(Stage::Final);
+            r = m_rules.button2Click(Stage::Final);
         } else {
-            r = m_dialogs.showLive(Stage::Final);
+            r = m_rules.showLive(Stage::Final);
         }
         if (r == DialogResult::Ok)
             s.FightIndex += 1;
-        else if (r == DialogResult::Quit || m_dialogs.quitRequested())
+        else if (r == DialogResult::Quit || m_rules.quitRequested())
             return PassEnd::Quit;
     }
-    if (m_dialogs.quitRequested())
+    if (m_rules.quitRequested())
         return PassEnd::Quit;
     return s.RestartRequested == 1 ? PassEnd::Restart : PassEnd::Completed;
 }
@@ -585,17 +585,17 @@ std::optional<Tournament::WaitingFight> Tournament::findWaitingFight(QString *wh
     // that waits, so the pass replays them all and then shows that fight.
     const TournamentState saved = s;
     WaitingFightProbe probe(s);
-    m_dialogs.setPresenter(&probe);
-    m_dialogs.setChangeListener(nullptr);
+    m_rules.setPresenter(&probe);
+    m_rules.setChangeListener(nullptr);
     prepareResumePass(WaitingFight{});
     m_replays = 0;
     m_resumeFinal = 0;
     pass();
     const int replayed = m_replays;
     s = saved;
-    m_dialogs.clearQuitRequest();
-    m_dialogs.setPresenter(m_presenter);
-    m_dialogs.setChangeListener(m_listener);
+    m_rules.clearQuitRequest();
+    m_rules.setPresenter(m_presenter);
+    m_rules.setChangeListener(m_listener);
 
     if (!probe.shown)
         return refuse("no fight waits for a decision");

@@ -5,9 +5,9 @@
 // decision, rebuilds the bracket by replay after a back button, and finishes
 // the tournament.
 
-#include "FightDialogs.h"
-#include "Interfaces.h"
-#include "TournamentState.h"
+#include "engine/FightRules.h"
+#include "engine/Interfaces.h"
+#include "engine/TournamentState.h"
 
 #include <optional>
 
@@ -24,18 +24,18 @@ class Tournament {
 public:
     Tournament(TournamentState &state, Prompter &prompter, MainActions &actions, RandomSource &random);
 
-    FightDialogs &dialogs() { return m_dialogs; }
+    FightRules &fightRules() { return m_rules; }
     void setPresenter(FightPresenter *presenter)
     {
         m_presenter = presenter;
-        m_dialogs.setPresenter(presenter);
+        m_rules.setPresenter(presenter);
     }
     // Told at a start, a return to entry mode and the end of a tournament, and
     // (through the dialogs) after every live decision and back button.
     void setChangeListener(ChangeListener *listener)
     {
         m_listener = listener;
-        m_dialogs.setChangeListener(listener);
+        m_rules.setChangeListener(listener);
     }
 
     // The click of Button2. Returns when the tournament has ended or was abandoned.
@@ -87,7 +87,7 @@ private:
     Prompter &m_prompter;
     MainActions &m_actions;
     RandomSource &m_random;
-    FightDialogs m_dialogs;
+    FightRules m_rules;
     FightPresenter *m_presenter = nullptr;
     ChangeListener *m_listener = nullptr;
     int m_replays = 0;     // replayed fights, counted for findWaitingFight()

@@ -1,6 +1,6 @@
-#include "TournamentState.h"
+#include "engine/TournamentState.h"
 
-#include "Captions.h"
+#include "engine/Captions.h"
 
 namespace armscore {
 

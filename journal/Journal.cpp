@@ -1,6 +1,6 @@
-#include "Journal.h"
+#include "journal/Journal.h"
 
-#include "JournalCaptions.h"
+#include "journal/JournalCaptions.h"
 
 #include <QDateTime>
 #include <QDir>

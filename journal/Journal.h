@@ -7,9 +7,9 @@
 // copy never takes over a journal in use; a journal whose copy is gone (a
 // crash, a killed process, a power cut) is "abandoned" and can be restored.
 
-#include "Interfaces.h"
-#include "JournalFormat.h"
-#include "TournamentState.h"
+#include "engine/Interfaces.h"
+#include "engine/TournamentState.h"
+#include "journal/JournalFormat.h"
 
 #include <QJsonObject>
 #include <QSet>

@@ -1,6 +1,6 @@
-#include "JournalCaptions.h"
+#include "journal/JournalCaptions.h"
 
-#include "Tournament.h"
+#include "engine/Tournament.h"
 
 #include <QDir>
 

@@ -2,7 +2,7 @@
 
 // The journal's texts, each once in English and Russian.
 
-#include "JournalFormat.h"
+#include "journal/JournalFormat.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "JournalDocuments.h"
+#include "journal/JournalDocuments.h"
 
 #include <QJsonArray>
 

@@ -5,8 +5,8 @@
 // filled work document, so that a restored event can fill its work files
 // again in this run's folder and still produce the combined document.
 
-#include "Journal.h"
-#include "ProtocolDocument.h"
+#include "documents/ProtocolDocument.h"
+#include "journal/Journal.h"
 
 #include <QJsonObject>
 

@@ -1,7 +1,7 @@
-#include "JournalFormat.h"
+#include "journal/JournalFormat.h"
 
-#include "Interfaces.h"
-#include "Tournament.h"
+#include "engine/Interfaces.h"
+#include "engine/Tournament.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -458,18 +458,6 @@ QStringList sortedNames(const TournamentState &s, const std::array<int, TableRow
     return names;
 }
 
-// A running tournament is checked on trial: it asks no question and presses
-// no button of the window.
-class NoActions : public MainActions {
-public:
-    void button3Click() override {}
-    void button4Click() override {}
-};
-class NoRandom : public RandomSource {
-public:
-    int bounded(int) override { return 0; }
-};
-
 JournalCheck checkMeaning(JournalContents &c)
 {
     TournamentState &s = c.state;
@@ -502,6 +490,8 @@ JournalCheck checkMeaning(JournalContents &c)
     if (drawn != sortedNames(s, nullptr, n))
         return {JournalProblem::BadDraw, {}};
 
+    // A running tournament is checked on trial: it asks no question and
+    // presses no button of the window.
     SilentPrompter prompter;
     NoActions actions;
     NoRandom random;

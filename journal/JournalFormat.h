@@ -6,7 +6,7 @@
 // state, and what other parts of the program add), in a versioned JSON
 // document whose payload carries a SHA-256 checksum.
 
-#include "TournamentState.h"
+#include "engine/TournamentState.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "JournalRestore.h"
+#include "journal/JournalRestore.h"
 
-#include "JournalCaptions.h"
+#include "journal/JournalCaptions.h"
 
 #include <QFile>
 

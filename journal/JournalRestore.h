@@ -7,9 +7,9 @@
 // time; a damaged one is set aside with a message saying what is wrong. The
 // program starts afresh unless a journal was restored.
 
-#include "Interfaces.h"
-#include "Journal.h"
-#include "TournamentState.h"
+#include "engine/Interfaces.h"
+#include "engine/TournamentState.h"
+#include "journal/Journal.h"
 
 #include <QStringList>
 

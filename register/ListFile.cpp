@@ -1,7 +1,7 @@
-#include "ListFile.h"
+#include "register/ListFile.h"
 
-#include "ParticipantText.h"
-#include "USeparateTextString.h"
+#include "register/ListLineSplitter.h"
+#include "register/ParticipantText.h"
 
 #include <QFile>
 #include <QSaveFile>

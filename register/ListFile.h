@@ -6,8 +6,8 @@
 // byte-order mark. A file that is valid UTF-8 is read as UTF-8, any other as
 // Windows-1251.
 
-#include "RegisterCaptions.h"
-#include "TournamentState.h"
+#include "engine/TournamentState.h"
+#include "register/RegisterCaptions.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "ParticipantEntry.h"
+#include "register/ParticipantEntry.h"
 
-#include "Captions.h"
-#include "ListFile.h"
-#include "ParticipantText.h"
+#include "engine/Captions.h"
+#include "register/ListFile.h"
+#include "register/ParticipantText.h"
 
 #include <QFileInfo>
 
@@ -17,17 +17,6 @@ const QString Dash = QStringLiteral("-");
 QString quoted(const QString &name)
 {
     return QLatin1Char('"') + name + QStringLiteral("\"?");
-}
-
-// A file name part from free text: no folder separators or control characters.
-QString fileNamePart(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QLatin1Char('_');
-    }
-    return out;
 }
 
 } // namespace

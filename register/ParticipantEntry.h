@@ -6,9 +6,9 @@
 // state's copies of the entry fields (TournamentState::control), reports
 // through the Prompter and names the field that takes the focus.
 
-#include "Interfaces.h"
-#include "RegisterCaptions.h"
-#include "TournamentState.h"
+#include "engine/Interfaces.h"
+#include "engine/TournamentState.h"
+#include "register/RegisterCaptions.h"
 
 #include <QVector>
 

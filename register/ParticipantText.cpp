@@ -1,6 +1,6 @@
-#include "ParticipantText.h"
+#include "register/ParticipantText.h"
 
-#include "TournamentState.h"
+#include "engine/TournamentState.h"
 
 #include <QLocale>
 
@@ -66,6 +66,16 @@ std::optional<double> parseWeight(const QString &text)
     if (!ok)
         return std::nullopt;
     return value;
+}
+
+QString fileNamePart(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('_');
+    }
+    return out;
 }
 
 double classBound(const QString &weightClass)

@@ -24,6 +24,10 @@ QString toEntryForm(const QString &text);
 // may be "," or "." whatever the locale. Nothing else is a number.
 std::optional<double> parseWeight(const QString &text);
 
+// A file name part from free text: "/", "\\", NUL and other control
+// characters become "_".
+QString fileNamePart(const QString &text);
+
 // The bound of a weight class; a class that is no number counts as 0.
 double classBound(const QString &weightClass);
 // A class with a bound: not empty and not open upwards (a trailing "+").

@@ -1,6 +1,6 @@
-#include "RatingSort.h"
+#include "register/RatingSort.h"
 
-#include "Captions.h"
+#include "engine/Captions.h"
 
 namespace armscore {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TournamentState.h"
+#include "engine/TournamentState.h"
 
 namespace armscore {
 

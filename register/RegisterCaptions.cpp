@@ -1,6 +1,6 @@
-#include "RegisterCaptions.h"
+#include "register/RegisterCaptions.h"
 
-#include "Captions.h"
+#include "engine/Captions.h"
 
 #include <QHash>
 

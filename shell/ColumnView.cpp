@@ -1,4 +1,4 @@
-#include "ColumnView.h"
+#include "shell/ColumnView.h"
 
 #include <QKeyEvent>
 

@@ -3,7 +3,7 @@
 // One column of the main window: a read-only list of text lines, each in
 // the window text colour or gray.
 
-#include "TournamentState.h"
+#include "engine/TournamentState.h"
 
 #include <QListWidget>
 

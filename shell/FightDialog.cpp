@@ -1,6 +1,6 @@
-#include "FightDialog.h"
+#include "shell/FightDialog.h"
 
-#include "Captions.h"
+#include "engine/Captions.h"
 
 #include <QFont>
 #include <QLabel>

@@ -5,8 +5,8 @@
 // set and passes every action of the scorer to a handler; what the handler
 // returns decides how the dialog closes.
 
-#include "Interfaces.h"
-#include "TournamentState.h"
+#include "engine/Interfaces.h"
+#include "engine/TournamentState.h"
 
 #include <QDialog>
 

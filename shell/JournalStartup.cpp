@@ -1,10 +1,8 @@
-#include "JournalStartup.h"
+#include "shell/JournalStartup.h"
 
-#include "JournalCaptions.h"
-#include "Program.h"
-#ifdef ARMSCORE_JOURNAL_HAS_DOCUMENTS
-#include "JournalDocuments.h"
-#endif
+#include "journal/JournalCaptions.h"
+#include "journal/JournalDocuments.h"
+#include "shell/Program.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -31,9 +29,7 @@ JournalStartup::JournalStartup(Program &program, const QString &folder)
 {
     m_journal.setPrompter(&program.prompter);
     program.tournament.setChangeListener(&m_journal);
-#ifdef ARMSCORE_JOURNAL_HAS_DOCUMENTS
     keepDocumentsInJournal(m_journal, program.protocol);
-#endif
     // A normal end is the user's choice: nothing is left to restore.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_journal.remove(); });
     qApp->installEventFilter(this);
@@ -47,13 +43,11 @@ RestoreResult JournalStartup::restoreAtStartUp()
     const RestoreResult result = offerRestore(m_journal, m_program.state, m_program.prompter);
     if (!result.restored)
         return result;
-#ifdef ARMSCORE_JOURNAL_HAS_DOCUMENTS
     if (!restoreDocumentsFromJournal(m_journal, m_program.protocol)) {
         const bool en = m_program.state.english();
         m_program.prompter.message(Prompter::Icon::Warning, journalCaption(JournalText::RestoreCaption, en),
                                    journalCaption(JournalText::DocumentsNotRestored, en), Prompter::Buttons::Ok);
     }
-#endif
     m_written = fingerprint();
     m_program.form1.refresh();
     // The window shows the restored event: Tournament Info is not opened at

@@ -13,8 +13,8 @@
 // window shows the restored event instead of opening Tournament Info, and a
 // tournament that was running goes on at the fight that waited.
 
-#include "Journal.h"
-#include "JournalRestore.h"
+#include "journal/Journal.h"
+#include "journal/JournalRestore.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "Program.h"
+#include "shell/Program.h"
 
 #include <QCoreApplication>
 
@@ -6,7 +6,7 @@ namespace armscore {
 
 Program::Program(const Footer &footer)
     : prompter([this] { return state.english(); }), form1(state, prompter),
-      tournament(state, prompter, form1, random), presenter(state, tournament.dialogs(), &form1),
+      tournament(state, prompter, form1, random), presenter(state, tournament.fightRules(), &form1),
       protocol(state, prompter), form14(state, prompter, &form1)
 {
     prompter.setParentWidget(&form1);

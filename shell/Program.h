@@ -4,13 +4,13 @@
 // main window, the ten fight dialogs, Tournament Info. main() and the widget
 // tests build the same program from this.
 
-#include "ProtocolDocument.h"
-#include "QtFightPresenter.h"
-#include "QtPrompter.h"
-#include "Tournament.h"
-#include "TournamentState.h"
-#include "Unit1.h"
-#include "Unit14.h"
+#include "documents/ProtocolDocument.h"
+#include "engine/Tournament.h"
+#include "engine/TournamentState.h"
+#include "shell/MainWindow.h"
+#include "shell/QtFightPresenter.h"
+#include "shell/QtPrompter.h"
+#include "shell/TournamentInfoDialog.h"
 
 namespace armscore {
 

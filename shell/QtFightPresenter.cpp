@@ -1,4 +1,4 @@
-#include "QtFightPresenter.h"
+#include "shell/QtFightPresenter.h"
 
 #include <QScreen>
 #include <QWidget>
@@ -7,8 +7,8 @@
 
 namespace armscore {
 
-QtFightPresenter::QtFightPresenter(TournamentState &state, FightDialogs &dialogs, QWidget *mainWindow)
-    : m_state(state), m_dialogs(dialogs), m_mainWindow(mainWindow)
+QtFightPresenter::QtFightPresenter(TournamentState &state, FightRules &rules, QWidget *mainWindow)
+    : m_state(state), m_rules(rules), m_mainWindow(mainWindow)
 {
     for (int stage = 1; stage <= StageCount; ++stage) {
         auto *window = new FightDialog(stage, mainWindow);
@@ -35,28 +35,28 @@ DialogResult QtFightPresenter::showLive(int stage)
     if (!window)
         return DialogResult::Cancel;
     // Once the scorer has chosen to end the program, nothing is shown again.
-    if (m_dialogs.quitRequested())
+    if (m_rules.quitRequested())
         return DialogResult::Quit;
     if (m_refresh)
         m_refresh();
     window->setTexts(m_state.dialog(stage));
     place(window);
     const DialogResult result = window->run();
-    return m_dialogs.quitRequested() ? DialogResult::Quit : result;
+    return m_rules.quitRequested() ? DialogResult::Quit : result;
 }
 
 DialogResult QtFightPresenter::handle(int stage, FightDialog::Action action)
 {
     DialogResult result = DialogResult::Ok;
     switch (action) {
-    case FightDialog::Action::Button1: result = m_dialogs.button1Click(stage); break;
-    case FightDialog::Action::Button2: result = m_dialogs.button2Click(stage); break;
-    case FightDialog::Action::Button3: result = m_dialogs.button3Click(stage); break;
-    case FightDialog::Action::Close: result = m_dialogs.closeRequest(stage); break;
+    case FightDialog::Action::Button1: result = m_rules.button1Click(stage); break;
+    case FightDialog::Action::Button2: result = m_rules.button2Click(stage); break;
+    case FightDialog::Action::Button3: result = m_rules.button3Click(stage); break;
+    case FightDialog::Action::Close: result = m_rules.closeRequest(stage); break;
     }
     // The final's Button2 runs the super final inside its handler and returns
     // OK even when the scorer ended the program there: carry the Quit on.
-    return m_dialogs.quitRequested() ? DialogResult::Quit : result;
+    return m_rules.quitRequested() ? DialogResult::Quit : result;
 }
 
 QPoint QtFightPresenter::dialogPosition(const QRect &mainFrame, const QSize &dialogFrame, const QRect &screen)

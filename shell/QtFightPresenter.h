@@ -4,10 +4,10 @@
 // the modal showing the run loop asks for. While a dialog is open the
 // scorer's clicks and close requests go to the engine's dialog handlers.
 
-#include "FightDialog.h"
-#include "FightDialogs.h"
-#include "Interfaces.h"
-#include "TournamentState.h"
+#include "engine/FightRules.h"
+#include "engine/Interfaces.h"
+#include "engine/TournamentState.h"
+#include "shell/FightDialog.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -24,7 +24,7 @@ class QtFightPresenter : public FightPresenter {
 public:
     // The dialogs are created in stage order with mainWindow as their parent
     // (null gives parentless dialogs, as in tests); they are placed relative to it.
-    QtFightPresenter(TournamentState &state, FightDialogs &dialogs, QWidget *mainWindow = nullptr);
+    QtFightPresenter(TournamentState &state, FightRules &rules, QWidget *mainWindow = nullptr);
     ~QtFightPresenter() override;
     QtFightPresenter(const QtFightPresenter &) = delete;
     QtFightPresenter &operator=(const QtFightPresenter &) = delete;
@@ -47,7 +47,7 @@ private:
     void place(FightDialog *dialog) const;
 
     TournamentState &m_state;
-    FightDialogs &m_dialogs;
+    FightRules &m_rules;
     QPointer<QWidget> m_mainWindow;
     std::array<QPointer<FightDialog>, StageCount + 1> m_windows;
     std::function<void()> m_refresh;

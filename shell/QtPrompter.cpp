@@ -1,6 +1,6 @@
-#include "QtPrompter.h"
+#include "shell/QtPrompter.h"
 
-#include "ShellCaptions.h"
+#include "shell/ShellCaptions.h"
 
 #include <QApplication>
 #include <QDesktopServices>

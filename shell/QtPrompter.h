@@ -4,7 +4,7 @@
 // "open". Texts are shown as plain text. A test sets the next answer or file
 // name beforehand; nothing is then shown and no modal dialog can hang it.
 
-#include "Interfaces.h"
+#include "engine/Interfaces.h"
 
 #include <QPointer>
 #include <QStringList>

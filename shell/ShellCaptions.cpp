@@ -1,6 +1,6 @@
-#include "ShellCaptions.h"
+#include "shell/ShellCaptions.h"
 
-#include "Captions.h"
+#include "engine/Captions.h"
 
 #include <QHash>
 

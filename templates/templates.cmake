@@ -9,7 +9,13 @@ add_executable(armscore-maketemplate ${ARMSCORE_TEMPLATE_SOURCE}/maketemplate.cp
 target_link_libraries(armscore-maketemplate PRIVATE PkgConfig::LIBZIP)
 
 set(parts ${ARMSCORE_TEMPLATE_SOURCE}/parts)
-file(GLOB_RECURSE part_files CONFIGURE_DEPENDS ${parts}/*)
+set(part_files)
+foreach(part "[Content_Types].xml" _rels/.rels docProps/app.xml docProps/core.xml
+             word/_rels/document.xml.rels word/settings.xml word/styles.xml)
+  list(APPEND part_files ${parts}/${part})
+endforeach()
+# Every generator writes into a folder that exists (Ninja would make it itself).
+file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/templates)
 
 set(made)
 foreach(entry "table;bracket;ru" "tableEn;bracket;en" "result1;result;ru" "resulten1;result;en")

@@ -3,7 +3,7 @@
 // Reads a saved document back through a real word processor: LibreOffice,
 // headless, converts it to text.
 
-#include "TournamentState.h"
+#include "engine/TournamentState.h"
 
 #include <QFile>
 #include <QFileInfo>

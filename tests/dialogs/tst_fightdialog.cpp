@@ -1,7 +1,7 @@
 // The fight dialogs on the screen, driven by clicks, the close box and Esc
 // through whole tournaments of the real engine.
 
-#include "DialogDriver.h"
+#include "tests/common/DialogDriver.h"
 
 #include <QKeySequence>
 #include <QScreen>
@@ -52,7 +52,7 @@ void TestFightDialog::windowsAreCreatedOnceInStageOrder()
     QWidget mainWindow;
     TournamentState state;
     ScriptedPrompter prompter;
-    FightDialogs dialogs(state, prompter);
+    FightRules dialogs(state, prompter);
     QtFightPresenter presenter(state, dialogs, &mainWindow);
 
     const QStringList expected = {"TForm2", "TForm3", "TForm4", "TForm5", "TForm7",
@@ -97,7 +97,7 @@ void TestFightDialog::windowsAreCreatedOnceInStageOrder()
 // loss, "<<" in the super final, the final again, the super final decided.
 void TestFightDialog::wholeTournamentWithSuperFinal()
 {
-    Event event(Four, true);
+    DialogEvent event(Four, true);
     Plan plan;
     plan.at("TForm12", 1, Act::Back);
     QCOMPARE(event.play(plan), RunOutcome::Finished);
@@ -131,7 +131,7 @@ void TestFightDialog::wholeTournamentWithSuperFinal()
 
 void TestFightDialog::backButtonReopensThePreviousFight()
 {
-    Event event(Four, true);
+    DialogEvent event(Four, true);
     Plan plan;
     plan.at("TForm2", 2, Act::Back).at("TForm2", 3, Act::Win2).at("TForm3", 1, Act::CloseBox);
     event.prompter.answers = {Prompter::Answer::Yes};
@@ -187,7 +187,7 @@ void TestFightDialog::closeRequests()
     QFETCH(RunOutcome, outcome);
     QFETCH(bool, asked);
 
-    Event event(pullers, english);
+    DialogEvent event(pullers, english);
     event.prompter.answers = {answerYes ? Prompter::Answer::Yes : Prompter::Answer::No};
     Plan plan;
     plan.at(dialog, occurrence, act);
@@ -272,7 +272,7 @@ void TestFightDialog::dialogTexts()
     QFETCH(int, occurrence);
     QFETCH(QStringList, texts);
 
-    Event event(Four, english);
+    DialogEvent event(Four, english);
     Plan plan;
     QCOMPARE(event.play(plan), RunOutcome::Finished);
     QVERIFY2(event.failures.isEmpty(), qPrintable(event.failures.join("; ")));
@@ -291,7 +291,7 @@ void TestFightDialog::dialogTexts()
 void TestFightDialog::ampersandInANameIsShownAsItIs()
 {
     const QStringList pullers = {"Tom & Jerry", "B&B", "R&&D", "Denis"};
-    Event event(pullers, true);
+    DialogEvent event(pullers, true);
     Plan plan;
     plan.at("TForm2", 1, Act::Win2).at("TForm3", 1, Act::Reject);
     event.prompter.answers = {Prompter::Answer::Yes};
@@ -345,7 +345,7 @@ void TestFightDialog::dialogIsPlacedUnderTheMainWindow()
     mainWindow.show();
     QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
 
-    Event event(Four, true, &mainWindow);
+    DialogEvent event(Four, true, &mainWindow);
     Plan plan;
     plan.at("TForm2", 1, Act::CloseBox);
     QCOMPARE(event.play(plan), RunOutcome::ReturnedToEntry);

@@ -1,9 +1,9 @@
 // "Save Doc File": the fill at the end of a tournament, the save, the
 // double-event bookkeeping and ranking, and the result document.
 
-#include "DocumentFixture.h"
-#include "DocumentTexts.h"
-#include "UnitRes.h"
+#include "documents/DocumentTexts.h"
+#include "documents/TemplateStore.h"
+#include "tests/common/DocumentFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,7 +71,7 @@ private:
 
 void TestProtocol::oneArmEventFillsAndSaves()
 {
-    Event e;
+    DocumentEvent e;
     TournamentState &s = e.state();
     s.EventType = QStringLiteral("Борьба на одну руку");
     s.EventName = QStringLiteral("Кубок");
@@ -123,7 +123,7 @@ void TestProtocol::oneArmEventFillsAndSaves()
 
 void TestProtocol::overwriteQuestion()
 {
-    Event e;
+    DocumentEvent e;
     e.state().EventType = QStringLiteral("One Arm Event");
     e.state().EnglishUi = 1;
     for (int i = 0; i < 5; ++i)
@@ -151,7 +151,7 @@ void TestProtocol::overwriteQuestion()
 
 void TestProtocol::saveFailuresKeepTheOldFile()
 {
-    Event e;
+    DocumentEvent e;
     e.state().EventType = QStringLiteral("One Arm Event");
     for (int i = 0; i < 4; ++i)
         e.addPuller({QStringLiteral("П %1").arg(i), {}, {}, {}});
@@ -190,7 +190,7 @@ void TestProtocol::saveFailuresKeepTheOldFile()
 
 void TestProtocol::failedFillIsReportedAndRepeated()
 {
-    Event e;
+    DocumentEvent e;
     e.state().EventType = QStringLiteral("One Arm Event");
     for (int i = 0; i < 5; ++i)
         e.addPuller({QStringLiteral("Борец %1").arg(i), {}, {}, {}});
@@ -221,7 +221,7 @@ void TestProtocol::failedFillIsReportedAndRepeated()
 
 void TestProtocol::doubleEvent()
 {
-    Event e(7);
+    DocumentEvent e(7);
     TournamentState &s = e.state();
     s.EnglishUi = 1;
     s.EventType = QStringLiteral("Double-event");
@@ -326,7 +326,7 @@ void TestProtocol::bracketEntries()
 {
     QFETCH(QString, find);
     QFETCH(QString, expected);
-    Event e;
+    DocumentEvent e;
     TournamentState &s = e.state();
     for (const PullerRow &r : EightPullers)
         e.addPuller(r);
@@ -481,7 +481,7 @@ void TestProtocol::ranking()
 void TestProtocol::pullersOfBothTournaments()
 {
     for (const bool sameField : {true, false}) {
-        Event e;
+        DocumentEvent e;
         TournamentState &s = e.state();
         auto setTable = [&](const QString &prefix) {
             for (RichEdit c : {RichEdit::RichEdit1, RichEdit::RichEdit2, RichEdit::RichEdit3, RichEdit::RichEdit4,

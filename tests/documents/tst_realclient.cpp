@@ -2,8 +2,8 @@
 // opened by a real word processor (LibreOffice, headless) and converted to
 // text, which must hold every value where the protocol puts it.
 
-#include "DocumentFixture.h"
-#include "common/OfficeText.h"
+#include "tests/common/DocumentFixture.h"
+#include "tests/common/OfficeText.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +44,7 @@ private:
 
 void TestRealClient::oneArmEvent()
 {
-    Event e;
+    DocumentEvent e;
     TournamentState &s = e.state();
     s.EventType = QStringLiteral("Борьба на одну руку");
     s.EventName = QStringLiteral("Кубок «Север» & <друзья>");
@@ -104,7 +104,7 @@ void TestRealClient::oneArmEvent()
 
 void TestRealClient::doubleEventWithSuperFinal()
 {
-    Event e(5);
+    DocumentEvent e(5);
     TournamentState &s = e.state();
     s.EnglishUi = 1;
     s.EventType = QStringLiteral("Double-event");

@@ -1,8 +1,8 @@
 // The four protocol templates as carried by the program, and their extraction.
 
-#include "DocumentFixture.h"
-#include "DocumentTexts.h"
-#include "UnitRes.h"
+#include "documents/DocumentTexts.h"
+#include "documents/TemplateStore.h"
+#include "tests/common/DocumentFixture.h"
 
 #include <QDir>
 #include <QFile>

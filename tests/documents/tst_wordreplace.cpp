@@ -1,9 +1,9 @@
 // Find-and-replace in .docx documents and the assembly of one document from three.
 
-#include "DocumentFixture.h"
-#include "DocumentTexts.h"
-#include "UnitRes.h"
-#include "WordReplace.h"
+#include "documents/DocumentTexts.h"
+#include "documents/TemplateStore.h"
+#include "documents/WordReplace.h"
+#include "tests/common/DocumentFixture.h"
 
 #include <QDir>
 #include <QFile>

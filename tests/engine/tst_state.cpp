@@ -1,8 +1,8 @@
 // The state's operations and the Rating sort.
 
-#include "Captions.h"
-#include "EngineHarness.h"
-#include "RatingSort.h"
+#include "engine/Captions.h"
+#include "register/RatingSort.h"
+#include "tests/common/EngineHarness.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 // Whole tournaments through the run loop: fights per tour, places, undo by
 // replay, return to entry, the draw and the other arm.
 
-#include "Captions.h"
-#include "EngineHarness.h"
-#include "NewTournament.h"
+#include "engine/Captions.h"
+#include "engine/NewTournament.h"
+#include "tests/common/EngineHarness.h"
 
 #include <QTest>
 
@@ -169,8 +169,8 @@ void TestTournament::placesComeFromTheRightTours()
                 h->decisions.append({stage, a == Act::Win1 ? t.button1 : t.button2,
                                      a == Act::Win1 ? t.button2 : t.button1});
                 const bool hadFourth = !h->holderOf(QStringLiteral("4")).isEmpty();
-                const DialogResult r = a == Act::Win1 ? h->tournament.dialogs().button1Click(stage)
-                                                      : h->tournament.dialogs().button2Click(stage);
+                const DialogResult r = a == Act::Win1 ? h->tournament.fightRules().button1Click(stage)
+                                                      : h->tournament.fightRules().button2Click(stage);
                 if (!hadFourth && !h->holderOf(QStringLiteral("4")).isEmpty())
                     *fourth = stage;
                 const QString records = h->state.FifthSixthWinner1 + '|' + h->state.FifthSixthLoser1 + '|'

@@ -8,9 +8,7 @@
 // between the arms of a double event and after the end. Also: two copies at
 // once, and a damaged journal in the folder.
 
-#ifdef ARMSCORE_JOURNAL_HAS_DOCUMENTS
-#include "DocxPackage.h"
-#endif
+#include "documents/DocxPackage.h"
 
 #include <QDir>
 #include <QFile>
@@ -412,7 +410,6 @@ void TestCrash::chosenQuitLeavesNothingToResume()
 
 void TestCrash::combinedDocumentSurvivesACrash()
 {
-#ifdef ARMSCORE_JOURNAL_HAS_DOCUMENTS
     // The first arm's results and its protocol live in the protocol
     // documents until the combined document is made: a crash between the
     // arms or in the second arm must not lose them.
@@ -445,9 +442,6 @@ void TestCrash::combinedDocumentSurvivesACrash()
         QVERIFY2(!resumed.errors.contains(QLatin1String("message")), qPrintable(resumed.errors));
         QCOMPARE(armscore::DocxPackage(path, true).part(QStringLiteral("word/document.xml")), expected);
     }
-#else
-    QSKIP("this build has no protocol documents");
-#endif
 }
 
 QTEST_GUILESS_MAIN(TestCrash)

@@ -1,14 +1,12 @@
 // The journal on disk: its format and checksum, damaged journals, atomic
 // writes, removal, the lock of each running copy, and the start-up offer.
 
-#include "Journal.h"
-#include "JournalCaptions.h"
-#include "JournalRestore.h"
-#include "JournalTestSupport.h"
-#include "NewTournament.h"
-#ifdef ARMSCORE_JOURNAL_HAS_DOCUMENTS
-#include "JournalDocuments.h"
-#endif
+#include "engine/NewTournament.h"
+#include "journal/Journal.h"
+#include "journal/JournalCaptions.h"
+#include "journal/JournalDocuments.h"
+#include "journal/JournalRestore.h"
+#include "tests/common/JournalFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -614,7 +612,6 @@ void TestJournal::sectionsAreWrittenAndRestored()
 
 void TestJournal::protocolDocumentsSectionRoundTrip()
 {
-#ifdef ARMSCORE_JOURNAL_HAS_DOCUMENTS
     Harness h;
     h.addPullers(6);
     h.state.TempName = QStringLiteral("k2k2k2k2k2");
@@ -650,9 +647,6 @@ void TestJournal::protocolDocumentsSectionRoundTrip()
     const QJsonObject before = documentsSection(third);
     QVERIFY(!restoreDocumentsSection(third, bad));
     QCOMPARE(documentsSection(third), before);
-#else
-    QSKIP("this build has no protocol documents");
-#endif
 }
 
 QTEST_GUILESS_MAIN(TestJournal)

@@ -4,11 +4,11 @@
 // waited, No setting the journal aside, and the window's own changes and its
 // chosen close reaching the journal.
 
-#include "ColumnView.h"
-#include "JournalFormat.h"
-#include "JournalStartup.h"
-#include "Program.h"
-#include "dialogs/DialogDriver.h"
+#include "journal/JournalFormat.h"
+#include "shell/ColumnView.h"
+#include "shell/JournalStartup.h"
+#include "shell/Program.h"
+#include "tests/common/DialogDriver.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -54,8 +54,8 @@ public:
             seventhStage = stage;
             seventh = state.dialog(stage);
         }
-        return stage == Stage::Final ? tournament.dialogs().button2Click(stage)
-                                     : tournament.dialogs().button1Click(stage);
+        return stage == Stage::Final ? tournament.fightRules().button2Click(stage)
+                                     : tournament.fightRules().button1Click(stage);
     }
     void tournamentChanged(Change change) override
     {
@@ -65,8 +65,8 @@ public:
 
     TournamentState state;
     test::ScriptedPrompter prompter;
-    test::CountingActions actions;
-    test::FirstRandom random;
+    test::RecordingActions actions;
+    NoRandom random;
     Tournament tournament;
     QByteArray journal, journalAtSeventh;
     DialogTexts seventh;

@@ -4,7 +4,7 @@
 // bracket by its replay, show that same fight again (PairLine = 2 x FightIndex)
 // and, given the same clicks, end exactly as the uninterrupted run.
 
-#include "JournalTestSupport.h"
+#include "tests/common/JournalFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

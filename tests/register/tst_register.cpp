@@ -2,12 +2,13 @@
 // reader, list file reading and writing, and the register's handlers driven
 // through a scripted prompter.
 
-#include "Captions.h"
-#include "ListFile.h"
-#include "ParticipantEntry.h"
-#include "ParticipantText.h"
-#include "RegisterCaptions.h"
-#include "USeparateTextString.h"
+#include "engine/Captions.h"
+#include "register/ListFile.h"
+#include "register/ListLineSplitter.h"
+#include "register/ParticipantEntry.h"
+#include "register/ParticipantText.h"
+#include "register/RegisterCaptions.h"
+#include "tests/common/TestDoubles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,44 +22,6 @@ namespace {
 
 const QChar Nb = NoBreakSpace;
 
-struct Shown {
-    Prompter::Icon icon;
-    QString caption, text;
-};
-
-class Script : public Prompter {
-public:
-    std::deque<Answer> answers;
-    std::deque<QString> files;
-    QVector<Shown> shown;
-    Answer message(Icon icon, const QString &caption, const QString &text, Buttons buttons) override
-    {
-        shown.append({icon, caption, text});
-        if (buttons == Buttons::Ok)
-            return Answer::Ok;
-        if (answers.empty())
-            qFatal("unexpected question: %s", qPrintable(text));
-        const Answer a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    QString nextFile()
-    {
-        if (files.empty())
-            qFatal("unexpected file dialog");
-        QString f = files.front();
-        files.pop_front();
-        return f;
-    }
-    QString saveFileName(const QString &, const QString &proposed, const QString &) override
-    {
-        lastProposed = proposed;
-        return nextFile();
-    }
-    QString openFileName(const QString &, const QString &) override { return nextFile(); }
-    void openExternally(const QString &) override {}
-    QString lastProposed;
-};
 
 QByteArray cp1251(const QString &s)
 {
@@ -83,11 +46,12 @@ QByteArray readFile(const QString &path)
 
 struct Fixture {
     TournamentState state;
-    Script prompter;
+    test::ScriptedPrompter prompter;
     ParticipantRegister reg{state, prompter};
 
     Fixture()
     {
+        prompter.strict = true;
         state.EventType = caption(Text::OneArmEvent, false);
         state.EnglishUi = 1;
     }

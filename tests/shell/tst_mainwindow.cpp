@@ -3,13 +3,13 @@
 // files, the language switch. Every question and file dialog is answered
 // through the prompter's facade.
 
-#include "Captions.h"
-#include "ColumnView.h"
-#include "QtPrompter.h"
-#include "Tournament.h"
-#include "TournamentState.h"
-#include "Unit1.h"
-#include "Unit14.h"
+#include "engine/Captions.h"
+#include "engine/Tournament.h"
+#include "engine/TournamentState.h"
+#include "shell/ColumnView.h"
+#include "shell/MainWindow.h"
+#include "shell/QtPrompter.h"
+#include "shell/TournamentInfoDialog.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,11 +3,11 @@
 // protocol filled and saved, the other arm, New Tournament. The saved
 // document is read back through a real word processor.
 
-#include "Captions.h"
-#include "ColumnView.h"
-#include "Program.h"
-#include "common/OfficeText.h"
-#include "dialogs/DialogDriver.h"
+#include "engine/Captions.h"
+#include "shell/ColumnView.h"
+#include "shell/Program.h"
+#include "tests/common/DialogDriver.h"
+#include "tests/common/OfficeText.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>

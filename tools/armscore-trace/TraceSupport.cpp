@@ -1,15 +1,5 @@
-#include "TraceSupport.h"
+#include "tools/armscore-trace/TraceSupport.h"
 
-#include <cstdio>
-
-#if __has_include("ProtocolDocument.h")
-#include "ProtocolDocument.h"
-#include <memory>
-#define ARMSCORE_TRACE_HAS_DOCUMENTS 1
-#endif
-#ifdef ARMSCORE_JOURNAL_HAS_DOCUMENTS
-#include "JournalDocuments.h"
-#endif
 
 namespace armscore {
 
@@ -91,56 +81,6 @@ void appendPuller(TournamentState &s, const QString &name, const QString &level,
     s.column(RichEdit::RichEdit4).append(weight.isEmpty() ? WeightFiller : weight);
     s.PullerCount += 1;
     s.shadeParticipantTable();
-}
-
-#ifdef ARMSCORE_TRACE_HAS_DOCUMENTS
-namespace {
-std::weak_ptr<ProtocolDocument> &installedProtocol()
-{
-    static std::weak_ptr<ProtocolDocument> protocol;
-    return protocol;
-}
-} // namespace
-#endif
-
-void keepDocumentsIn(Journal &journal)
-{
-#ifdef ARMSCORE_JOURNAL_HAS_DOCUMENTS
-    if (auto protocol = installedProtocol().lock())
-        keepDocumentsInJournal(journal, *protocol);
-#else
-    Q_UNUSED(journal);
-#endif
-}
-
-void restoreDocumentsFrom(const Journal &journal)
-{
-#ifdef ARMSCORE_JOURNAL_HAS_DOCUMENTS
-    if (auto protocol = installedProtocol().lock()) {
-        if (!restoreDocumentsFromJournal(journal, *protocol))
-            std::fprintf(stderr, "armscore-trace: the journal's protocol documents do not fit; they start empty\n");
-    }
-#else
-    Q_UNUSED(journal);
-#endif
-}
-
-void installDocuments(TournamentState &state, Prompter &prompter, std::function<void()> &button4,
-                      std::function<void()> &save)
-{
-#ifdef ARMSCORE_TRACE_HAS_DOCUMENTS
-    // Both are the click of "Save Doc File": the run loop's press fills the
-    // protocol, a press after the tournament saves it.
-    auto protocol = std::make_shared<ProtocolDocument>(state, prompter);
-    installedProtocol() = protocol;
-    button4 = [protocol] { protocol->Button4Click(); };
-    save = [protocol] { protocol->Button4Click(); };
-#else
-    Q_UNUSED(state);
-    Q_UNUSED(prompter);
-    Q_UNUSED(button4);
-    Q_UNUSED(save);
-#endif
 }
 
 } // namespace armscore

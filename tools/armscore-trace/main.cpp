@@ -6,14 +6,15 @@
 // script that begins with `resume` first restores the newest journal left in
 // DIR, showing a waiting fight again. Only `close yes` removes the journal.
 
-#include "Captions.h"
-#include "Interfaces.h"
-#include "Journal.h"
-#include "JournalRestore.h"
-#include "RatingSort.h"
-#include "Tournament.h"
-#include "TournamentState.h"
-#include "TraceSupport.h"
+#include "engine/Captions.h"
+#include "engine/Interfaces.h"
+#include "engine/Tournament.h"
+#include "engine/TournamentState.h"
+#include "journal/Journal.h"
+#include "journal/JournalDocuments.h"
+#include "journal/JournalRestore.h"
+#include "register/RatingSort.h"
+#include "tools/armscore-trace/TraceSupport.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -139,8 +140,11 @@ class Driver {
 public:
     Driver(Script &script, const QString &journalFolder)
         : m_script(script), m_actions(m_state), m_tournament(m_state, m_prompter, m_actions, m_random),
-          m_presenter(*this)
+          m_presenter(*this), m_protocol(m_state, m_prompter)
     {
+        // The run loop's press of "Save Doc File" fills the protocol; the
+        // `save` command's press after the tournament saves it.
+        m_actions.button4 = [this] { m_protocol.Button4Click(); };
         m_tournament.setPresenter(&m_presenter);
         if (!journalFolder.isEmpty()) {
             m_journal = std::make_unique<Journal>(m_state, journalFolder);
@@ -149,9 +153,8 @@ public:
             m_journal->setPrompter(&m_prompter);
             m_tournament.setChangeListener(m_journal.get());
         }
-        installDocuments(m_state, m_prompter, m_actions.button4, m_save);
         if (m_journal)
-            keepDocumentsIn(*m_journal);
+            keepDocumentsInJournal(*m_journal, m_protocol);
         m_state.TempName = makeTempName(m_random);
         m_state.EventType = caption(Text::DoubleEvent, false);
     }
@@ -188,7 +191,7 @@ public:
             const QString command = m_script.next();
             const QString verb = command.section(QLatin1Char(' '), 0, 0);
             const QString arg = command.section(QLatin1Char(' '), 1).trimmed();
-            FightDialogs &dialogs = m_tournament.dialogs();
+            FightRules &dialogs = m_tournament.fightRules();
             if (command == QLatin1String("win 1"))
                 return dialogs.button1Click(stage);
             if (command == QLatin1String("win 2"))
@@ -288,7 +291,8 @@ private:
             std::fprintf(stderr, "armscore-trace: no journal to restore\n");
             return;
         }
-        restoreDocumentsFrom(*m_journal);
+        if (!restoreDocumentsFromJournal(*m_journal, m_protocol))
+            std::fprintf(stderr, "armscore-trace: the journal's protocol documents do not fit; they start empty\n");
         if (restored.stands != EventStands::Running)
             return;
         switch (m_tournament.resume()) {
@@ -316,11 +320,9 @@ private:
 
     void save(const QString &path)
     {
-        if (!m_save)
-            fail(QStringLiteral("'save' needs the protocol documents, which this build does not have"));
         m_prompter.nextQuestionAnswer = Prompter::Answer::Yes;
         m_prompter.nextSavePath = path;
-        m_save();
+        m_protocol.Button4Click();
         m_prompter.nextQuestionAnswer = Prompter::Answer::No;
     }
 
@@ -331,7 +333,7 @@ private:
     SystemRandom m_random;
     Tournament m_tournament;
     TracePresenter m_presenter;
-    std::function<void()> m_save;
+    ProtocolDocument m_protocol;
     std::unique_ptr<Journal> m_journal;
 };
 

@@ -4,12 +4,12 @@
 // plan that says what the scorer does at each showing, and a driver that waits
 // for the active modal fight dialog and acts on it by its controls' names.
 
-#include "FightDialog.h"
-#include "Interfaces.h"
-#include "common/ScriptedPrompter.h"
-#include "QtFightPresenter.h"
-#include "Tournament.h"
-#include "TournamentState.h"
+#include "engine/Interfaces.h"
+#include "engine/Tournament.h"
+#include "engine/TournamentState.h"
+#include "shell/FightDialog.h"
+#include "shell/QtFightPresenter.h"
+#include "tests/common/TestDoubles.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,18 +27,7 @@
 namespace armscore::test {
 
 
-class CountingActions : public MainActions {
-public:
-    void button3Click() override { ++ratings; }
-    void button4Click() override { ++fills; }
-    int ratings = 0;
-    int fills = 0;
-};
 
-class FirstRandom : public RandomSource {
-public:
-    int bounded(int) override { return 0; }
-};
 
 enum class Act { Win1, Win2, Back, CloseBox, Esc, Reject };
 
@@ -190,10 +179,10 @@ private:
 
 // A tournament of the given pullers with the fixed draw "in table order":
 // 1st Tour pairs are lines 0-1, 2-3, ...
-struct Event {
-    explicit Event(const QStringList &names, bool english, QWidget *mainWindow = nullptr)
+struct DialogEvent {
+    explicit DialogEvent(const QStringList &names, bool english, QWidget *mainWindow = nullptr)
         : tournament(state, prompter, actions, random),
-          presenter(state, tournament.dialogs(), mainWindow)
+          presenter(state, tournament.fightRules(), mainWindow)
     {
         tournament.setPresenter(&presenter);
         presenter.setRefresh([this] { ++refreshes; });
@@ -232,8 +221,8 @@ struct Event {
 
     TournamentState state;
     ScriptedPrompter prompter;
-    CountingActions actions;
-    FirstRandom random;
+    RecordingActions actions;
+    NoRandom random;
     Tournament tournament;
     QtFightPresenter presenter;
     int refreshes = 0;

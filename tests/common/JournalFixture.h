@@ -3,8 +3,8 @@
 // Journals made in memory from tournaments played through the engine, and
 // journals edited behind the checksum's back or with a fresh checksum.
 
-#include "JournalFormat.h"
-#include "engine/EngineHarness.h"
+#include "journal/JournalFormat.h"
+#include "tests/common/EngineHarness.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>

@@ -1,9 +1,9 @@
-#include "Unit14.h"
+#include "shell/TournamentInfoDialog.h"
 
-#include "Captions.h"
-#include "ShellCaptions.h"
-#include "Tournament.h"
-#include "Unit1.h"
+#include "engine/Captions.h"
+#include "engine/Tournament.h"
+#include "shell/MainWindow.h"
+#include "shell/ShellCaptions.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

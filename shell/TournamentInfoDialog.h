@@ -4,8 +4,8 @@
 // venue, date and table number. While it is shown the main window takes no
 // input. Its language button switches the whole interface.
 
-#include "Interfaces.h"
-#include "TournamentState.h"
+#include "engine/Interfaces.h"
+#include "engine/TournamentState.h"
 
 #include <QWidget>
 

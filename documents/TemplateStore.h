@@ -3,7 +3,7 @@
 // The template store: the four protocol templates carried inside the program,
 // and their extraction into work files.
 
-#include "Interfaces.h"
+#include "engine/Interfaces.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 // The participant register: checking and loading a full list file, and
 // entering a full field through the entry checks.
 
-#include "Captions.h"
-#include "ListFile.h"
-#include "ParticipantEntry.h"
+#include "engine/Captions.h"
+#include "register/ListFile.h"
+#include "register/ParticipantEntry.h"
 
 #include <QTemporaryDir>
 

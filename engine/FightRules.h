@@ -5,14 +5,14 @@
 // what a close request does. The seven tours follow one rule, driven by a
 // table of the tours; the semifinal, final and super final have their own.
 
-#include "Interfaces.h"
-#include "TournamentState.h"
+#include "engine/Interfaces.h"
+#include "engine/TournamentState.h"
 
 namespace armscore {
 
-class FightDialogs {
+class FightRules {
 public:
-    FightDialogs(TournamentState &state, Prompter &prompter);
+    FightRules(TournamentState &state, Prompter &prompter);
     void setPresenter(FightPresenter *presenter) { m_presenter = presenter; }
     // Told after every live decision, every back button and a chosen quit.
     void setChangeListener(ChangeListener *listener) { m_listener = listener; }

@@ -1,6 +1,6 @@
-#include "UnitRes.h"
+#include "documents/TemplateStore.h"
 
-#include "DocumentTexts.h"
+#include "documents/DocumentTexts.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
-#include "Unit1.h"
+#include "shell/MainWindow.h"
 
-#include "Captions.h"
-#include "ColumnView.h"
-#include "RatingSort.h"
-#include "RegisterCaptions.h"
-#include "ShellCaptions.h"
-#include "Tournament.h"
-#include "NewTournament.h"
+#include "engine/Captions.h"
+#include "engine/NewTournament.h"
+#include "engine/Tournament.h"
+#include "register/RatingSort.h"
+#include "register/RegisterCaptions.h"
+#include "shell/ColumnView.h"
+#include "shell/ShellCaptions.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,9 +4,9 @@
 // answers from queues, whole tournaments played through the engine with the
 // real "Save Doc File", and readers of the text of a saved .docx.
 
-#include "DocxPackage.h"
-#include "ProtocolDocument.h"
-#include "engine/EngineHarness.h"
+#include "documents/DocxPackage.h"
+#include "documents/ProtocolDocument.h"
+#include "tests/common/EngineHarness.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -30,9 +30,9 @@ struct PullerRow {
 };
 
 // An event played through the engine; "Save Doc File" is the real handler.
-class Event {
+class DocumentEvent {
 public:
-    explicit Event(unsigned seed = 1) : harness(seed), protocol(harness.state, prompter)
+    explicit DocumentEvent(unsigned seed = 1) : harness(seed), protocol(harness.state, prompter)
     {
         static int counter = 0;
         state().TempName = QStringLiteral("t%1x%2").arg(seed).arg(++counter, 4, 10, QLatin1Char('0'));
@@ -77,7 +77,7 @@ public:
     // overwrite question answering `overwrite`.
     void save(const QString &path, Prompter::Answer overwrite = Prompter::Answer::Yes)
     {
-        prompter.savePaths.push_back(path);
+        prompter.files.push_back(path);
         prompter.answers.push_back(overwrite);
         protocol.Button4Click();
         prompter.answers.clear();

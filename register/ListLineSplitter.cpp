@@ -1,4 +1,4 @@
-#include "USeparateTextString.h"
+#include "register/ListLineSplitter.h"
 
 #include <algorithm>
 

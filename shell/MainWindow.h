@@ -6,9 +6,9 @@
 // fight presenter before each modal showing). Texts the scorer types go back
 // into the state's copies of the entry fields at once.
 
-#include "Interfaces.h"
-#include "ParticipantEntry.h"
-#include "TournamentState.h"
+#include "engine/Interfaces.h"
+#include "engine/TournamentState.h"
+#include "register/ParticipantEntry.h"
 
 #include <QLabel>
 #include <QWidget>

@@ -2,13 +2,13 @@
 
 // A tournament driven without widgets: a scripted prompter, a presenter that
 // asks a decision function what the scorer does at every showing, and a
-// counting random source.
+// seeded random source.
 
-#include "Interfaces.h"
-#include "common/ScriptedPrompter.h"
-#include "RatingSort.h"
-#include "Tournament.h"
-#include "TournamentState.h"
+#include "engine/Interfaces.h"
+#include "engine/Tournament.h"
+#include "engine/TournamentState.h"
+#include "register/RatingSort.h"
+#include "tests/common/TestDoubles.h"
 
 #include <QString>
 #include <QVector>
@@ -34,48 +34,14 @@ struct Decision {
 };
 
 
-class CountingRandom : public RandomSource {
-public:
-    explicit CountingRandom(unsigned seed = 1) : m_engine(seed) {}
-    int bounded(int bound) override
-    {
-        ++calls;
-        return int(std::uniform_int_distribution<int>(0, bound - 1)(m_engine));
-    }
-    int calls = 0;
 
-private:
-    std::mt19937 m_engine;
-};
-
-class Actions : public MainActions {
-public:
-    explicit Actions(TournamentState &state) : m_state(state) {}
-    void button3Click() override
-    {
-        RatingClick(m_state);
-        if (onButton3)
-            onButton3();
-    }
-    void button4Click() override
-    {
-        ++fills;
-        if (onButton4)
-            onButton4();
-    }
-    int fills = 0;
-    std::function<void()> onButton3, onButton4;
-
-private:
-    TournamentState &m_state;
-};
 
 class Harness : public FightPresenter {
 public:
     using Policy = std::function<Act(const Harness &, int stage)>;
 
     explicit Harness(unsigned seed = 1)
-        : random(seed), actions(state), tournament(state, prompter, actions, random)
+        : random(seed), actions(&state), tournament(state, prompter, actions, random)
     {
         tournament.setPresenter(this);
         state.EventType = QStringLiteral("Двоеборье");
@@ -110,7 +76,7 @@ public:
         showings.append({stage, state.FightIndex, state.dialog(stage)});
         if (showings.size() > 5000)
             qFatal("the run loop shows dialogs without end");
-        FightDialogs &d = tournament.dialogs();
+        FightRules &d = tournament.fightRules();
         const Act act = policy ? policy(*this, stage) : Act::Win1;
         const DialogTexts texts = state.dialog(stage);
         switch (act) {
@@ -165,8 +131,8 @@ public:
 
     TournamentState state;
     ScriptedPrompter prompter;
-    CountingRandom random;
-    Actions actions;
+    SeededRandom random;
+    RecordingActions actions;
     Tournament tournament;
     Policy policy;
     QVector<Showing> showings;

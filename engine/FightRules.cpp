@@ -1,6 +1,6 @@
-#include "FightDialogs.h"
+#include "engine/FightRules.h"
 
-#include "Captions.h"
+#include "engine/Captions.h"
 
 namespace armscore {
 
@@ -60,12 +60,12 @@ bool isTour(int stage) { return stage >= 1 && stage <= 7; }
 
 } // namespace
 
-FightDialogs::FightDialogs(TournamentState &state, Prompter &prompter)
+FightRules::FightRules(TournamentState &state, Prompter &prompter)
     : m_state(state), m_prompter(prompter)
 {
 }
 
-DialogResult FightDialogs::showLive(int stage)
+DialogResult FightRules::showLive(int stage)
 {
     show(stage);
     if (!m_presenter)
@@ -76,7 +76,7 @@ DialogResult FightDialogs::showLive(int stage)
     return r;
 }
 
-void FightDialogs::replay(int stage, int button)
+void FightRules::replay(int stage, int button)
 {
     show(stage);
     if (button == 1)
@@ -87,7 +87,7 @@ void FightDialogs::replay(int stage, int button)
 
 // ---------------------------------------------------------------- show
 
-void FightDialogs::show(int stage)
+void FightRules::show(int stage)
 {
     TournamentState &s = m_state;
     const bool en = s.english();
@@ -122,7 +122,7 @@ void FightDialogs::show(int stage)
         s.LastShownFight[stage] = s.FightIndex;
 }
 
-void FightDialogs::showTour(int t)
+void FightRules::showTour(int t)
 {
     TournamentState &s = m_state;
     const TourRule &rule = Tours[t];
@@ -180,10 +180,10 @@ void FightDialogs::showTour(int t)
 
 // ---------------------------------------------------------------- decisions
 
-DialogResult FightDialogs::button1Click(int stage) { return decide(stage, true); }
-DialogResult FightDialogs::button2Click(int stage) { return decide(stage, false); }
+DialogResult FightRules::button1Click(int stage) { return decide(stage, true); }
+DialogResult FightRules::button2Click(int stage) { return decide(stage, false); }
 
-DialogResult FightDialogs::decide(int stage, bool firstWon)
+DialogResult FightRules::decide(int stage, bool firstWon)
 {
     TournamentState &s = m_state;
     const DialogTexts &d = s.dialog(stage);
@@ -221,7 +221,7 @@ DialogResult FightDialogs::decide(int stage, bool firstWon)
     return DialogResult::Ok;
 }
 
-void FightDialogs::decideTour(int t, bool firstWon)
+void FightRules::decideTour(int t, bool firstWon)
 {
     TournamentState &s = m_state;
     const TourRule &rule = Tours[t];
@@ -271,7 +271,7 @@ void FightDialogs::decideTour(int t, bool firstWon)
     notify(ChangeListener::Change::Decision);
 }
 
-void FightDialogs::recordFifthSixth(int t, const QString &w, const QString &l)
+void FightRules::recordFifthSixth(int t, const QString &w, const QString &l)
 {
     TournamentState &s = m_state;
     const int a = s.GroupACount[t];
@@ -316,7 +316,7 @@ void FightDialogs::recordFifthSixth(int t, const QString &w, const QString &l)
     }
 }
 
-void FightDialogs::FinalPlacing(const QString &winner, const QString &loser)
+void FightRules::FinalPlacing(const QString &winner, const QString &loser)
 {
     TournamentState &s = m_state;
     s.SetPlace(winner, QStringLiteral("1"));
@@ -355,18 +355,18 @@ void FightDialogs::FinalPlacing(const QString &winner, const QString &loser)
 
 // ---------------------------------------------------------------- back button
 
-DialogResult FightDialogs::button3Click(int stage)
+DialogResult FightRules::button3Click(int stage)
 {
     return back(stage);
 }
 
-void FightDialogs::clearUndoFlags()
+void FightRules::clearUndoFlags()
 {
     m_state.UndoInStage.fill(0);
     m_state.UndoAtStageEnd.fill(0);
 }
 
-DialogResult FightDialogs::back(int stage)
+DialogResult FightRules::back(int stage)
 {
     TournamentState &s = m_state;
     if (stage == Stage::FirstTour && s.GroupBCount[2] <= 0) {
@@ -407,7 +407,7 @@ DialogResult FightDialogs::back(int stage)
     return DialogResult::Ok;
 }
 
-void FightDialogs::backTour(int t)
+void FightRules::backTour(int t)
 {
     TournamentState &s = m_state;
     if (t == 1) {
@@ -437,7 +437,7 @@ void FightDialogs::backTour(int t)
 
 // ---------------------------------------------------------------- close request
 
-DialogResult FightDialogs::closeRequest(int stage)
+DialogResult FightRules::closeRequest(int stage)
 {
     if (stage == Stage::FirstTour && m_state.GroupBCount[2] <= 0) {
         m_state.ReturnToEntry = 1;
@@ -448,7 +448,7 @@ DialogResult FightDialogs::closeRequest(int stage)
     return askQuit();
 }
 
-DialogResult FightDialogs::askQuit()
+DialogResult FightRules::askQuit()
 {
     const bool en = m_state.english();
     const bool yes = m_prompter.askYesNo(Prompter::Icon::Warning, caption(Text::ExitCaption, en),
@@ -463,7 +463,7 @@ DialogResult FightDialogs::askQuit()
 
 // ---------------------------------------------------------------- journal
 
-void FightDialogs::notify(ChangeListener::Change change)
+void FightRules::notify(ChangeListener::Change change)
 {
     // A replay re-applies what is already recorded; only the scorer's own
     // clicks change the event.
