@@ -19,6 +19,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -257,6 +258,29 @@ void TForm1::buildWidgets()
         PopupMenu1Popup(pos);
         PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(pos));
     });
+}
+
+QMenu *TForm1::mainMenu(MainMenu which)
+{
+    QMenu *&menu = m_menus[size_t(which)];
+    if (menu)
+        return menu;
+    if (!m_menuBar) {
+        m_menuBar = new QMenuBar(this);
+        m_menuBar->setObjectName(QStringLiteral("MainMenu"));
+        layout()->setMenuBar(m_menuBar);
+    }
+    menu = new QMenu(this);
+    static const char *const Names[] = {"CompetitionMenu", "ViewMenu", "HelpMenu"};
+    menu->setObjectName(QLatin1String(Names[size_t(which)]));
+    // Inserted before the first menu that comes later in the order.
+    QAction *before = nullptr;
+    for (size_t k = size_t(which) + 1; k < m_menus.size() && !before; ++k)
+        if (m_menus[k])
+            before = m_menus[k]->menuAction();
+    m_menuBar->insertMenu(before, menu);
+    refreshCaptions();
+    return menu;
 }
 
 void TForm1::buildLayout()
@@ -509,6 +533,10 @@ void TForm1::refreshCaptions()
     };
     for (const auto &[label, tour, groupA] : tours)
         label->setText(tourCaption(tour, groupA, en));
+    const UiText menuTitles[] = {UiText::MenuCompetition, UiText::MenuView, UiText::MenuHelp};
+    for (size_t k = 0; k < m_menus.size(); ++k)
+        if (m_menus[k])
+            m_menus[k]->setTitle(uiText(menuTitles[k], en));
     Reduct1->setText(uiText(UiText::MenuEdit, en));
     delete1->setText(uiText(UiText::MenuDelete, en));
 

@@ -19,6 +19,7 @@
 class QComboBox;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QAction;
 class QProgressBar;
 class QPushButton;
@@ -81,6 +82,11 @@ public:
     // MainActions: the run loop's own presses.
     void button3Click() override { Button3Click(); }
     void button4Click() override { Button4Click(); }
+
+    // The menus of the menu bar, made on first use and always in this order;
+    // the bar itself appears with its first menu.
+    enum class MainMenu { Competition, View, Help };
+    QMenu *mainMenu(MainMenu which);
 
     ParticipantRegister &participantRegister() { return m_register; }
     QWidget *widgetFor(Control control) const;
@@ -178,6 +184,8 @@ private:
     std::function<void()> m_saveDocFile;
     Footer m_footer;
     QWidget *m_client = nullptr;
+    QMenuBar *m_menuBar = nullptr;
+    std::array<QMenu *, 3> m_menus{};
     std::array<ColumnView *, ColumnCount> m_columns{};
     bool m_shownOnce = false;
     bool m_quitConfirmed = false;

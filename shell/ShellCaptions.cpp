@@ -30,6 +30,9 @@ const QHash<UiText, Bilingual> &table()
         {UiText::MenuDelete, {"Delete", "Удалить"}},
         {UiText::MainExitQuestion,
          {"Do you really want to close this program?", "Вы действительно хотите закрыть эту программу?"}},
+        {UiText::MenuCompetition, {"&Competition", "&Соревнование"}},
+        {UiText::MenuView, {"&View", "&Вид"}},
+        {UiText::MenuHelp, {"&Help", "&Справка"}},
         // The English caption has always read so.
         {UiText::InfoCaption, {"Toutnament Info", "Информация о турнире"}},
         {UiText::InfoHeading, {"Enter Information About the Tournament", "Введите информацию о турнире"}},

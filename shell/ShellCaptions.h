@@ -28,6 +28,10 @@ enum class UiText {
     MenuEdit,      // Reduct1
     MenuDelete,    // delete1
     MainExitQuestion,
+    // Menus of the main window's menu bar
+    MenuCompetition,
+    MenuView,
+    MenuHelp,
     // Tournament Info dialog
     InfoCaption,
     InfoHeading,
