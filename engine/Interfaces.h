@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <vector>
+
 namespace armscore {
 
 // Questions, messages, file dialogs and the desktop's "open".
@@ -74,6 +77,28 @@ public:
     enum class Change { Start, Decision, Back, ReturnToEntry, End, Quit };
     virtual ~ChangeListener() = default;
     virtual void tournamentChanged(Change change) = 0;
+};
+
+// Tells each of several listeners of every change, in the order they were added.
+class ChangeListeners : public ChangeListener {
+public:
+    void add(ChangeListener *listener)
+    {
+        if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+            m_listeners.push_back(listener);
+    }
+    void remove(ChangeListener *listener)
+    {
+        m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
+    }
+    void tournamentChanged(Change change) override
+    {
+        for (ChangeListener *listener : m_listeners)
+            listener->tournamentChanged(change);
+    }
+
+private:
+    std::vector<ChangeListener *> m_listeners;
 };
 
 // Buttons of the main window that the run loop presses itself at the end of a

@@ -43,6 +43,7 @@ QString makeTempName(RandomSource &random)
 Tournament::Tournament(TournamentState &state, Prompter &prompter, MainActions &actions, RandomSource &random)
     : m_state(state), m_prompter(prompter), m_actions(actions), m_random(random), m_rules(state, prompter)
 {
+    m_rules.setChangeListener(&m_listeners);
 }
 
 QString Tournament::otherArm(const QString &arm, bool english)
@@ -490,8 +491,7 @@ void Tournament::endOfTournament()
 
 void Tournament::notify(ChangeListener::Change change)
 {
-    if (m_listener)
-        m_listener->tournamentChanged(change);
+    m_listeners.tournamentChanged(change);
 }
 
 namespace {
@@ -595,7 +595,7 @@ std::optional<Tournament::WaitingFight> Tournament::findWaitingFight(QString *wh
     s = saved;
     m_rules.clearQuitRequest();
     m_rules.setPresenter(m_presenter);
-    m_rules.setChangeListener(m_listener);
+    m_rules.setChangeListener(&m_listeners);
 
     if (!probe.shown)
         return refuse("no fight waits for a decision");

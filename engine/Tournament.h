@@ -32,11 +32,8 @@ public:
     }
     // Told at a start, a return to entry mode and the end of a tournament, and
     // (through the dialogs) after every live decision and back button.
-    void setChangeListener(ChangeListener *listener)
-    {
-        m_listener = listener;
-        m_rules.setChangeListener(listener);
-    }
+    void addChangeListener(ChangeListener *listener) { m_listeners.add(listener); }
+    void removeChangeListener(ChangeListener *listener) { m_listeners.remove(listener); }
 
     // The click of Button2. Returns when the tournament has ended or was abandoned.
     RunOutcome Button2Click();
@@ -89,7 +86,7 @@ private:
     RandomSource &m_random;
     FightRules m_rules;
     FightPresenter *m_presenter = nullptr;
-    ChangeListener *m_listener = nullptr;
+    ChangeListeners m_listeners;
     int m_replays = 0;     // replayed fights, counted for findWaitingFight()
     int m_resumeFinal = 0; // the final's button to press again on resume (2: the super final waited)
 };

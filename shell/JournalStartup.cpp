@@ -28,7 +28,7 @@ JournalStartup::JournalStartup(Program &program, const QString &folder)
     : m_program(program), m_journal(program.state, folder)
 {
     m_journal.setPrompter(&program.prompter);
-    program.tournament.setChangeListener(&m_journal);
+    program.tournament.addChangeListener(&m_journal);
     keepDocumentsInJournal(m_journal, program.protocol);
     // A normal end is the user's choice: nothing is left to restore.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_journal.remove(); });

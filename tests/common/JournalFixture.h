@@ -44,7 +44,7 @@ inline QByteArray runningJournal(int pullers = 8, int decisions = 5)
     h.fixDraw();
     h.state.TempName = QStringLiteral("abcde12345");
     MemoryJournal journal(h.state);
-    h.tournament.setChangeListener(&journal);
+    h.tournament.addChangeListener(&journal);
     QByteArray waiting;
     h.policy = [&](const Harness &hh, int) {
         if (hh.decisions.size() == decisions) {

@@ -314,7 +314,7 @@ void TestJournal::chosenQuitInADialogRemovesTheJournal()
     Harness h;
     h.addPullers(6);
     Journal journal(h.state, dir.path());
-    h.tournament.setChangeListener(&journal);
+    h.tournament.addChangeListener(&journal);
     bool existedInTheDialog = false;
     h.policy = [&](const Harness &hh, int) {
         if (hh.decisions.isEmpty())
@@ -335,7 +335,7 @@ void TestJournal::newTournamentStartsAFreshJournal()
     h.addPullers(4);
     h.fixDraw();
     Journal journal(h.state, dir.path());
-    h.tournament.setChangeListener(&journal);
+    h.tournament.addChangeListener(&journal);
     QCOMPARE(h.start(), RunOutcome::Finished);
     QCOMPARE(journal.stands(), EventStands::Over);
 
@@ -486,7 +486,7 @@ void TestJournal::yesRestoresAndGoesOnWritingTheSameJournal()
     QCOMPARE(journalsIn(dir.path()).size(), 1);
 
     // Resumed, every further decision goes into the same journal.
-    h.tournament.setChangeListener(&journal);
+    h.tournament.addChangeListener(&journal);
     int recordedThere = -1;
     h.policy = [&](const Harness &, int) {
         if (h.showings.size() == 1)

@@ -32,7 +32,7 @@ public:
     EnginePlay() : tournament(state, prompter, actions, random)
     {
         tournament.setPresenter(this);
-        tournament.setChangeListener(this);
+        tournament.addChangeListener(this);
     }
     void addPullers(int n)
     {

@@ -216,7 +216,7 @@ void TestResume::resumeAtEveryFight()
         Harness h(c.seed);
         h.addPullers(c.pullers);
         MemoryJournal journal(h.state);
-        h.tournament.setChangeListener(&journal);
+        h.tournament.addChangeListener(&journal);
         Recording rec = record(h, journal, c.seed * 7919u, 10);
         if (c.secondArm) {
             QCOMPARE(rec.outcome, RunOutcome::Finished);
@@ -254,7 +254,7 @@ void TestResume::superFinalWaitingComesBackAsSuperFinal()
     h.addPullers(6);
     h.fixDraw();
     MemoryJournal journal(h.state);
-    h.tournament.setChangeListener(&journal);
+    h.tournament.addChangeListener(&journal);
     QByteArray atSuperFinal;
     h.policy = [&](const Harness &hh, int stage) {
         if (stage == Stage::SuperFinal) {
@@ -284,7 +284,7 @@ void TestResume::resumeRefusesRecordsBeyondTheWaitingFight()
     h.addPullers(8);
     h.fixDraw();
     MemoryJournal journal(h.state);
-    h.tournament.setChangeListener(&journal);
+    h.tournament.addChangeListener(&journal);
     int shown = 0;
     QByteArray atThird;
     h.policy = [&](const Harness &, int) {
@@ -321,7 +321,7 @@ void TestResume::resumeRefusesA1stTourThatIsNotTheDraw()
     h.addPullers(6);
     h.fixDraw();
     MemoryJournal journal(h.state);
-    h.tournament.setChangeListener(&journal);
+    h.tournament.addChangeListener(&journal);
     QByteArray atSecond;
     h.policy = [&](const Harness &, int) {
         if (!h.decisions.isEmpty()) {
@@ -354,7 +354,7 @@ void TestResume::resumeKeepsTheRecords()
     h.addPullers(10);
     h.fixDraw();
     MemoryJournal journal(h.state);
-    h.tournament.setChangeListener(&journal);
+    h.tournament.addChangeListener(&journal);
     int decided = 0;
     QByteArray afterThree;
     h.policy = [&](const Harness &, int) {

@@ -151,7 +151,7 @@ public:
             if (!m_journal->holdsLock())
                 fail(QStringLiteral("journal: %1").arg(m_journal->lastError()));
             m_journal->setPrompter(&m_prompter);
-            m_tournament.setChangeListener(m_journal.get());
+            m_tournament.addChangeListener(m_journal.get());
         }
         if (m_journal)
             keepDocumentsInJournal(*m_journal, m_protocol);
