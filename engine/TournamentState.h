@@ -121,6 +121,7 @@ struct DialogTexts {
 };
 
 constexpr int StageCount = 10;   // stages 1..10
+constexpr int TourCount = 7;     // stages 1..7 are the tours
 constexpr int FightSlots = 32;   // fight slots per stage
 constexpr int TableRows = 33;    // rows 0..32 of the snapshot and draw arrays
 constexpr int MaxPullers = 32;
@@ -173,15 +174,17 @@ public:
     bool isOneArmEvent() const;
 
     // --- Counters of the running tour (index t = tour number) ---
-    std::array<int, 8> GroupACount{};
-    std::array<int, 8> GroupBCount{};
+    // A tour counts into the next tour's entry t + 1, the 7th Tour into entry 8
+    // (never read).
+    std::array<int, TourCount + 2> GroupACount{};
+    std::array<int, TourCount + 2> GroupBCount{};
     int CarryA = 0;
     int CarryB = 0;
     int NoCarry = 0;
     int LastFightIndex = 0;
     int FightIndex = 0;
-    std::array<int, 8> PairLine{};
-    std::array<int, 8> InGroupA{};
+    std::array<int, TourCount + 1> PairLine{};
+    std::array<int, TourCount + 1> InGroupA{};
 
     // --- Recorded results and undo (index s = stage 1..10) ---
     int recorded(int stage, int fight) const;

@@ -29,6 +29,12 @@ static_assert(std::size(ControlNames) == ControlCount, "every control of the win
 
 const char *const StandsNames[] = {"entry", "running", "between-arms", "over"};
 
+// GroupACount and GroupBCount are kept for indexes 0..7, as journals have
+// always held them; the state's entry 8 (counted by the 7th Tour, never read)
+// is not kept.
+constexpr size_t JournalTourCounters = 8;
+static_assert(JournalTourCounters <= size_t(TourCount + 2));
+
 QString columnKey(int number) { return QStringLiteral("RichEdit%1").arg(number); }
 
 QByteArray checksumOf(const QJsonObject &payload)
@@ -48,10 +54,10 @@ QJsonArray textsJson(const QStringList &texts)
 }
 
 template <size_t N>
-QJsonArray intsJson(const std::array<int, N> &values, size_t from = 0)
+QJsonArray intsJson(const std::array<int, N> &values, size_t from = 0, size_t to = N)
 {
     QJsonArray a;
-    for (size_t i = from; i < N; ++i)
+    for (size_t i = from; i < to; ++i)
         a.append(values[i]);
     return a;
 }
@@ -108,8 +114,8 @@ QJsonObject payloadJson(const TournamentState &s, EventStands stands, const QJso
         {QStringLiteral("PullerCount"), s.PullerCount},
         {QStringLiteral("columns"), columns},
         {QStringLiteral("tour"),
-         QJsonObject{{QStringLiteral("GroupACount"), intsJson(s.GroupACount)},
-                     {QStringLiteral("GroupBCount"), intsJson(s.GroupBCount)},
+         QJsonObject{{QStringLiteral("GroupACount"), intsJson(s.GroupACount, 0, JournalTourCounters)},
+                     {QStringLiteral("GroupBCount"), intsJson(s.GroupBCount, 0, JournalTourCounters)},
                      {QStringLiteral("CarryA"), s.CarryA},
                      {QStringLiteral("CarryB"), s.CarryB},
                      {QStringLiteral("NoCarry"), s.NoCarry},
@@ -231,24 +237,24 @@ public:
         return out;
     }
     QStringList texts(const QJsonObject &in, const char *key) { return texts(in.value(QLatin1String(key)), QLatin1String(key)); }
-    // An array of exactly N - from integers into values[from..N).
+    // An array of exactly to - from integers into values[from..to).
     template <size_t N>
     void integers(const QJsonValue &v, const QString &field, std::array<int, N> &values, int min, int max,
-                  size_t from = 0)
+                  size_t from = 0, size_t to = N)
     {
         const QJsonArray a = v.toArray();
-        if (!v.isArray() || size_t(a.size()) != N - from) {
+        if (!v.isArray() || size_t(a.size()) != to - from) {
             fail(field);
             return;
         }
-        for (size_t i = from; i < N; ++i)
+        for (size_t i = from; i < to; ++i)
             values[i] = integer(a.at(qsizetype(i - from)), field, min, max);
     }
     template <size_t N>
     void integers(const QJsonObject &in, const char *key, std::array<int, N> &values, int min, int max,
-                  size_t from = 0)
+                  size_t from = 0, size_t to = N)
     {
-        integers(in.value(QLatin1String(key)), QLatin1String(key), values, min, max, from);
+        integers(in.value(QLatin1String(key)), QLatin1String(key), values, min, max, from, to);
     }
 
 private:
@@ -345,8 +351,8 @@ JournalCheck readPayload(const QJsonObject &p, JournalContents &out)
         r.fail(QStringLiteral("PullerCount"));
 
     const QJsonObject tour = r.object(p, "tour");
-    r.integers(tour, "GroupACount", s.GroupACount, IntMin, IntMax);
-    r.integers(tour, "GroupBCount", s.GroupBCount, IntMin, IntMax);
+    r.integers(tour, "GroupACount", s.GroupACount, IntMin, IntMax, 0, JournalTourCounters);
+    r.integers(tour, "GroupBCount", s.GroupBCount, IntMin, IntMax, 0, JournalTourCounters);
     s.CarryA = r.integer(tour, "CarryA", 0, 1);
     s.CarryB = r.integer(tour, "CarryB", 0, 1);
     s.NoCarry = r.integer(tour, "NoCarry", 0, 1);
