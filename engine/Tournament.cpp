@@ -1,6 +1,7 @@
 #include "engine/Tournament.h"
 
 #include "engine/Captions.h"
+#include "engine/TourTable.h"
 
 #include <QRandomGenerator>
 
@@ -11,18 +12,6 @@ using RE = RichEdit;
 namespace {
 
 constexpr int ExchangeSteps = 5000;
-
-// Group A and Group B columns of tours 2..5 and where their carried lines go.
-struct TourColumns {
-    RE groupA, groupB, nextA, nextB;
-};
-const TourColumns Columns[6] = {
-    {}, {},
-    {RE::RichEdit8, RE::RichEdit9, RE::RichEdit10, RE::RichEdit11},
-    {RE::RichEdit10, RE::RichEdit11, RE::RichEdit12, RE::RichEdit13},
-    {RE::RichEdit12, RE::RichEdit13, RE::RichEdit14, RE::RichEdit15},
-    {RE::RichEdit14, RE::RichEdit15, RE::RichEdit18, RE::RichEdit16},
-};
 
 } // namespace
 
@@ -269,120 +258,105 @@ Tournament::PassEnd Tournament::pass()
     s.CarryA = s.CarryB = s.NoCarry = 0;
 
     // 1st Tour: with an odd field the last drawn puller goes on without a fight.
+    const TourRule &first = tourRule(Stage::FirstTour);
     if (n % 2 == 1) {
-        s.AppendBlack(RE::RichEdit8, s.line(RE::RichEdit7, n - 1));
+        s.AppendBlack(first.nextA, s.line(first.groupA, n - 1));
         s.GroupACount[2] = 1;
     }
     s.PairLine[1] = -2;
     s.FightIndex = 0;
-    PassEnd end = tourFights(1, n / 2);
-    if (end != PassEnd::Completed)
-        return end;
+    PassEnd end = tourFights(Stage::FirstTour, n / 2);
 
-    for (int t = 2; t <= 5; ++t) {
-        prepareTour(t);
-        end = tourFights(t, s.LastFightIndex + 1);
-        if (end != PassEnd::Completed)
-            return end;
-    }
+    for (int t = Stage::FirstTour + 1; t <= TourCount && end == PassEnd::Completed; ++t)
+        end = tourFights(t, prepareTour(t));
 
-    // 6th Tour: Group B only; a Group A puller may wait in the final column.
-    s.GroupACount[7] = 0;
-    s.GroupBCount[7] = 0;
-    s.CarryA = s.CarryB = 0;
-    if (s.GroupACount[6] % 2 == 1) {
-        s.GroupACount[7] = 1;
-        s.CarryA = 1;
-    }
-    if (s.GroupBCount[6] % 2 == 1) {
-        s.AppendBlack(RE::RichEdit17, s.line(RE::RichEdit16, s.GroupBCount[6] - 1));
-        s.GroupBCount[7] += 1;
-        s.CarryB = 1;
-    }
-    s.NoCarry = (s.CarryA == 0 && s.CarryB == 0) ? 1 : 0;
-    s.LastFightIndex = (s.GroupACount[6] + s.GroupBCount[6]) / 2 - s.CarryA - s.CarryB - s.NoCarry;
-    s.PairLine[6] = -2;
-    s.FightIndex = 0;
-    end = tourFights(6, s.LastFightIndex + 1);
-    if (end != PassEnd::Completed)
-        return end;
-
-    // 7th Tour.
-    s.CarryA = s.CarryB = 0;
-    if (s.GroupACount[7] % 2 == 1)
-        s.CarryA = 1;
-    if (s.GroupBCount[7] % 2 == 1) {
-        s.AppendBlack(RE::RichEdit19, s.line(RE::RichEdit17, s.GroupBCount[7] - 1));
-        s.CarryB = 1;
-    }
-    s.NoCarry = (s.CarryA == 0 && s.CarryB == 0) ? 1 : 0;
-    s.PairLine[7] = -2;
-    s.FightIndex = 0;
-    end = tourFights(7, (s.GroupACount[7] + s.GroupBCount[7]) / 2 - s.CarryA - s.CarryB - s.NoCarry + 1);
-    if (end != PassEnd::Completed)
-        return end;
-
-    end = semifinal();
-    if (end != PassEnd::Completed)
-        return end;
-    return final();
+    if (end == PassEnd::Completed)
+        end = semifinal();
+    if (end == PassEnd::Completed)
+        end = final();
+    return end;
 }
 
-void Tournament::prepareTour(int t)
+int Tournament::prepareTour(int t)
 {
     TournamentState &s = m_state;
-    const TourColumns &cols = Columns[t];
+    const TourRule &rule = tourRule(t);
     const int a = s.GroupACount[t];
     const int b = s.GroupBCount[t];
     s.GroupACount[t + 1] = 0;
     s.GroupBCount[t + 1] = 0;
     s.CarryA = s.CarryB = 0;
     if (a % 2 == 1) {
-        s.AppendBlack(cols.nextA, s.line(cols.groupA, a - 1));
+        if (rule.ownGroupAColumn)
+            s.AppendBlack(rule.nextA, s.line(rule.groupA, a - 1));
         s.GroupACount[t + 1] += 1;
         s.CarryA = 1;
     }
     if (b % 2 == 1) {
-        s.AppendBlack(cols.nextB, s.line(cols.groupB, b - 1));
+        s.AppendBlack(rule.nextB, s.line(rule.groupB, b - 1));
         s.GroupBCount[t + 1] += 1;
         s.CarryB = 1;
     }
     s.NoCarry = (s.CarryA == 0 && s.CarryB == 0) ? 1 : 0;
     s.PairLine[t] = -2;
-    s.LastFightIndex = (a + b) / 2 - s.CarryA - s.CarryB - s.NoCarry;
     s.FightIndex = 0;
+    // a div 2 + b div 2 fights: the Group A pairs, then the Group B pairs.
+    const int fights = (a + b) / 2 - s.CarryA - s.CarryB - s.NoCarry + 1;
+    if (!rule.keepsLastFightIndex)
+        s.LastFightIndex = fights - 1;
+    return fights;
+}
+
+bool Tournament::replayRecorded(int stage)
+{
+    TournamentState &s = m_state;
+    const int button = s.recorded(stage, s.FightIndex);
+    if (button == 0)
+        return false;
+    s.ReplayMode = 1;
+    ++m_replays;
+    m_rules.replay(stage, button);
+    s.FightIndex += 1;
+    s.ReplayMode = 0;
+    return true;
+}
+
+bool Tournament::waitsLive(int stage, int limit) const
+{
+    const TournamentState &s = m_state;
+    if (s.FightIndex >= limit || s.recorded(stage, s.FightIndex) != 0)
+        return false;
+    // A fight reopened in a later stage: this one stays as replayed.
+    for (int k = stage + 1; k <= StageCount; ++k) {
+        if (s.UndoInStage[k] == 1)
+            return false;
+    }
+    return true;
 }
 
 Tournament::PassEnd Tournament::tourFights(int t, int limit)
 {
     TournamentState &s = m_state;
-    const int stage = t;
     while (s.FightIndex < limit) {
         s.PairLine[t] += 2;
         if (s.RestartRequested == 1)
             break;
-        if (s.recorded(stage, s.FightIndex) != 0) {
-            s.ReplayMode = 1;
-            ++m_replays;
-            m_rules.replay(stage, s.recorded(stage, s.FightIndex));
-            s.FightIndex += 1;
-            s.ReplayMode = 0;
-            if (s.LastShownFight[stage] == s.FightIndex + 1 && s.UndoInStage[stage] == 1
-                && s.UndoAtStageEnd[stage] == 0)
+        if (replayRecorded(t)) {
+            // The reopened fight comes live in this same iteration: keep
+            // PairLine = 2 x FightIndex for it, whether it was reopened inside
+            // the tour or from the first fight of the next one.
+            if (s.LastShownFight[t] == s.FightIndex + 1 && s.UndoInStage[t] == 1 && s.UndoAtStageEnd[t] == 0)
                 s.PairLine[t] += 2;
-            if (s.FightIndex == s.LastShownFight[stage] && s.UndoAtStageEnd[stage] == 1)
+            if (s.FightIndex == s.LastShownFight[t] && s.UndoAtStageEnd[t] == 1)
                 s.PairLine[t] += 2;
         }
-        bool laterUndo = false;
-        for (int k = stage + 1; k <= StageCount; ++k)
-            laterUndo = laterUndo || s.UndoInStage[k] == 1;
-        if (s.recorded(stage, s.FightIndex) != 0 || laterUndo || s.FightIndex >= limit)
+        if (!waitsLive(t, limit))
             continue;
 
-        switch (m_rules.showLive(stage)) {
+        switch (m_rules.showLive(t)) {
         case DialogResult::Ok:
             s.FightIndex += 1;
-            if (stage == Stage::FirstTour && s.ReturnToEntry == 1) {
+            if (t == Stage::FirstTour && s.ReturnToEntry == 1) {
                 returnToEntryMode();
                 notify(ChangeListener::Change::ReturnToEntry);
                 return PassEnd::Entry;
@@ -407,15 +381,8 @@ Tournament::PassEnd Tournament::semifinal()
     while (s.FightIndex < 1) {
         if (s.RestartRequested == 1)
             break;
-        if (s.recorded(Stage::Semifinal, s.FightIndex) != 0) {
-            s.ReplayMode = 1;
-            ++m_replays;
-            m_rules.replay(Stage::Semifinal, s.recorded(Stage::Semifinal, s.FightIndex));
-            s.FightIndex += 1;
-            s.ReplayMode = 0;
-        }
-        if (s.recorded(Stage::Semifinal, s.FightIndex) != 0 || s.UndoInStage[Stage::Final] == 1
-            || s.UndoInStage[Stage::SuperFinal] == 1 || s.FightIndex >= 1)
+        replayRecorded(Stage::Semifinal);
+        if (!waitsLive(Stage::Semifinal, 1))
             continue;
         const DialogResult r = m_rules.showLive(Stage::Semifinal);
         if (r == DialogResult::Ok)
@@ -535,7 +502,7 @@ void Tournament::prepareResumePass(const WaitingFight &waiting)
     // The waiting fight follows a replayed one in the same iteration of its
     // tour: mark it as a back button of the semifinal marks the fight it
     // reopens, so that the run loop keeps PairLine = 2 x FightIndex for it.
-    if (waiting.stage >= Stage::FirstTour && waiting.stage <= Stage::SeventhTour && waiting.fight > 0) {
+    if (isTour(waiting.stage) && waiting.fight > 0) {
         s.LastShownFight[waiting.stage] = waiting.fight;
         s.UndoInStage[waiting.stage] = 1;
         s.UndoAtStageEnd[waiting.stage] = 1;
