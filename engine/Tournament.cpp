@@ -356,7 +356,7 @@ Tournament::PassEnd Tournament::tourFights(int t, int limit)
         switch (m_rules.showLive(t)) {
         case DialogResult::Ok:
             s.FightIndex += 1;
-            if (t == Stage::FirstTour && s.ReturnToEntry == 1) {
+            if (tourRule(t).firstStage && s.ReturnToEntry == 1) {
                 returnToEntryMode();
                 notify(ChangeListener::Change::ReturnToEntry);
                 return PassEnd::Entry;
