@@ -71,8 +71,8 @@ void FightRules::show(int stage)
     } else {
         return;
     }
-    if (s.ReplayMode == 0)
-        s.LastShownFight[stage] = s.FightIndex;
+    if (!s.undo.ReplayMode)
+        s.undo.LastShownFight[stage] = s.tour.FightIndex;
 }
 
 void FightRules::showTour(int t)
@@ -84,7 +84,7 @@ void FightRules::showTour(int t)
     d.label1 = caption(Text::Fight, en);
     d.label2 = caption(Text::NextPair, en);
 
-    const int p = s.PairLine[t];
+    const int p = s.tour.PairLine[t];
     if (rule.everyPuller) {
         d.caption = tourCaption(t, true, en);
         d.button1 = s.line(rule.groupA, p);
@@ -99,8 +99,8 @@ void FightRules::showTour(int t)
         return;
     }
 
-    const int a = s.GroupACount[t];
-    const int c = s.CarryA;
+    const int a = s.tour.GroupACount[t];
+    const int c = s.tour.CarryA;
     const bool groupA = p < a - c - 1;
     if (groupA) {
         d.caption = tourCaption(t, true, en);
@@ -112,7 +112,7 @@ void FightRules::showTour(int t)
         d.button2 = s.line(rule.groupB, p + c - a + 1);
     }
     if (rule.inGroupA)
-        s.InGroupA[t] = groupA ? 1 : 0;
+        s.tour.InGroupA[t] = groupA ? 1 : 0;
 
     // The next pair: the rules apply in order, a later one overwriting.
     if (p + 3 < a - c) {
@@ -123,7 +123,7 @@ void FightRules::showTour(int t)
         d.label3 = s.line(rule.groupB, p + c - a + 2);
         d.label4 = s.line(rule.groupB, p + c - a + 3);
     }
-    const bool lastFight = rule.keepsLastFightIndex || p + 3 >= 2 * s.LastFightIndex + 2;
+    const bool lastFight = rule.keepsLastFightIndex || p + 3 >= 2 * s.tour.LastFightIndex + 2;
     if (lastFight) {
         d.label3 = s.line(rule.nextPair, 0);
         d.label4 = rule.nextPairDashes ? QStringLiteral("--") : s.line(rule.nextPair, 1);
@@ -147,7 +147,7 @@ DialogResult FightRules::decide(int stage, bool firstWon)
     } else if (stage == Stage::Semifinal) {
         s.AppendBlack(RE::RichEdit18, winner);
         s.SetPlace(loser, QStringLiteral("3"));
-        if (s.ReplayMode == 0)
+        if (!s.undo.ReplayMode)
             s.setRecorded(Stage::Semifinal, 0, firstWon ? 1 : 2);
         notify(ChangeListener::Change::Decision);
     } else if (stage == Stage::Final) {
@@ -180,19 +180,19 @@ void FightRules::decideTour(int t, bool firstWon)
     const DialogTexts &d = s.dialog(t);
     const QString w = firstWon ? d.button1 : d.button2;
     const QString l = firstWon ? d.button2 : d.button1;
-    const int a = s.GroupACount[t];
-    const int b = s.GroupBCount[t];
+    const int a = s.tour.GroupACount[t];
+    const int b = s.tour.GroupBCount[t];
 
-    const bool groupA = rule.everyPuller || (rule.inGroupA && s.InGroupA[t] == 1);
+    const bool groupA = rule.everyPuller || (rule.inGroupA && s.tour.InGroupA[t] == 1);
     if (groupA) {
         if (isGroupAFinal(rule.groupAFinal, a)) {
             // The last Group A fight: the champion waits in the final.
             s.AppendBlack(RE::RichEdit18, w);
             s.AppendBlack(RE::RichEdit19, l);
         } else {
-            s.GroupACount[t + 1] += 1;
+            s.tour.GroupACount[t + 1] += 1;
             s.AppendShaded(rule.nextA, w);
-            s.GroupBCount[t + 1] += 1;
+            s.tour.GroupBCount[t + 1] += 1;
             s.AppendShaded(rule.nextB, l);
         }
     } else {
@@ -200,7 +200,7 @@ void FightRules::decideTour(int t, bool firstWon)
             s.AppendBlack(RE::RichEdit19, w);
             s.SetPlace(l, QStringLiteral("4"));
         } else if (b != 2 || a == 3) {
-            s.GroupBCount[t + 1] += 1;
+            s.tour.GroupBCount[t + 1] += 1;
             if (rule.groupBShaded)
                 s.AppendShaded(rule.nextB, w);
             else
@@ -211,32 +211,32 @@ void FightRules::decideTour(int t, bool firstWon)
         if (rule.recordsFifthSixth)
             recordFifthSixth(t, w, l);
     }
-    if (s.ReplayMode == 0)
-        s.setRecorded(t, s.FightIndex, firstWon ? 1 : 2);
+    if (!s.undo.ReplayMode)
+        s.setRecorded(t, s.tour.FightIndex, firstWon ? 1 : 2);
     notify(ChangeListener::Change::Decision);
 }
 
 void FightRules::recordFifthSixth(int t, const QString &w, const QString &l)
 {
     TournamentState &s = m_state;
-    const int a = s.GroupACount[t];
-    const int b = s.GroupBCount[t];
-    const int c = s.CarryA;
-    const int p = s.PairLine[t];
+    const int a = s.tour.GroupACount[t];
+    const int b = s.tour.GroupBCount[t];
+    const int c = s.tour.CarryA;
+    const int p = s.tour.PairLine[t];
     if (b == 4) {
         if (p == a - c) {
-            s.FifthSixthWinner1 = w;
-            s.FifthSixthLoser1 = l;
+            s.fifthSixth.FifthSixthWinner1 = w;
+            s.fifthSixth.FifthSixthLoser1 = l;
         } else if (p == a - c + 2) {
-            s.FifthSixthWinner2 = w;
-            s.FifthSixthLoser2 = l;
+            s.fifthSixth.FifthSixthWinner2 = w;
+            s.fifthSixth.FifthSixthLoser2 = l;
         }
     } else if (b == 3) {
-        s.FifthSixthWinner1 = w;
-        s.FifthSixthLoser1 = l;
+        s.fifthSixth.FifthSixthWinner1 = w;
+        s.fifthSixth.FifthSixthLoser1 = l;
         // The puller carried on at the tour's start is looked up in the pair
         // of the previous tour's Group B column that he won.
-        const int first = carriedPairLine(tourRule(t), s.GroupBCount[t - 1]);
+        const int first = carriedPairLine(tourRule(t), s.tour.GroupBCount[t - 1]);
         if (first < 0)
             return;
         const QString x = s.line(tourRule(t).groupB, 2);
@@ -244,11 +244,11 @@ void FightRules::recordFifthSixth(int t, const QString &w, const QString &l)
         const QString one = s.line(previousB, first);
         const QString two = s.line(previousB, first + 1);
         if (x == one) {
-            s.FifthSixthWinner2 = one;
-            s.FifthSixthLoser2 = two;
+            s.fifthSixth.FifthSixthWinner2 = one;
+            s.fifthSixth.FifthSixthLoser2 = two;
         } else if (x == two) {
-            s.FifthSixthWinner2 = two;
-            s.FifthSixthLoser2 = one;
+            s.fifthSixth.FifthSixthWinner2 = two;
+            s.fifthSixth.FifthSixthLoser2 = one;
         }
     }
 }
@@ -272,13 +272,13 @@ void FightRules::FinalPlacing(const QString &winner, const QString &loser)
         if (!name.isEmpty())
             s.SetPlace(name, QString::fromLatin1(text));
     };
-    if (holdsFourth(s.FifthSixthWinner1)) {
-        place(s.FifthSixthLoser1, "6");
-        place(s.FifthSixthLoser2, "5");
+    if (holdsFourth(s.fifthSixth.FifthSixthWinner1)) {
+        place(s.fifthSixth.FifthSixthLoser1, "6");
+        place(s.fifthSixth.FifthSixthLoser2, "5");
     }
-    if (holdsFourth(s.FifthSixthWinner2)) {
-        place(s.FifthSixthLoser2, "6");
-        place(s.FifthSixthLoser1, "5");
+    if (holdsFourth(s.fifthSixth.FifthSixthWinner2)) {
+        place(s.fifthSixth.FifthSixthLoser2, "6");
+        place(s.fifthSixth.FifthSixthLoser1, "5");
     }
 
     TextColumn &scores = s.column(RE::RichEdit21);
@@ -299,15 +299,15 @@ DialogResult FightRules::button3Click(int stage)
 
 void FightRules::clearUndoFlags()
 {
-    m_state.UndoInStage.fill(0);
-    m_state.UndoAtStageEnd.fill(0);
+    m_state.undo.UndoInStage.fill(false);
+    m_state.undo.UndoAtStageEnd.fill(false);
 }
 
 DialogResult FightRules::back(int stage)
 {
     TournamentState &s = m_state;
     if (returnsToEntry(stage)) {
-        s.ReturnToEntry = 1;
+        s.flags.ReturnToEntry = true;
         return DialogResult::Ok;
     }
     if (isTour(stage)) {
@@ -321,9 +321,9 @@ DialogResult FightRules::back(int stage)
             s.setRecorded(Stage::Semifinal, 0, 0);
         } else if (stage == Stage::Semifinal) {
             for (int t = TourCount; t >= Stage::FirstTour; --t) {
-                if (s.recorded(t, s.LastShownFight[t]) != 0) {
+                if (s.recorded(t, s.undo.LastShownFight[t]) != 0) {
                     target = t;
-                    s.setRecorded(t, s.LastShownFight[t], 0);
+                    s.setRecorded(t, s.undo.LastShownFight[t], 0);
                     break;
                 }
             }
@@ -333,12 +333,12 @@ DialogResult FightRules::back(int stage)
         }
         clearUndoFlags();
         if (target > 0) {
-            s.UndoInStage[target] = 1;
-            s.UndoAtStageEnd[target] = 1;
+            s.undo.UndoInStage[target] = true;
+            s.undo.UndoAtStageEnd[target] = true;
         }
     }
     s.ClearPlaces();
-    s.RestartRequested = 1;
+    s.undo.RestartRequested = true;
     notify(ChangeListener::Change::Back);
     return DialogResult::Ok;
 }
@@ -346,22 +346,22 @@ DialogResult FightRules::back(int stage)
 void FightRules::backTour(int t)
 {
     TournamentState &s = m_state;
-    if (s.LastShownFight[t] == 0 && !tourRule(t).firstStage) {
+    if (s.undo.LastShownFight[t] == 0 && !tourRule(t).firstStage) {
         // The first fight of the tour: reopen the last shown fight of the tour before.
         s.setRecorded(t, 0, 0);
-        s.setRecorded(t - 1, s.LastShownFight[t - 1], 0);
+        s.setRecorded(t - 1, s.undo.LastShownFight[t - 1], 0);
         for (int k = 1; k <= t - 2; ++k)
-            s.UndoInStage[k] = 0;
-        s.UndoInStage[t - 1] = 1;
-        s.UndoInStage[t] = 0;
-        s.UndoAtStageEnd.fill(0);
-        s.UndoAtStageEnd[t - 1] = 1;
+            s.undo.UndoInStage[k] = false;
+        s.undo.UndoInStage[t - 1] = true;
+        s.undo.UndoInStage[t] = false;
+        s.undo.UndoAtStageEnd.fill(false);
+        s.undo.UndoAtStageEnd[t - 1] = true;
     } else {
-        s.setRecorded(t, s.FightIndex - 1, 0);
+        s.setRecorded(t, s.tour.FightIndex - 1, 0);
         for (int k = 1; k <= t - 1; ++k)
-            s.UndoInStage[k] = 0;
-        s.UndoInStage[t] = 1;
-        s.UndoAtStageEnd.fill(0);
+            s.undo.UndoInStage[k] = false;
+        s.undo.UndoInStage[t] = true;
+        s.undo.UndoAtStageEnd.fill(false);
     }
 }
 
@@ -371,13 +371,13 @@ bool FightRules::returnsToEntry(int stage) const
 {
     // The first stage with no fight decided in this pass: a decision of it
     // counts a loser into the next tour's Group B.
-    return isTour(stage) && tourRule(stage).firstStage && m_state.GroupBCount[stage + 1] <= 0;
+    return isTour(stage) && tourRule(stage).firstStage && m_state.tour.GroupBCount[stage + 1] <= 0;
 }
 
 DialogResult FightRules::closeRequest(int stage)
 {
     if (returnsToEntry(stage)) {
-        m_state.ReturnToEntry = 1;
+        m_state.flags.ReturnToEntry = true;
         return DialogResult::Ok;
     }
     if (stage == Stage::SuperFinal)
@@ -404,7 +404,7 @@ void FightRules::notify(ChangeListener::Change change)
 {
     // A replay re-applies what is already recorded; only the scorer's own
     // clicks change the event.
-    if (m_listener && m_state.ReplayMode == 0)
+    if (m_listener && !m_state.undo.ReplayMode)
         m_listener->tournamentChanged(change);
 }
 
