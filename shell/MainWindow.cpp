@@ -5,6 +5,7 @@
 #include "engine/Tournament.h"
 #include "register/RatingSort.h"
 #include "register/RegisterCaptions.h"
+#include "shell/AboutDialog.h"
 #include "shell/ColumnView.h"
 #include "shell/ShellCaptions.h"
 
@@ -106,6 +107,11 @@ TForm1::TForm1(TournamentState &state, Prompter &prompter, QWidget *parent)
     setObjectName(QStringLiteral("TForm1"));
     buildWidgets();
     buildLayout();
+    // Help: the About box, in the language of the moment.
+    AboutArmscore = mainMenu(MainMenu::Help)->addAction(QString());
+    AboutArmscore->setObjectName(QStringLiteral("AboutArmscore"));
+    AboutArmscore->setMenuRole(QAction::AboutRole);
+    connect(AboutArmscore, &QAction::triggered, this, [this] { showAbout(this, m_state.english()); });
     FormCreate();
     refresh();
 }
@@ -539,6 +545,8 @@ void TForm1::refreshCaptions()
             m_menus[k]->setTitle(uiText(menuTitles[k], en));
     Reduct1->setText(uiText(UiText::MenuEdit, en));
     delete1->setText(uiText(UiText::MenuDelete, en));
+    if (AboutArmscore)
+        AboutArmscore->setText(uiText(UiText::MenuAbout, en));
 
     Label18->setText(en ? m_footer.creditEnglish : m_footer.creditRussian);
     Label18->setVisible(!Label18->text().isEmpty());

@@ -147,6 +147,7 @@ public:
     QMenu *PopupMenu1;
     QAction *Reduct1; // Edit
     QAction *delete1; // Delete
+    QAction *AboutArmscore = nullptr; // Help menu: the About box
 
 public slots:
     void Button1Click();

@@ -33,6 +33,31 @@ const QHash<UiText, Bilingual> &table()
         {UiText::MenuCompetition, {"&Competition", "&Соревнование"}},
         {UiText::MenuView, {"&View", "&Вид"}},
         {UiText::MenuHelp, {"&Help", "&Справка"}},
+        {UiText::MenuAbout, {"&About Armscore", "&О программе"}},
+        {UiText::AboutCaption, {"About Armscore", "О программе Armscore"}},
+        {UiText::AboutSummary,
+         {"The tournament program for the scorer at armwrestling competitions.",
+          "Программа судейского стола для соревнований по армрестлингу."}},
+        {UiText::AboutVersion, {"Version %1", "Версия %1"}},
+        {UiText::AboutLicence,
+         {"Free software under the GNU General Public License, version 3 or any later version "
+          "(GPL-3.0-or-later). It comes with ABSOLUTELY NO WARRANTY.",
+          "Свободная программа под лицензией GNU General Public License версии 3 или любой более "
+          "поздней версии (GPL-3.0-or-later). Поставляется БЕЗ КАКИХ-ЛИБО ГАРАНТИЙ."}},
+        {UiText::AboutLibraries, {"Libraries used:", "Используемые библиотеки:"}},
+        {UiText::CommandLineSummary,
+         {"Armscore, the tournament program for the scorer at armwrestling competitions.",
+          "Armscore, программа судейского стола для соревнований по армрестлингу."}},
+        {UiText::OptionHelp, {"Shows this help and ends.", "Показывает эту справку и завершает работу."}},
+        {UiText::OptionVersion, {"Shows the version and ends.", "Показывает версию и завершает работу."}},
+        {UiText::OptionShowAndQuit,
+         {"Shows the main window, closes it and ends at once, without asking and without the "
+          "event journal: a check that the program starts on this system (with "
+          "QT_QPA_PLATFORM=offscreen where there is no display).",
+          "Показывает главное окно, закрывает его и сразу завершает работу, ничего не спрашивая "
+          "и не трогая журнал событий: проверка, что программа запускается в этой системе (с "
+          "QT_QPA_PLATFORM=offscreen, где нет экрана)."}},
+        {UiText::UnexpectedArgument, {"Unexpected argument \"%1\".", "Лишний аргумент «%1»."}},
         // The English caption has always read so.
         {UiText::InfoCaption, {"Toutnament Info", "Информация о турнире"}},
         {UiText::InfoHeading, {"Enter Information About the Tournament", "Введите информацию о турнире"}},

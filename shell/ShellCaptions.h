@@ -32,6 +32,19 @@ enum class UiText {
     MenuCompetition,
     MenuView,
     MenuHelp,
+    MenuAbout,
+    // The About box
+    AboutCaption,
+    AboutSummary,
+    AboutVersion,   // "%1": the version
+    AboutLicence,
+    AboutLibraries,
+    // The command line (--help)
+    CommandLineSummary,
+    OptionHelp,
+    OptionVersion,
+    OptionShowAndQuit,
+    UnexpectedArgument, // "%1": the argument
     // Tournament Info dialog
     InfoCaption,
     InfoHeading,
