@@ -5,8 +5,8 @@ set(CPACK_PACKAGE_VENDOR "Armscore developers")
 set(CPACK_PACKAGE_CONTACT "Armscore developers <developers@armscore.org>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tournament program for the scorer at armwrestling competitions")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Armscore runs one weight class of an armwrestling competition on one arm,
+# The extended description; CPack puts the summary above it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Armscore runs one weight class of an armwrestling competition on one arm,
 or both arms of a double event: the entry of the pullers (by hand or from
 a list file), the random draw, the double-elimination bracket decided fight
 by fight with undo, places 1 to 6 with their scores, and the official
