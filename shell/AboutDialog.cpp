@@ -17,8 +17,8 @@ namespace armscore {
 
 namespace {
 
-// The libraries the program is built with, one line each. A library linked
-// by another part of the program adds its line where that part tells its own.
+// The libraries the program is built with, one line each; a part of the
+// program that links another library adds its line here.
 QStringList librariesUsed()
 {
     QStringList lines;
