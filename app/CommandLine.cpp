@@ -63,11 +63,11 @@ CommandLine readCommandLine(const QStringList &arguments, Pass pass)
     QCommandLineParser parser;
     // Single-dash words are whole options, as Qt's own (-platform, -reverse).
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(uiText(UiText::CommandLineSummary, en));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, uiText(UiText::OptionHelp, en));
+    parser.setApplicationDescription(caption(UiText::CommandLineSummary, en));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, caption(UiText::OptionHelp, en));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     uiText(UiText::OptionVersion, en));
-    const QCommandLineOption showAndQuit(QStringLiteral("show-and-quit"), uiText(UiText::OptionShowAndQuit, en));
+                                     caption(UiText::OptionVersion, en));
+    const QCommandLineOption showAndQuit(QStringLiteral("show-and-quit"), caption(UiText::OptionShowAndQuit, en));
     parser.addOptions({help, version, showAndQuit});
 
     const bool readable = parser.parse(arguments);
@@ -88,7 +88,7 @@ CommandLine readCommandLine(const QStringList &arguments, Pass pass)
         if (!readable)
             error = parser.errorText();
         else if (!parser.positionalArguments().isEmpty())
-            error = uiText(UiText::UnexpectedArgument, en).arg(parser.positionalArguments().first());
+            error = caption(UiText::UnexpectedArgument, en).arg(parser.positionalArguments().first());
         if (!error.isEmpty()) {
             print(stderr, QStringLiteral("armscore: %1\n").arg(error));
             line.exitStatus = 2;

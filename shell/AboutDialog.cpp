@@ -33,9 +33,9 @@ QStringList librariesUsed()
 QString aboutText(bool english)
 {
     QStringList lines;
-    lines << QStringLiteral("Armscore") << uiText(UiText::AboutVersion, english).arg(QLatin1String(ArmscoreVersion))
-          << QString() << uiText(UiText::AboutSummary, english) << QString()
-          << uiText(UiText::AboutLicence, english) << QString() << uiText(UiText::AboutLibraries, english);
+    lines << QStringLiteral("Armscore") << caption(UiText::AboutVersion, english).arg(QLatin1String(ArmscoreVersion))
+          << QString() << caption(UiText::AboutSummary, english) << QString()
+          << caption(UiText::AboutLicence, english) << QString() << caption(UiText::AboutLibraries, english);
     for (const QString &library : librariesUsed())
         lines << QStringLiteral("    ") + library;
     return lines.join(QLatin1Char('\n'));
@@ -44,7 +44,7 @@ QString aboutText(bool english)
 AboutDialog::AboutDialog(bool english, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(uiText(UiText::AboutCaption, english));
+    setWindowTitle(caption(UiText::AboutCaption, english));
 
     AboutText = new QLabel(aboutText(english), this);
     AboutText->setObjectName(QStringLiteral("AboutText"));
@@ -54,7 +54,7 @@ AboutDialog::AboutDialog(bool english, QWidget *parent) : QDialog(parent)
     AboutText->setMinimumWidth(AboutText->fontMetrics().averageCharWidth() * 60);
 
     auto *buttons = new QDialogButtonBox(this);
-    AboutOk = buttons->addButton(uiText(UiText::ButtonOk, english), QDialogButtonBox::AcceptRole);
+    AboutOk = buttons->addButton(caption(UiText::ButtonOk, english), QDialogButtonBox::AcceptRole);
     AboutOk->setObjectName(QStringLiteral("AboutOk"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 

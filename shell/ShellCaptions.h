@@ -68,6 +68,6 @@ enum class UiText {
     ButtonNo,
 };
 
-QString uiText(UiText t, bool english);
+QString caption(UiText t, bool english);
 
 } // namespace armscore
