@@ -42,6 +42,7 @@ enum class Text {
     ExitCaption,
     TooFewPullers,
     TooManyPullers,
+    TeamMatePairs, // %1: pairs of one team the separated draw could not avoid
     UnsavedQuestion,
     UnsavedCaption,
     // Shared by the register, the documents and the window

@@ -1,6 +1,7 @@
 #include "engine/Tournament.h"
 
 #include "engine/Captions.h"
+#include "engine/TeamsApartDraw.h"
 
 #include <QRandomGenerator>
 
@@ -194,11 +195,19 @@ void Tournament::draw()
         s.DrawOrder.clear();
         for (int r = 0; r < n; ++r)
             s.DrawOrder.append(s.line(RE::RichEdit1, r));
-        for (int step = 0; step < ExchangeSteps; ++step) {
-            const int i = m_random.bounded(n);
-            const int j = m_random.bounded(n);
-            if (i != j)
-                s.DrawOrder.swapItemsAt(i, j);
+        int teamPairs = 0;
+        if (s.KeepTeamsApart) {
+            const TeamsApartDraw apart =
+                drawTeamsApart(s.DrawOrder, s.column(RE::RichEdit3).texts().mid(0, n), m_random);
+            s.DrawOrder = apart.names;
+            teamPairs = apart.teamPairs;
+        } else {
+            for (int step = 0; step < ExchangeSteps; ++step) {
+                const int i = m_random.bounded(n);
+                const int j = m_random.bounded(n);
+                if (i != j)
+                    s.DrawOrder.swapItemsAt(i, j);
+            }
         }
         for (int r = 0; r < n; ++r) {
             const QString name = s.line(RE::RichEdit1, r);
@@ -209,6 +218,8 @@ void Tournament::draw()
         }
         for (int k = 0; k < n; ++k)
             s.AppendShaded(RE::RichEdit7, s.DrawOrder[k]);
+        if (teamPairs > 0)
+            m_prompter.information(s.ApplicationTitle, caption(Text::TeamMatePairs, s.english()).arg(teamPairs));
     } else {
         for (int k = 0; k < n; ++k)
             s.AppendShaded(RE::RichEdit7, s.line(RE::RichEdit1, s.DrawIndex[k]));

@@ -166,6 +166,7 @@ public:
     // --- Participant table and tournament information ---
     int PullerCount = 0;
     QString EventType, WeightClass, Arm, EventName, Venue, EventDate, TableNumber;
+    int KeepTeamsApart = 0; // 1: the 1st Tour draw keeps team-mates apart
     int EnglishUi = 0;
     bool english() const { return EnglishUi != 0; }
     bool isDoubleEvent() const;
