@@ -1,7 +1,9 @@
 // The run loop's costs: a whole 32-puller tournament, and the deepest replay
-// (a back button in the super final rebuilds the whole bracket).
+// (a back button in the super final rebuilds the whole bracket). The draw's
+// costs: the exchange steps, and the draw that keeps team-mates apart.
 
 #include "engine/Interfaces.h"
+#include "engine/TeamsApartDraw.h"
 #include "engine/Tournament.h"
 #include "engine/TournamentState.h"
 #include "register/RatingSort.h"
@@ -10,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <vector>
 
 using namespace armscore;
 
@@ -104,5 +107,39 @@ void BM_ReplayDeepestUndo32(benchmark::State &bs)
     }
 }
 BENCHMARK(BM_ReplayDeepestUndo32)->Unit(benchmark::kMicrosecond);
+
+// The 1st Tour draw of 32 pullers as the start makes it, from the seeded
+// source: the 5000 exchange steps, or with team-mates kept apart.
+void drawBench(benchmark::State &bs, const std::vector<int> &teamSizes)
+{
+    Setup setup;
+    int row = 0;
+    for (size_t t = 0; t < teamSizes.size(); ++t) {
+        for (int i = 0; i < teamSizes[t]; ++i)
+            setup.s.column(RichEdit::RichEdit3).setText(row++, QStringLiteral("Club\u00a0%1").arg(t + 1));
+    }
+    setup.s.KeepTeamsApart = teamSizes.empty() ? 0 : 1;
+    for (auto _ : bs) {
+        setup.s.LastDrawCount = -1;
+        setup.s.column(RichEdit::RichEdit7).clear();
+        setup.t.draw();
+        benchmark::DoNotOptimize(setup.s.DrawOrder);
+    }
+}
+
+void BM_Draw32(benchmark::State &bs) { drawBench(bs, {}); }
+BENCHMARK(BM_Draw32)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawApart32(benchmark::State &bs) { drawBench(bs, {8, 8, 8, 8}); }
+BENCHMARK(BM_DrawApart32)->Unit(benchmark::kMicrosecond);
+
+// One team of 24: 8 pairs of it are unavoidable; a repeated plain draw would
+// almost never hit the fewest.
+void BM_DrawApart32DominantTeam(benchmark::State &bs) { drawBench(bs, {24, 3, 3, 2}); }
+BENCHMARK(BM_DrawApart32DominantTeam)->Unit(benchmark::kMicrosecond);
+
+// Seven teams of different sizes: the most shapes to count.
+void BM_DrawApart32MixedTeams(benchmark::State &bs) { drawBench(bs, {8, 7, 6, 5, 3, 2, 1}); }
+BENCHMARK(BM_DrawApart32MixedTeams)->Unit(benchmark::kMicrosecond);
 
 } // namespace

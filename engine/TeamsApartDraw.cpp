@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
+#include <unordered_map>
 
 namespace armscore {
 
@@ -27,7 +27,7 @@ __extension__ typedef unsigned __int128 Count;
 struct Shape {
     std::array<quint8, MaxPullers + 1> teamsWith{}; // [u]: teams with u pullers left; [0] unused
     int allowed = 0;                                 // pairs of one team the rest may still hold
-    auto operator<=>(const Shape &) const = default;
+    bool operator==(const Shape &) const = default;
 
     int left() const
     {
@@ -35,6 +35,16 @@ struct Shape {
         for (int u = 1; u <= MaxPullers; ++u)
             n += u * teamsWith[u];
         return n;
+    }
+};
+
+struct ShapeHash {
+    size_t operator()(const Shape &s) const
+    {
+        size_t h = size_t(s.allowed);
+        for (quint8 c : s.teamsWith)
+            h = h * 131 + c;
+        return h;
     }
 };
 
@@ -62,12 +72,19 @@ struct Choice {
 template <class Visit>
 void forEachChoice(const Shape &s, Visit visit)
 {
+    // Few sizes occur (at most 7 different ones in 32 pullers).
+    std::array<int, MaxPullers> sizes;
+    int sizeCount = 0;
     for (int u = 1; u <= MaxPullers; ++u) {
-        if (s.teamsWith[u] == 0)
-            continue;
+        if (s.teamsWith[u] != 0)
+            sizes[sizeCount++] = u;
+    }
+    for (int i = 0; i < sizeCount; ++i) {
+        const int u = sizes[i];
         const int firsts = s.teamsWith[u] * u;
         const Shape afterFirst = taken(s, u);
-        for (int v = 1; v <= MaxPullers; ++v) {
+        for (int j = 0; j < sizeCount; ++j) {
+            const int v = sizes[j];
             const int otherTeams = s.teamsWith[v] - (v == u ? 1 : 0);
             if (otherTeams <= 0)
                 continue;
@@ -104,7 +121,7 @@ public:
     }
 
 private:
-    std::map<Shape, Count> m_known;
+    std::unordered_map<Shape, Count, ShapeHash> m_known;
 };
 
 // A uniform number in [0, bound), from as many random bits as the bound needs;

@@ -103,6 +103,7 @@ QJsonObject payloadJson(const TournamentState &s, EventStands stands, const QJso
                      {QStringLiteral("Venue"), s.Venue},
                      {QStringLiteral("EventDate"), s.EventDate},
                      {QStringLiteral("TableNumber"), s.TableNumber},
+                     {QStringLiteral("KeepTeamsApart"), s.KeepTeamsApart},
                      {QStringLiteral("FirstTournamentArm"), s.FirstTournamentArm}}},
         {QStringLiteral("EnglishUi"), s.EnglishUi},
         {QStringLiteral("PullerCount"), s.PullerCount},
@@ -334,6 +335,9 @@ JournalCheck readPayload(const QJsonObject &p, JournalContents &out)
     s.Venue = r.text(info, "Venue");
     s.EventDate = r.text(info, "EventDate");
     s.TableNumber = r.text(info, "TableNumber");
+    // Journals written before the option existed do not carry it: off.
+    if (info.contains(QLatin1String("KeepTeamsApart")))
+        s.KeepTeamsApart = r.integer(info, "KeepTeamsApart", 0, 1);
     s.FirstTournamentArm = r.text(info, "FirstTournamentArm");
     s.EnglishUi = r.integer(p, "EnglishUi", 0, 1);
     s.PullerCount = r.integer(p, "PullerCount", 0, MaxLines);

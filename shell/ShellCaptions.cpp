@@ -43,6 +43,7 @@ const QHash<UiText, Bilingual> &table()
         {UiText::Venue, {"Venue", "Место проведения"}},
         {UiText::Date, {"Date", "Дата"}},
         {UiText::TableNumber, {"Table Number", "Номер стола"}},
+        {UiText::KeepTeamsApart, {"Keep team-mates apart in the 1st Tour", "Разводить одноклубников в 1-м туре"}},
         {UiText::Accept, {"Accept", "Принять"}},
         {UiText::LanguageButton, {"Russian", "English"}},
         {UiText::InfoMissing,

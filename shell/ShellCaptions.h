@@ -42,6 +42,7 @@ enum class UiText {
     Venue,
     Date,
     TableNumber,
+    KeepTeamsApart, // CheckBox1
     Accept,
     LanguageButton, // names the other language
     InfoMissing,

@@ -5,6 +5,7 @@
 #include "shell/MainWindow.h"
 #include "shell/ShellCaptions.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
@@ -94,8 +95,10 @@ TForm14::TForm14(TournamentState &state, Prompter &prompter, TForm1 *mainWindow)
         ComboBox2->addItem(QString::number(n));
     for (QComboBox *box : {ComboBox3, ComboBox1, ComboBox2})
         box->setCurrentIndex(-1);
+    CheckBox1 = new QCheckBox(this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     for (QWidget *field : std::initializer_list<QWidget *>{Edit1, Edit2, Edit4, Edit5, ComboBox1, ComboBox2,
-                                                          ComboBox3})
+                                                          ComboBox3, CheckBox1})
         field->installEventFilter(this);
 
     Button1 = new QPushButton(this);
@@ -129,6 +132,7 @@ TForm14::TForm14(TournamentState &state, Prompter &prompter, TForm1 *mainWindow)
             grid->addWidget(mark, r, 2);
         ++r;
     }
+    grid->addWidget(CheckBox1, r, 1);
     grid->setColumnMinimumWidth(2, fontMetrics().horizontalAdvance(QStringLiteral("**")));
     layout->addLayout(grid);
     layout->addWidget(Label8);
@@ -177,6 +181,7 @@ void TForm14::applyCaptions(bool en)
     Label5->setText(uiText(UiText::Venue, en));
     Label6->setText(uiText(UiText::Date, en));
     Label7->setText(uiText(UiText::TableNumber, en));
+    CheckBox1->setText(uiText(UiText::KeepTeamsApart, en));
     Button1->setText(uiText(UiText::Accept, en));
     // The item texts change in place.
     ComboBox3->setItemText(0, caption(Text::DoubleEvent, en));
@@ -199,6 +204,7 @@ void TForm14::FormShow()
     TournamentState &s = m_state;
     for (QLineEdit *edit : {Edit1, Edit2, Edit4, Edit5})
         edit->clear();
+    CheckBox1->setChecked(false);
     setMarksVisible(false);
     m_main->setInteractive(false);
     m_acceptPending = true;
@@ -215,6 +221,7 @@ void TForm14::FormShow()
         Edit4->setText(s.Venue);
         Edit5->setText(s.EventDate);
         selectText(ComboBox2, s.TableNumber);
+        CheckBox1->setChecked(s.KeepTeamsApart != 0);
         const bool isDouble = matches(s.EventType, Text::DoubleEvent);
         ComboBox3->setCurrentIndex(isDouble ? 0 : 1);
         s.KeepEventInfo = 0;
@@ -254,6 +261,7 @@ void TForm14::Button1Click()
     s.Venue = Edit4->text();
     s.EventDate = Edit5->text();
     s.TableNumber = ComboBox2->currentIndex() >= 0 ? ComboBox2->currentText() : QString();
+    s.KeepTeamsApart = CheckBox1->isChecked() ? 1 : 0;
     s.EventType = ComboBox3->currentIndex() >= 0 ? ComboBox3->currentText() : caption(Text::DoubleEvent, en);
 
     s.ApplicationTitle = Tournament::composeTitle(s.WeightClass, s.Arm, s.TableNumber, en);

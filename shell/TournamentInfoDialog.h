@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -48,6 +49,7 @@ public:
     QLineEdit *Edit5;      // date
     QLabel *Label7;        // "Table Number"
     QComboBox *ComboBox2;  // table number
+    QCheckBox *CheckBox1;  // keep team-mates apart in the 1st Tour
     QLabel *Label8;        // message line
     QPushButton *Button1;  // Accept
     QPushButton *BitBtn1;  // language switch

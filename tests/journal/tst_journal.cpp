@@ -78,6 +78,7 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     void roundTripKeepsEveryText();
+    void teamsApartOptionKeptAndOffInOlderJournals();
     void damaged_data();
     void damaged();
     void changedBytesNeverPassUnnoticed();
@@ -131,6 +132,26 @@ void TestJournal::roundTripKeepsEveryText()
     QCOMPARE(encodeJournal(c.state, c.stands, {}, Written), running.trimmed() + '\n');
 }
 
+void TestJournal::teamsApartOptionKeptAndOffInOlderJournals()
+{
+    TournamentState s = entryState(6, false);
+    s.KeepTeamsApart = 1;
+    const QByteArray bytes = encodeJournal(s, EventStands::Entry, {}, Written);
+    JournalContents c;
+    QVERIFY(decodeJournal(bytes, c).ok());
+    QCOMPARE(c.state.KeepTeamsApart, 1);
+
+    // A journal of a version that did not have the option restores with it off.
+    const QByteArray older = withPayload(
+        bytes, [](QJsonObject &p) { setAt(p, {"info", "KeepTeamsApart"}, QJsonValue::Undefined); });
+    QVERIFY(!older.contains("KeepTeamsApart"));
+    JournalContents o;
+    const JournalCheck check = decodeJournal(older, o);
+    QVERIFY2(check.ok(), qPrintable(check.detail));
+    QCOMPARE(o.state.KeepTeamsApart, 0);
+    QCOMPARE(o.state.column(RichEdit::RichEdit1).texts(), s.column(RichEdit::RichEdit1).texts());
+}
+
 void TestJournal::damaged_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -166,6 +187,8 @@ void TestJournal::damaged_data()
     QTest::newRow("missing columns") << edit({"columns"}, QJsonValue::Undefined) << P::BadContents << false;
     QTest::newRow("a count as text") << edit({"PullerCount"}, QStringLiteral("8")) << P::BadContents << true;
     QTest::newRow("language out of range") << edit({"EnglishUi"}, 7) << P::BadContents << false;
+    QTest::newRow("team-mates option out of range")
+        << edit({"info", "KeepTeamsApart"}, 2) << P::BadContents << true;
     QTest::newRow("fractional record") << edit({"undo", "RestartRequested"}, 0.5) << P::BadContents << false;
     QTest::newRow("unknown stands") << edit({"stands"}, QStringLiteral("paused")) << P::BadContents << false;
     QTest::newRow("temporary name leading out of the folder")

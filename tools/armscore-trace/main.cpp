@@ -5,6 +5,8 @@
 // process at once (exit status 3, nothing cleaned up, as a power cut), and a
 // script that begins with `resume` first restores the newest journal left in
 // DIR, showing a waiting fight again. Only `close yes` removes the journal.
+// `apart on` makes the 1st Tour draw keep team-mates apart (`apart off`, the
+// default, draws as always).
 
 #include "engine/Captions.h"
 #include "engine/Interfaces.h"
@@ -249,6 +251,8 @@ private:
             s.EventDate = arg;
         } else if (verb == QLatin1String("table")) {
             s.TableNumber = arg;
+        } else if (verb == QLatin1String("apart") && (arg == QLatin1String("on") || arg == QLatin1String("off"))) {
+            s.KeepTeamsApart = arg == QLatin1String("on") ? 1 : 0;
         } else if (verb == QLatin1String("puller") && !arg.isEmpty()) {
             const QStringList f = arg.split(QLatin1Char('\t'));
             appendPuller(s, f.value(0), f.value(1), f.value(2), f.value(3));
