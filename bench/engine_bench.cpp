@@ -130,15 +130,22 @@ void drawBench(benchmark::State &bs, const std::vector<int> &teamSizes)
 void BM_Draw32(benchmark::State &bs) { drawBench(bs, {}); }
 BENCHMARK(BM_Draw32)->Unit(benchmark::kMicrosecond);
 
+// A draw that ignores teams keeps four teams of eight apart about once in 55
+// draws; the figures below in the same way from the exact counts.
 void BM_DrawApart32(benchmark::State &bs) { drawBench(bs, {8, 8, 8, 8}); }
 BENCHMARK(BM_DrawApart32)->Unit(benchmark::kMicrosecond);
 
-// One team of 24: 8 pairs of it are unavoidable; a repeated plain draw would
-// almost never hit the fewest.
-void BM_DrawApart32DominantTeam(benchmark::State &bs) { drawBench(bs, {24, 3, 3, 2}); }
+// One team of half the field: it can be kept apart, but only about one draw
+// in 9200 that ignores teams does so.
+void BM_DrawApart32HalfTeam(benchmark::State &bs) { drawBench(bs, {16, 8, 8}); }
+BENCHMARK(BM_DrawApart32HalfTeam)->Unit(benchmark::kMicrosecond);
+
+// One team of more than half the field: one pair of it is unavoidable, and
+// about one draw in 1080 that ignores teams has no more.
+void BM_DrawApart32DominantTeam(benchmark::State &bs) { drawBench(bs, {17, 5, 5, 5}); }
 BENCHMARK(BM_DrawApart32DominantTeam)->Unit(benchmark::kMicrosecond);
 
-// Seven teams of different sizes: the most shapes to count.
+// Seven teams of different sizes: about the most shapes there are to count.
 void BM_DrawApart32MixedTeams(benchmark::State &bs) { drawBench(bs, {8, 7, 6, 5, 3, 2, 1}); }
 BENCHMARK(BM_DrawApart32MixedTeams)->Unit(benchmark::kMicrosecond);
 
