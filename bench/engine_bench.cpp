@@ -54,7 +54,7 @@ void fill(TournamentState &s, int n)
         s.column(RichEdit::RichEdit4).append(QStringLiteral("80,5"));
     }
     s.PullerCount = n;
-    s.EventType = QStringLiteral("Двоеборье");
+    s.info.EventType = QStringLiteral("Двоеборье");
 }
 
 // A 32-puller tournament ready to start.
@@ -118,12 +118,12 @@ void drawBench(benchmark::State &bs, const std::vector<int> &teamSizes)
         for (int i = 0; i < teamSizes[t]; ++i)
             setup.s.column(RichEdit::RichEdit3).setText(row++, QStringLiteral("Club\u00a0%1").arg(t + 1));
     }
-    setup.s.KeepTeamsApart = teamSizes.empty() ? 0 : 1;
+    setup.s.info.KeepTeamsApart = teamSizes.empty() ? 0 : 1;
     for (auto _ : bs) {
-        setup.s.LastDrawCount = -1;
+        setup.s.draw.LastDrawCount = -1;
         setup.s.column(RichEdit::RichEdit7).clear();
         setup.t.draw();
-        benchmark::DoNotOptimize(setup.s.DrawOrder);
+        benchmark::DoNotOptimize(setup.s.draw.DrawOrder);
     }
 }
 

@@ -17,8 +17,8 @@ const QHash<UiText, Bilingual> &table()
         {UiText::Team, {"Team", "Команда"}},
         {UiText::Pullers, {"Pullers", "Участники"}},
         {UiText::LevelColumn, {"Level", "Квал."}},
-        {UiText::TeamColumn, {"Team", "Команда"}},
-        {UiText::WeightColumn, {"Weight", "Вес"}},
+        {UiText::Team, {"Team", "Команда"}},
+        {UiText::Weight, {"Weight", "Вес"}},
         {UiText::Place, {"Place", "Место"}},
         {UiText::ScoreColumn, {"Score", "Очки"}},
         {UiText::FirstFight, {"1th Fight", "1-й Поединок"}},
@@ -63,7 +63,7 @@ const QHash<UiText, Bilingual> &table()
 
 } // namespace
 
-QString uiText(UiText t, bool english)
+QString caption(UiText t, bool english)
 {
     return table().value(t).text(english);
 }

@@ -56,6 +56,6 @@ enum class UiText {
     ButtonNo,
 };
 
-QString uiText(UiText t, bool english);
+QString caption(UiText t, bool english);
 
 } // namespace armscore

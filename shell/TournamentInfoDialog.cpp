@@ -145,7 +145,7 @@ TForm14::TForm14(TournamentState &state, Prompter &prompter, TForm1 *mainWindow)
     Label8->hide();
     setMarksVisible(false);
     applyCaptions(true);
-    BitBtn1->setText(uiText(UiText::LanguageButton, true));
+    BitBtn1->setText(caption(UiText::LanguageButton, true));
     setWindowTitle(QStringLiteral("Tournament Info"));
     resize(sizeHint().expandedTo(QSize(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 60, 0)));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -172,17 +172,17 @@ void TForm14::setMarksVisible(bool visible)
 
 void TForm14::applyCaptions(bool en)
 {
-    setWindowTitle(uiText(UiText::InfoCaption, en));
-    Label1->setText(uiText(UiText::InfoHeading, en));
-    Label11->setText(uiText(UiText::TypeOfEvent, en));
-    Label3->setText(uiText(UiText::WeightClass, en));
-    Label4->setText(uiText(UiText::Arm, en));
-    Label2->setText(uiText(UiText::EventName, en));
-    Label5->setText(uiText(UiText::Venue, en));
-    Label6->setText(uiText(UiText::Date, en));
-    Label7->setText(uiText(UiText::TableNumber, en));
-    CheckBox1->setText(uiText(UiText::KeepTeamsApart, en));
-    Button1->setText(uiText(UiText::Accept, en));
+    setWindowTitle(caption(UiText::InfoCaption, en));
+    Label1->setText(caption(UiText::InfoHeading, en));
+    Label11->setText(caption(UiText::TypeOfEvent, en));
+    Label3->setText(caption(UiText::WeightClass, en));
+    Label4->setText(caption(UiText::Arm, en));
+    Label2->setText(caption(UiText::EventName, en));
+    Label5->setText(caption(UiText::Venue, en));
+    Label6->setText(caption(UiText::Date, en));
+    Label7->setText(caption(UiText::TableNumber, en));
+    CheckBox1->setText(caption(UiText::KeepTeamsApart, en));
+    Button1->setText(caption(UiText::Accept, en));
     // The item texts change in place.
     ComboBox3->setItemText(0, caption(Text::DoubleEvent, en));
     ComboBox3->setItemText(1, caption(Text::OneArmEvent, en));
@@ -210,21 +210,21 @@ void TForm14::FormShow()
     m_acceptPending = true;
 
     // Every showing starts in Russian: the switch from English.
-    s.EnglishUi = 1;
-    BitBtn1->setText(uiText(UiText::LanguageButton, true));
+    s.EnglishUi = true;
+    BitBtn1->setText(caption(UiText::LanguageButton, true));
     BitBtn1Click();
 
-    if (s.KeepEventInfo) {
-        Edit1->setText(s.EventName);
-        Edit2->setText(s.WeightClass);
-        selectText(ComboBox1, s.Arm);
-        Edit4->setText(s.Venue);
-        Edit5->setText(s.EventDate);
-        selectText(ComboBox2, s.TableNumber);
-        CheckBox1->setChecked(s.KeepTeamsApart != 0);
-        const bool isDouble = matches(s.EventType, Text::DoubleEvent);
+    if (s.flags.KeepEventInfo) {
+        Edit1->setText(s.info.EventName);
+        Edit2->setText(s.info.WeightClass);
+        selectText(ComboBox1, s.info.Arm);
+        Edit4->setText(s.info.Venue);
+        Edit5->setText(s.info.EventDate);
+        selectText(ComboBox2, s.info.TableNumber);
+        CheckBox1->setChecked(s.info.KeepTeamsApart);
+        const bool isDouble = matches(s.info.EventType, Text::DoubleEvent);
         ComboBox3->setCurrentIndex(isDouble ? 0 : 1);
-        s.KeepEventInfo = 0;
+        s.flags.KeepEventInfo = false;
         Edit2->setFocus(Qt::OtherFocusReason);
     }
 }
@@ -233,12 +233,12 @@ void TForm14::BitBtn1Click()
 {
     TournamentState &s = m_state;
     const int arm = ComboBox1->currentIndex();
-    if (BitBtn1->text() == uiText(UiText::LanguageButton, true)) {
-        s.EnglishUi = 0;
-        BitBtn1->setText(uiText(UiText::LanguageButton, false));
-    } else if (BitBtn1->text() == uiText(UiText::LanguageButton, false)) {
-        s.EnglishUi = 1;
-        BitBtn1->setText(uiText(UiText::LanguageButton, true));
+    if (BitBtn1->text() == caption(UiText::LanguageButton, true)) {
+        s.EnglishUi = false;
+        BitBtn1->setText(caption(UiText::LanguageButton, false));
+    } else if (BitBtn1->text() == caption(UiText::LanguageButton, false)) {
+        s.EnglishUi = true;
+        BitBtn1->setText(caption(UiText::LanguageButton, true));
     }
     applyCaptions(s.english());
     applyMainWindowCaptions(s);
@@ -255,26 +255,26 @@ void TForm14::Button1Click()
     TournamentState &s = m_state;
     const bool en = s.english();
     m_acceptPending = false;
-    s.EventName = Edit1->text();
-    s.WeightClass = Edit2->text();
-    s.Arm = ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
-    s.Venue = Edit4->text();
-    s.EventDate = Edit5->text();
-    s.TableNumber = ComboBox2->currentIndex() >= 0 ? ComboBox2->currentText() : QString();
-    s.KeepTeamsApart = CheckBox1->isChecked() ? 1 : 0;
-    s.EventType = ComboBox3->currentIndex() >= 0 ? ComboBox3->currentText() : caption(Text::DoubleEvent, en);
+    s.info.EventName = Edit1->text();
+    s.info.WeightClass = Edit2->text();
+    s.info.Arm = ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
+    s.info.Venue = Edit4->text();
+    s.info.EventDate = Edit5->text();
+    s.info.TableNumber = ComboBox2->currentIndex() >= 0 ? ComboBox2->currentText() : QString();
+    s.info.KeepTeamsApart = CheckBox1->isChecked() ? 1 : 0;
+    s.info.EventType = ComboBox3->currentIndex() >= 0 ? ComboBox3->currentText() : caption(Text::DoubleEvent, en);
 
-    s.ApplicationTitle = Tournament::composeTitle(s.WeightClass, s.Arm, s.TableNumber, en);
-    s.WindowCaption = s.ApplicationTitle;
+    s.window.ApplicationTitle = Tournament::composeTitle(s.info.WeightClass, s.info.Arm, s.info.TableNumber, en);
+    s.window.WindowCaption = s.window.ApplicationTitle;
     m_main->refresh();
 
-    if (!s.WeightClass.isEmpty() && !s.Arm.isEmpty()) {
+    if (!s.info.WeightClass.isEmpty() && !s.info.Arm.isEmpty()) {
         Label8->hide();
         setMarksVisible(false);
         close();
     } else {
         setMarksVisible(true);
-        Label8->setText(uiText(UiText::InfoMissing, en));
+        Label8->setText(caption(UiText::InfoMissing, en));
         Label8->show();
     }
 }
@@ -284,14 +284,14 @@ void TForm14::closeEvent(QCloseEvent *event)
     TournamentState &s = m_state;
     const bool en = s.english();
     const UiText question = m_acceptPending ? UiText::CloseWithoutAccept : UiText::CloseAfterAccept;
-    if (m_prompter.message(Prompter::Icon::None, uiText(UiText::ConfirmCaption, en), uiText(question, en),
+    if (m_prompter.message(Prompter::Icon::None, caption(UiText::ConfirmCaption, en), caption(question, en),
                            Prompter::Buttons::OkCancel) != Prompter::Answer::Ok) {
         event->ignore();
         return;
     }
     // An event always has a type once the dialog is closed.
-    if (ComboBox3->currentIndex() < 0 || s.EventType.isEmpty())
-        s.EventType = caption(Text::DoubleEvent, en);
+    if (ComboBox3->currentIndex() < 0 || s.info.EventType.isEmpty())
+        s.info.EventType = caption(Text::DoubleEvent, en);
     event->accept();
     m_main->setInteractive(true);
     m_main->refresh();

@@ -278,7 +278,7 @@ void TestTeamsApart::optionOffDrawsAsAlways()
         if (i != j)
             expected.swapItemsAt(i, j);
     }
-    QCOMPARE(h.state.DrawOrder, expected);
+    QCOMPARE(h.state.draw.DrawOrder, expected);
     QVERIFY(h.prompter.messages.isEmpty());
 }
 
@@ -303,26 +303,26 @@ void TestTeamsApart::startWithTheOptionOn()
 
     Harness h(5);
     h.state.EnglishUi = english ? 1 : 0;
-    h.state.KeepTeamsApart = 1;
+    h.state.info.KeepTeamsApart = true;
     setTeams(h, letters);
     const Field f = field(letters);
     h.policy = [](const Harness &, int) { return Act::CloseNo; };
     QCOMPARE(h.start(), RunOutcome::ReturnedToEntry);
 
     // The 1st Tour column is the draw of the table, with the fewest pairs of one team.
-    QCOMPARE(h.showings.first().texts.button1, h.state.DrawOrder[0]);
-    QCOMPARE(h.showings.first().texts.button2, h.state.DrawOrder[1]);
+    QCOMPARE(h.showings.first().texts.button1, h.state.draw.DrawOrder[0]);
+    QCOMPARE(h.showings.first().texts.button2, h.state.draw.DrawOrder[1]);
     QVector<int> rows;
     for (int k = 0; k < h.state.PullerCount; ++k) {
-        QCOMPARE(h.state.line(RichEdit::RichEdit1, h.state.DrawIndex[k]), h.state.DrawOrder[k]);
-        rows.append(h.state.DrawIndex[k]);
+        QCOMPARE(h.state.line(RichEdit::RichEdit1, h.state.draw.DrawIndex[k]), h.state.draw.DrawOrder[k]);
+        rows.append(h.state.draw.DrawIndex[k]);
     }
     QVERIFY(isPermutation(rows, h.state.PullerCount));
     QCOMPARE(pairsOfOneTeam(f.teamOf, rows), fewestByPairing(f.teamOf));
     QCOMPARE(h.prompter.messages, message.isEmpty() ? QStringList() : QStringList{message});
 
     // Started again after the return to entry: the same draw, nothing drawn or said again.
-    const QStringList firstDraw = h.state.DrawOrder;
+    const QStringList firstDraw = h.state.draw.DrawOrder;
     const int calls = h.random.calls;
     h.showings.clear();
     QCOMPARE(h.start(), RunOutcome::ReturnedToEntry);
@@ -339,20 +339,20 @@ void TestTeamsApart::otherArmDrawKeepsTeamsApartToo()
     const QString letters = QStringLiteral("AAAABBBB");
     const Field f = field(letters);
     Harness h(8);
-    h.state.KeepTeamsApart = 1;
+    h.state.info.KeepTeamsApart = true;
     setTeams(h, letters);
     h.policy = [](const Harness &hh, int s) { return fightOutcome(1, s, hh.state.dialog(s)); };
     QCOMPARE(h.start(), RunOutcome::Finished);
-    QCOMPARE(h.state.FirstArmDone, 1);
+    QCOMPARE(h.state.flags.FirstArmDone, 1);
 
     h.policy = [](const Harness &, int) { return Act::CloseNo; };
     for (int start = 0; start < 5; ++start) {
         // As after the first arm's protocol fill: the draw is not re-used.
-        h.state.LastDrawCount = -1;
+        h.state.draw.LastDrawCount = -1;
         const int calls = h.random.calls;
         QCOMPARE(h.start(), RunOutcome::ReturnedToEntry);
         QVERIFY(h.random.calls > calls);
-        const QVector<int> rows(h.state.DrawIndex.begin(), h.state.DrawIndex.begin() + f.names.size());
+        const QVector<int> rows(h.state.draw.DrawIndex.begin(), h.state.draw.DrawIndex.begin() + f.names.size());
         QVERIFY(isPermutation(rows, int(f.names.size())));
         QCOMPARE(pairsOfOneTeam(f.teamOf, rows), 0);
     }
