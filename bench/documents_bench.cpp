@@ -81,7 +81,7 @@ void BM_PackageFloor(benchmark::State &st)
     const QString source = templateResource(RcData, QStringLiteral("table"));
     const QString target = TempFolderPath() + QStringLiteral("floor.docx");
     for (auto _ : st) {
-        DocxPackage package(source, false);
+        DocxPackage package(source);
         const QString main = package.mainPartName();
         const QByteArray xml = package.part(main);
         pugi::xml_document doc;

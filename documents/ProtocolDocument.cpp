@@ -58,7 +58,7 @@ int scoreValue(const QString &text)
 
 bool isDoubleEventText(const QString &type)
 {
-    return type == caption(Text::DoubleEvent, true) || type == caption(Text::DoubleEvent, false);
+    return matches(type, Text::DoubleEvent);
 }
 
 // A weight read with either "," or "." as the decimal mark; 0 when it is no number.
@@ -316,6 +316,19 @@ QString withDocxExtension(const QString &path)
 
 // ------------------------------------------------------------------ the handler
 
+namespace {
+
+// A failed step's message around its reason; without one, the reason reads empty.
+DocumentError failure(DocText text, QStringList arguments, const std::optional<DocumentError> &reason)
+{
+    if (reason)
+        return DocumentError(text, std::move(arguments), *reason);
+    arguments.append(QString());
+    return DocumentError(text, std::move(arguments));
+}
+
+} // namespace
+
 ProtocolDocument::ProtocolDocument(TournamentState &state, Prompter &prompter) : m_state(state), m_prompter(prompter)
 {
 }
@@ -349,6 +362,11 @@ void ProtocolDocument::errorBox(const QString &text)
     m_prompter.message(Prompter::Icon::Error, caption(Text::ErrorCaption, english()), text, Prompter::Buttons::Ok);
 }
 
+void ProtocolDocument::errorBox(const DocumentError &error)
+{
+    errorBox(error.message(english()));
+}
+
 void ProtocolDocument::Button4Click()
 {
     ControlState &button = m_state.control(Control::Button4);
@@ -356,8 +374,8 @@ void ProtocolDocument::Button4Click()
     try {
         const QString folder = TempFolderPath();
         if (folder.isEmpty()) {
-            errorBox(docText(DocText::SaveFailed, english())
-                         .arg(docText(DocText::WorkFolderMissing, english()).arg(QDir::tempPath())));
+            errorBox(DocumentError(DocText::SaveFailed, {},
+                                   DocumentError(DocText::WorkFolderMissing, {QDir::tempPath()})));
         } else {
             m_state.CurrentDocument = workFile(m_state.SecondArmRun ? Table2 : Table1);
             if (m_state.TournamentFinished == 0)
@@ -366,11 +384,11 @@ void ProtocolDocument::Button4Click()
                 save();
         }
     } catch (const DocumentError &e) {
-        errorBox(e.message());
+        errorBox(e);
     } catch (const std::exception &e) {
         errorBox(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        errorBox(docText(DocText::SaveFailed, english()).arg(QString()));
+        errorBox(DocumentError(DocText::SaveFailed, {QString()}));
     }
     if (m_state.control(Control::Label23).visible || m_state.control(Control::ProgressBar1).visible)
         showProgress(false);
@@ -378,7 +396,7 @@ void ProtocolDocument::Button4Click()
 }
 
 bool ProtocolDocument::writeDocument(const QString &path, const QString &templateName, const TReplaces &entries,
-                                     QString &why)
+                                     std::optional<DocumentError> &why)
 {
     if (!ExtractRes(m_prompter, english(), RcData, templateName, path, &why))
         return false;
@@ -386,7 +404,6 @@ bool ProtocolDocument::writeDocument(const QString &path, const QString &templat
     WordReplaceContext context;
     context.prompter = &m_prompter;
     context.caption = m_state.ApplicationTitle;
-    context.english = english();
     context.progress = [this](int i) {
         m_state.control(Control::ProgressBar1).index = i;
         repaint();
@@ -395,9 +412,9 @@ bool ProtocolDocument::writeDocument(const QString &path, const QString &templat
     try {
         ok = ReplaceInDocument(path, entries, context);
         if (!ok)
-            why = documentNotFoundText();
+            why = DocumentError(DocText::DocumentNotFound);
     } catch (const DocumentError &e) {
-        why = e.message();
+        why = e;
     }
     showProgress(false);
     auto it = m_documents.find(path);
@@ -419,12 +436,12 @@ bool ProtocolDocument::fill()
     doc.entries = bracketEntries(m_state, m_lists, secondArm);
     doc.filled = false;
 
-    QString why;
+    std::optional<DocumentError> why;
     const bool ok = writeDocument(path, templateName, doc.entries, why);
     // The tournament is over whether or not its document could be written.
     returnToEntryLayout(secondArm);
     if (!ok)
-        errorBox(docText(DocText::FillFailed, english()).arg(path, why));
+        errorBox(failure(DocText::FillFailed, {path}, why));
     return ok;
 }
 
@@ -461,10 +478,10 @@ bool ProtocolDocument::ensureFilled(const QString &path)
     auto it = m_documents.find(path);
     if (it == m_documents.end() || it->second.filled)
         return true;
-    QString why;
+    std::optional<DocumentError> why;
     if (writeDocument(path, it->second.templateName, it->second.entries, why))
         return true;
-    errorBox(docText(DocText::FillFailed, english()).arg(path, why));
+    errorBox(failure(DocText::FillFailed, {path}, why));
     return false;
 }
 
@@ -476,15 +493,15 @@ bool ProtocolDocument::makeResultDocument()
     doc.templateName = english() ? QStringLiteral("resulten1") : QStringLiteral("result1");
     doc.entries = resultEntries(m_state, m_lists);
     doc.filled = false;
-    QString why;
+    std::optional<DocumentError> why;
     if (!writeDocument(path, doc.templateName, doc.entries, why)) {
-        errorBox(docText(DocText::ResultFailed, english()).arg(why));
+        errorBox(failure(DocText::ResultFailed, {}, why));
         return false;
     }
     const int beyond = m_lists.DoubleEventCount - DoubleEventLists::ResultRows;
     if (beyond > 0)
-        m_prompter.information(docText(DocText::ResultCaption, english()),
-                               docText(DocText::PullersNotFitting, english()).arg(beyond));
+        m_prompter.information(caption(Text::DoubleEvent, english()),
+                               caption(DocText::PullersNotFitting, english()).arg(beyond));
     return true;
 }
 
@@ -493,13 +510,12 @@ bool ProtocolDocument::makeCombinedDocument()
     WordReplaceContext context;
     context.prompter = &m_prompter;
     context.caption = m_state.ApplicationTitle;
-    context.english = english();
     const QString target = workFile(Combined);
     try {
         if (!MergeDocuments(workFile(Table1), workFile(Table2), workFile(ResultFile), target, context))
             return false;
     } catch (const DocumentError &e) {
-        errorBox(docText(DocText::ResultFailed, english()).arg(e.message()));
+        errorBox(DocumentError(DocText::ResultFailed, {}, e));
         return false;
     }
     m_state.CurrentDocument = target;
@@ -561,13 +577,13 @@ bool ProtocolDocument::save()
         return false;
 
     QString path = m_prompter.saveFileName(m_state.control(Control::Button4).text, proposal,
-                                           QStringLiteral("*.docx|*.docx"));
+                                           caption(DocText::DocumentFilter, en));
     if (path.isEmpty())
         return false;
     path = withDocxExtension(path);
 
     if (isWorkFile(path)) {
-        errorBox(docText(DocText::SaveFailed, en).arg(docText(DocText::WorkFileChosen, en)));
+        errorBox(DocumentError(DocText::SaveFailed, {}, DocumentError(DocText::WorkFileChosen)));
         return false;
     }
     const QFileInfo target(path);
@@ -580,26 +596,26 @@ bool ProtocolDocument::save()
         const QFileInfo folder(target.absolutePath());
         if (target.isDir() || !folder.isWritable() || (target.exists() && !target.isWritable())) {
             m_prompter.message(Prompter::Icon::Error, caption(Text::ErrorCaption, en),
-                               docText(DocText::ReplaceImpossible, en), Prompter::Buttons::Ok);
+                               caption(DocText::ReplaceImpossible, en), Prompter::Buttons::Ok);
             return false;
         }
     }
 
     QFile source(m_state.CurrentDocument);
     if (!source.open(QIODevice::ReadOnly)) {
-        errorBox(docText(DocText::SaveFailed, en).arg(source.errorString() + QStringLiteral(": ") +
-                                                       m_state.CurrentDocument));
+        errorBox(DocumentError(DocText::SaveFailed, {source.errorString() + QStringLiteral(": ") +
+                                                     m_state.CurrentDocument}));
         return false;
     }
     const QByteArray data = source.readAll();
     if (source.error() != QFileDevice::NoError) {
-        errorBox(docText(DocText::SaveFailed, en).arg(source.errorString()));
+        errorBox(DocumentError(DocText::SaveFailed, {source.errorString()}));
         return false;
     }
     try {
-        writeFileAtomically(path, data, en);
+        writeFileAtomically(path, data);
     } catch (const DocumentError &e) {
-        errorBox(docText(DocText::SaveFailed, en).arg(e.message()));
+        errorBox(DocumentError(DocText::SaveFailed, {}, e));
         return false;
     }
 

@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace armscore {
 
@@ -100,13 +101,15 @@ private:
         bool filled = false;
     };
 
-    bool writeDocument(const QString &path, const QString &templateName, const TReplaces &entries, QString &why);
+    bool writeDocument(const QString &path, const QString &templateName, const TReplaces &entries,
+                       std::optional<DocumentError> &why);
     bool ensureFilled(const QString &path);
     bool isWorkFile(const QString &path) const;
     void showProgress(bool visible);
     void repaint();
     void returnToEntryLayout(bool eventOver);
     void errorBox(const QString &text);
+    void errorBox(const DocumentError &error); // worded in the language of the moment
     bool english() const { return m_state.english(); }
 
     TournamentState &m_state;

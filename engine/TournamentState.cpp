@@ -66,7 +66,7 @@ void TextColumn::setTexts(const QStringList &texts)
 TournamentState::TournamentState()
 {
     // Start-up values of the main window.
-    WindowCaption = QStringLiteral("Турнир");
+    WindowCaption = caption(Text::TournamentTitle, false);
     control(Control::Button2).enabled = false;
     control(Control::Button4).enabled = false;
     control(Control::Button6).enabled = false;
@@ -140,7 +140,7 @@ bool TournamentState::isDoubleEvent() const
 
 bool TournamentState::isOneArmEvent() const
 {
-    return EventType == caption(Text::OneArmEvent, true) || EventType == caption(Text::OneArmEvent, false);
+    return matches(EventType, Text::OneArmEvent);
 }
 
 int TournamentState::recorded(int stage, int fight) const

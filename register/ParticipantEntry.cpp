@@ -75,7 +75,7 @@ ParticipantRegister::ParticipantRegister(TournamentState &state, Prompter &promp
 bool ParticipantRegister::reportFailures(const QVector<EntryFailure> &failures, bool stopAtFirst)
 {
     for (const EntryFailure &f : failures) {
-        m_prompter.information(m_state.ApplicationTitle, regText(f.message, m_state.english()));
+        m_prompter.information(m_state.ApplicationTitle, caption(f.message, m_state.english()));
         m_state.Focus = f.focus;
         if (stopAtFirst)
             break;
@@ -220,8 +220,8 @@ void ParticipantRegister::Reduct1Click()
         return; // below the last line there is nothing to edit
     const bool en = s.english();
     const QString name = s.line(RE::RichEdit1, row);
-    if (!m_prompter.askYesNo(Prompter::Icon::None, regText(RegText::EditCaption, en),
-                             regText(RegText::EditQuestion, en) + quoted(name)))
+    if (!m_prompter.askYesNo(Prompter::Icon::None, caption(RegText::EditCaption, en),
+                             caption(RegText::EditQuestion, en) + quoted(name)))
         return;
 
     s.control(Control::Button1).text = caption(Text::SaveChanges, en);
@@ -251,8 +251,8 @@ void ParticipantRegister::delete1Click()
         return;
     const int row = s.SelectedLine;
     const bool en = s.english();
-    if (!m_prompter.askYesNo(Prompter::Icon::None, regText(RegText::DeleteCaption, en),
-                             regText(RegText::DeleteQuestion, en) + quoted(s.line(RE::RichEdit1, row))))
+    if (!m_prompter.askYesNo(Prompter::Icon::None, caption(RegText::DeleteCaption, en),
+                             caption(RegText::DeleteQuestion, en) + quoted(s.line(RE::RichEdit1, row))))
         return;
 
     s.column(RE::RichEdit5).clear();
@@ -313,13 +313,13 @@ void ParticipantRegister::Button5Click()
 {
     TournamentState &s = m_state;
     const bool en = s.english();
-    const QString path = m_prompter.openFileName(regText(RegText::OpenListCaption, en), listFilter());
+    const QString path = m_prompter.openFileName(caption(Text::LoadList, en), caption(RegText::ListFilter, en));
     if (!path.isEmpty()) {
         const LoadResult result = LoadListFromFile(path, WeightRule::of(s));
         if (result.error) {
-            const QString cap = *result.error == RegText::MissingFile ? regText(RegText::MissingFileCaption, en)
+            const QString cap = *result.error == RegText::MissingFile ? caption(RegText::MissingFileCaption, en)
                                                                        : caption(Text::ErrorCaption, en);
-            m_prompter.error(cap, regText(*result.error, en));
+            m_prompter.error(cap, caption(*result.error, en));
         } else {
             replaceRegister(result.entries);
             s.control(Control::Button6).visible = true;
@@ -346,7 +346,8 @@ void ParticipantRegister::Button6Click()
 {
     TournamentState &s = m_state;
     const bool en = s.english();
-    QString path = m_prompter.saveFileName(regText(RegText::SaveListCaption, en), proposedListName(), listFilter());
+    QString path =
+        m_prompter.saveFileName(caption(Text::SaveList, en), proposedListName(), caption(RegText::ListFilter, en));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1String(".txt")))
@@ -357,7 +358,7 @@ void ParticipantRegister::Button6Click()
         return;
     const SaveResult result = SaveListToFile(path, entries());
     if (!result.ok)
-        m_prompter.error(caption(Text::ErrorCaption, en), regText(RegText::SaveFailed, en) + result.error);
+        m_prompter.error(caption(Text::ErrorCaption, en), caption(RegText::SaveFailed, en) + result.error);
 }
 
 } // namespace armscore

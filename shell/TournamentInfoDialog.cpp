@@ -50,7 +50,7 @@ TForm14::TForm14(TournamentState &state, Prompter &prompter, TForm1 *mainWindow)
     : QWidget(mainWindow, Qt::Tool), m_state(state), m_prompter(prompter), m_main(mainWindow)
 {
     setObjectName(QStringLiteral("TForm14"));
-    setWindowTitle(QStringLiteral("Tournament Info"));
+    setWindowTitle(caption(UiText::InfoDesignCaption, true));
 
     Label1 = plainLabel(this, "Label1");
     QFont bold = Label1->font();
@@ -141,8 +141,8 @@ TForm14::TForm14(TournamentState &state, Prompter &prompter, TForm1 *mainWindow)
     Label8->hide();
     setMarksVisible(false);
     applyCaptions(true);
-    BitBtn1->setText(uiText(UiText::LanguageButton, true));
-    setWindowTitle(QStringLiteral("Tournament Info"));
+    BitBtn1->setText(caption(UiText::LanguageButton, true));
+    setWindowTitle(caption(UiText::InfoDesignCaption, true));
     resize(sizeHint().expandedTo(QSize(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 60, 0)));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -168,16 +168,16 @@ void TForm14::setMarksVisible(bool visible)
 
 void TForm14::applyCaptions(bool en)
 {
-    setWindowTitle(uiText(UiText::InfoCaption, en));
-    Label1->setText(uiText(UiText::InfoHeading, en));
-    Label11->setText(uiText(UiText::TypeOfEvent, en));
-    Label3->setText(uiText(UiText::WeightClass, en));
-    Label4->setText(uiText(UiText::Arm, en));
-    Label2->setText(uiText(UiText::EventName, en));
-    Label5->setText(uiText(UiText::Venue, en));
-    Label6->setText(uiText(UiText::Date, en));
-    Label7->setText(uiText(UiText::TableNumber, en));
-    Button1->setText(uiText(UiText::Accept, en));
+    setWindowTitle(caption(UiText::InfoCaption, en));
+    Label1->setText(caption(UiText::InfoHeading, en));
+    Label11->setText(caption(UiText::TypeOfEvent, en));
+    Label3->setText(caption(UiText::WeightClass, en));
+    Label4->setText(caption(UiText::Arm, en));
+    Label2->setText(caption(UiText::EventName, en));
+    Label5->setText(caption(UiText::Venue, en));
+    Label6->setText(caption(UiText::Date, en));
+    Label7->setText(caption(UiText::TableNumber, en));
+    Button1->setText(caption(UiText::Accept, en));
     // The item texts change in place.
     ComboBox3->setItemText(0, caption(Text::DoubleEvent, en));
     ComboBox3->setItemText(1, caption(Text::OneArmEvent, en));
@@ -205,7 +205,7 @@ void TForm14::FormShow()
 
     // Every showing starts in Russian: the switch from English.
     s.EnglishUi = 1;
-    BitBtn1->setText(uiText(UiText::LanguageButton, true));
+    BitBtn1->setText(caption(UiText::LanguageButton, true));
     BitBtn1Click();
 
     if (s.KeepEventInfo) {
@@ -226,12 +226,12 @@ void TForm14::BitBtn1Click()
 {
     TournamentState &s = m_state;
     const int arm = ComboBox1->currentIndex();
-    if (BitBtn1->text() == uiText(UiText::LanguageButton, true)) {
+    if (BitBtn1->text() == caption(UiText::LanguageButton, true)) {
         s.EnglishUi = 0;
-        BitBtn1->setText(uiText(UiText::LanguageButton, false));
-    } else if (BitBtn1->text() == uiText(UiText::LanguageButton, false)) {
+        BitBtn1->setText(caption(UiText::LanguageButton, false));
+    } else if (BitBtn1->text() == caption(UiText::LanguageButton, false)) {
         s.EnglishUi = 1;
-        BitBtn1->setText(uiText(UiText::LanguageButton, true));
+        BitBtn1->setText(caption(UiText::LanguageButton, true));
     }
     applyCaptions(s.english());
     applyMainWindowCaptions(s);
@@ -266,7 +266,7 @@ void TForm14::Button1Click()
         close();
     } else {
         setMarksVisible(true);
-        Label8->setText(uiText(UiText::InfoMissing, en));
+        Label8->setText(caption(UiText::InfoMissing, en));
         Label8->show();
     }
 }
@@ -276,7 +276,7 @@ void TForm14::closeEvent(QCloseEvent *event)
     TournamentState &s = m_state;
     const bool en = s.english();
     const UiText question = m_acceptPending ? UiText::CloseWithoutAccept : UiText::CloseAfterAccept;
-    if (m_prompter.message(Prompter::Icon::None, uiText(UiText::ConfirmCaption, en), uiText(question, en),
+    if (m_prompter.message(Prompter::Icon::None, caption(UiText::ConfirmCaption, en), caption(question, en),
                            Prompter::Buttons::OkCancel) != Prompter::Answer::Ok) {
         event->ignore();
         return;

@@ -94,7 +94,7 @@ public:
 // The joined visible text of every paragraph of the main document part.
 inline QStringList paragraphTexts(const QString &docx)
 {
-    DocxPackage package(docx, true);
+    DocxPackage package(docx);
     const QByteArray xml = package.part(package.mainPartName());
     pugi::xml_document doc;
     doc.load_buffer(xml.constData(), size_t(xml.size()), pugi::parse_default | pugi::parse_ws_pcdata);

@@ -165,9 +165,9 @@ void TestProtocol::saveFailuresKeepTheOldFile()
     };
     QDir(m_dir.path()).mkpath(QStringLiteral("folder.docx/inside"));
     const QVector<Case> cases = {
-        {m_dir.filePath(QStringLiteral("no/such/folder/x.docx")), docText(DocText::SaveFailed, false).arg(QString())},
-        {table1, docText(DocText::SaveFailed, false).arg(docText(DocText::WorkFileChosen, false))},
-        {m_dir.filePath(QStringLiteral("folder.docx")), docText(DocText::ReplaceImpossible, false)},
+        {m_dir.filePath(QStringLiteral("no/such/folder/x.docx")), caption(DocText::SaveFailed, false).arg(QString())},
+        {table1, caption(DocText::SaveFailed, false).arg(caption(DocText::WorkFileChosen, false))},
+        {m_dir.filePath(QStringLiteral("folder.docx")), caption(DocText::ReplaceImpossible, false)},
     };
     for (const Case &c : cases) {
         e.prompter.shown.clear();

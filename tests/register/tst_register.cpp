@@ -298,7 +298,7 @@ void TestRegister::loadRejectionKeepsRegister()
     QCOMPARE(f.prompter.shown.size(), 2);
     QCOMPARE(f.prompter.shown[0].icon, Prompter::Icon::Error);
     QCOMPARE(f.prompter.shown[0].caption, QStringLiteral("Error!"));
-    QCOMPARE(f.prompter.shown[0].text, regText(RegText::OverClassFile, true));
+    QCOMPARE(f.prompter.shown[0].text, caption(RegText::OverClassFile, true));
     QCOMPARE(f.prompter.shown[1].text, QStringLiteral("File doesn`t exist!"));
     const QVector<TextColumn> after = {f.state.column(RichEdit::RichEdit1), f.state.column(RichEdit::RichEdit6),
                                        f.state.column(RichEdit::RichEdit4), f.state.column(RichEdit::RichEdit5)};
@@ -439,7 +439,7 @@ void TestRegister::saveFailureIsReported()
     f.reg.Button6Click();
     QCOMPARE(f.prompter.shown.size(), 1);
     QCOMPARE(f.prompter.shown[0].icon, Prompter::Icon::Error);
-    QVERIFY(f.prompter.shown[0].text.startsWith(regText(RegText::SaveFailed, true)));
+    QVERIFY(f.prompter.shown[0].text.startsWith(caption(RegText::SaveFailed, true)));
 }
 
 void TestRegister::enterReportsEveryMatchingLine()
