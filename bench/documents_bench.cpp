@@ -26,11 +26,11 @@ void fillState(TournamentState &s, const QString &prefix)
     for (int c = 1; c <= ColumnCount; ++c)
         s.column(columnAt(c)).clear();
     s.PullerCount = 32;
-    s.EventName = QStringLiteral("Кубок города");
-    s.WeightClass = QStringLiteral("80");
-    s.Arm = QStringLiteral("Правая");
-    s.Venue = QStringLiteral("Спортзал №1");
-    s.EventDate = QStringLiteral("01.02.2024");
+    s.info.EventName = QStringLiteral("Кубок города");
+    s.info.WeightClass = QStringLiteral("80");
+    s.info.Arm = QStringLiteral("Правая");
+    s.info.Venue = QStringLiteral("Спортзал №1");
+    s.info.EventDate = QStringLiteral("01.02.2024");
     const char *scores[] = {"25", "17", "9", "5", "3", "2"};
     for (int i = 0; i < 32; ++i) {
         const QString name = prefix + QStringLiteral("Фамилия\u00A0Имя\u00A0%1").arg(i + 1);
@@ -56,7 +56,7 @@ struct Setup {
         static char *argv[] = {name, nullptr};
         if (!QCoreApplication::instance())
             new QCoreApplication(argc, argv);
-        state.TempName = QStringLiteral("benchmark0");
+        state.documents.TempName = QStringLiteral("benchmark0");
     }
     TournamentState state;
     SilentPrompter prompter;
@@ -67,11 +67,11 @@ struct Setup {
 void playDoubleEvent(Setup &b)
 {
     fillState(b.state, QString());
-    b.state.CurrentDocument = b.protocol.workFile(QStringLiteral("Table1.docx"));
+    b.state.documents.CurrentDocument = b.protocol.workFile(QStringLiteral("Table1.docx"));
     b.protocol.fill();
     fillState(b.state, QString());
-    b.state.SecondArmRun = 1;
-    b.state.CurrentDocument = b.protocol.workFile(QStringLiteral("Table2.docx"));
+    b.state.flags.SecondArmRun = true;
+    b.state.documents.CurrentDocument = b.protocol.workFile(QStringLiteral("Table2.docx"));
     b.protocol.fill();
 }
 
@@ -100,7 +100,7 @@ void BM_BracketFill(benchmark::State &st)
 {
     Setup b;
     fillState(b.state, QString());
-    b.state.CurrentDocument = b.protocol.workFile(QStringLiteral("Table1.docx"));
+    b.state.documents.CurrentDocument = b.protocol.workFile(QStringLiteral("Table1.docx"));
     for (auto _ : st) {
         if (!b.protocol.fill()) {
             st.SkipWithError("fill failed");

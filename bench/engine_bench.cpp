@@ -51,7 +51,7 @@ void fill(TournamentState &s, int n)
         s.column(RichEdit::RichEdit4).append(QStringLiteral("80,5"));
     }
     s.PullerCount = n;
-    s.EventType = QStringLiteral("Двоеборье");
+    s.info.EventType = QStringLiteral("Двоеборье");
 }
 
 // A 32-puller tournament ready to start.

@@ -53,7 +53,7 @@ TournamentState &semifinalState()
             s.column(RichEdit::RichEdit4).append(QString::number(70 + i));
             s.PullerCount += 1;
         }
-        s.TempName = QStringLiteral("abcdefghij");
+        s.documents.TempName = QStringLiteral("abcdefghij");
         Tournament t(s, prompter, actions, random);
         UntilSemifinal presenter(t);
         t.setPresenter(&presenter);

@@ -57,7 +57,7 @@ std::span<const CaptionRow<JournalText>> captionTable<JournalText>()
 QString restoreQuestion(const TournamentState &s)
 {
     const bool en = s.english();
-    const QString title = Tournament::composeTitle(s.WeightClass, s.Arm, s.TableNumber, en);
+    const QString title = Tournament::composeTitle(s.info.WeightClass, s.info.Arm, s.info.TableNumber, en);
     return caption(J::RestoreQuestion, en).arg(title).arg(s.PullerCount);
 }
 

@@ -74,10 +74,10 @@ QJsonObject payloadJson(const TournamentState &s, EventStands stands, const QJso
 
     QJsonArray records;
     for (int stage = 1; stage <= StageCount; ++stage)
-        records.append(intsJson(s.RecordedResults[stage]));
+        records.append(intsJson(s.undo.RecordedResults[stage]));
 
     QJsonArray ratingBackup;
-    for (const QStringList &l : s.RatingBackup)
+    for (const QStringList &l : s.participants.RatingBackup)
         ratingBackup.append(textsJson(l));
 
     QJsonObject controls;
@@ -89,74 +89,74 @@ QJsonObject payloadJson(const TournamentState &s, EventStands stands, const QJso
                                     {QStringLiteral("text"), cs.text},
                                     {QStringLiteral("index"), cs.index}});
     }
-    const int focus = int(s.Focus);
+    const int focus = int(s.window.Focus);
     const QString focusName = focus >= 0 && focus < ControlCount ? QLatin1String(ControlNames[focus]) : QString();
 
     return QJsonObject{
         {QStringLiteral("written"), written.toUTC().toString(Qt::ISODateWithMs)},
         {QStringLiteral("stands"), QLatin1String(StandsNames[int(stands)])},
         {QStringLiteral("info"),
-         QJsonObject{{QStringLiteral("EventType"), s.EventType},
-                     {QStringLiteral("WeightClass"), s.WeightClass},
-                     {QStringLiteral("Arm"), s.Arm},
-                     {QStringLiteral("EventName"), s.EventName},
-                     {QStringLiteral("Venue"), s.Venue},
-                     {QStringLiteral("EventDate"), s.EventDate},
-                     {QStringLiteral("TableNumber"), s.TableNumber},
-                     {QStringLiteral("FirstTournamentArm"), s.FirstTournamentArm}}},
+         QJsonObject{{QStringLiteral("EventType"), s.info.EventType},
+                     {QStringLiteral("WeightClass"), s.info.WeightClass},
+                     {QStringLiteral("Arm"), s.info.Arm},
+                     {QStringLiteral("EventName"), s.info.EventName},
+                     {QStringLiteral("Venue"), s.info.Venue},
+                     {QStringLiteral("EventDate"), s.info.EventDate},
+                     {QStringLiteral("TableNumber"), s.info.TableNumber},
+                     {QStringLiteral("FirstTournamentArm"), s.info.FirstTournamentArm}}},
         {QStringLiteral("EnglishUi"), s.EnglishUi},
         {QStringLiteral("PullerCount"), s.PullerCount},
         {QStringLiteral("columns"), columns},
         {QStringLiteral("tour"),
-         QJsonObject{{QStringLiteral("GroupACount"), intsJson(s.GroupACount)},
-                     {QStringLiteral("GroupBCount"), intsJson(s.GroupBCount)},
-                     {QStringLiteral("CarryA"), s.CarryA},
-                     {QStringLiteral("CarryB"), s.CarryB},
-                     {QStringLiteral("NoCarry"), s.NoCarry},
-                     {QStringLiteral("LastFightIndex"), s.LastFightIndex},
-                     {QStringLiteral("FightIndex"), s.FightIndex},
-                     {QStringLiteral("PairLine"), intsJson(s.PairLine)},
-                     {QStringLiteral("InGroupA"), intsJson(s.InGroupA)}}},
+         QJsonObject{{QStringLiteral("GroupACount"), intsJson(s.tour.GroupACount)},
+                     {QStringLiteral("GroupBCount"), intsJson(s.tour.GroupBCount)},
+                     {QStringLiteral("CarryA"), s.tour.CarryA},
+                     {QStringLiteral("CarryB"), s.tour.CarryB},
+                     {QStringLiteral("NoCarry"), s.tour.NoCarry},
+                     {QStringLiteral("LastFightIndex"), s.tour.LastFightIndex},
+                     {QStringLiteral("FightIndex"), s.tour.FightIndex},
+                     {QStringLiteral("PairLine"), intsJson(s.tour.PairLine)},
+                     {QStringLiteral("InGroupA"), intsJson(s.tour.InGroupA)}}},
         {QStringLiteral("undo"),
          QJsonObject{{QStringLiteral("RecordedResults"), records},
-                     {QStringLiteral("LastShownFight"), intsJson(s.LastShownFight, 1)},
-                     {QStringLiteral("UndoInStage"), intsJson(s.UndoInStage, 1)},
-                     {QStringLiteral("UndoAtStageEnd"), intsJson(s.UndoAtStageEnd, 1)},
-                     {QStringLiteral("RestartRequested"), s.RestartRequested},
-                     {QStringLiteral("ReplayMode"), s.ReplayMode}}},
+                     {QStringLiteral("LastShownFight"), intsJson(s.undo.LastShownFight, 1)},
+                     {QStringLiteral("UndoInStage"), intsJson(s.undo.UndoInStage, 1)},
+                     {QStringLiteral("UndoAtStageEnd"), intsJson(s.undo.UndoAtStageEnd, 1)},
+                     {QStringLiteral("RestartRequested"), s.undo.RestartRequested},
+                     {QStringLiteral("ReplayMode"), s.undo.ReplayMode}}},
         {QStringLiteral("draw"),
-         QJsonObject{{QStringLiteral("DrawOrder"), textsJson(s.DrawOrder)},
-                     {QStringLiteral("DrawIndex"), intsJson(s.DrawIndex)},
-                     {QStringLiteral("LastDrawCount"), s.LastDrawCount}}},
+         QJsonObject{{QStringLiteral("DrawOrder"), textsJson(s.draw.DrawOrder)},
+                     {QStringLiteral("DrawIndex"), intsJson(s.draw.DrawIndex)},
+                     {QStringLiteral("LastDrawCount"), s.draw.LastDrawCount}}},
         {QStringLiteral("snapshots"),
-         QJsonObject{{QStringLiteral("SnapshotNames"), textsJson(s.SnapshotNames)},
-                     {QStringLiteral("SnapshotLevels"), textsJson(s.SnapshotLevels)},
-                     {QStringLiteral("SnapshotTeams"), textsJson(s.SnapshotTeams)},
-                     {QStringLiteral("SnapshotWeights"), textsJson(s.SnapshotWeights)}}},
+         QJsonObject{{QStringLiteral("SnapshotNames"), textsJson(s.snapshots.SnapshotNames)},
+                     {QStringLiteral("SnapshotLevels"), textsJson(s.snapshots.SnapshotLevels)},
+                     {QStringLiteral("SnapshotTeams"), textsJson(s.snapshots.SnapshotTeams)},
+                     {QStringLiteral("SnapshotWeights"), textsJson(s.snapshots.SnapshotWeights)}}},
         {QStringLiteral("fifthSixth"),
-         QJsonObject{{QStringLiteral("FifthSixthWinner1"), s.FifthSixthWinner1},
-                     {QStringLiteral("FifthSixthLoser1"), s.FifthSixthLoser1},
-                     {QStringLiteral("FifthSixthWinner2"), s.FifthSixthWinner2},
-                     {QStringLiteral("FifthSixthLoser2"), s.FifthSixthLoser2}}},
+         QJsonObject{{QStringLiteral("FifthSixthWinner1"), s.fifthSixth.FifthSixthWinner1},
+                     {QStringLiteral("FifthSixthLoser1"), s.fifthSixth.FifthSixthLoser1},
+                     {QStringLiteral("FifthSixthWinner2"), s.fifthSixth.FifthSixthWinner2},
+                     {QStringLiteral("FifthSixthLoser2"), s.fifthSixth.FifthSixthLoser2}}},
         {QStringLiteral("flags"),
-         QJsonObject{{QStringLiteral("FirstArmDone"), s.FirstArmDone},
-                     {QStringLiteral("SecondArmRun"), s.SecondArmRun},
-                     {QStringLiteral("TournamentFinished"), s.TournamentFinished},
-                     {QStringLiteral("KeepEventInfo"), s.KeepEventInfo},
-                     {QStringLiteral("ReturnToEntry"), s.ReturnToEntry}}},
+         QJsonObject{{QStringLiteral("FirstArmDone"), s.flags.FirstArmDone},
+                     {QStringLiteral("SecondArmRun"), s.flags.SecondArmRun},
+                     {QStringLiteral("TournamentFinished"), s.flags.TournamentFinished},
+                     {QStringLiteral("KeepEventInfo"), s.flags.KeepEventInfo},
+                     {QStringLiteral("ReturnToEntry"), s.flags.ReturnToEntry}}},
         {QStringLiteral("register"),
-         QJsonObject{{QStringLiteral("EditMode"), s.EditMode},
-                     {QStringLiteral("SelectedLine"), s.SelectedLine},
+         QJsonObject{{QStringLiteral("EditMode"), s.participants.EditMode},
+                     {QStringLiteral("SelectedLine"), s.participants.SelectedLine},
                      {QStringLiteral("RatingBackup"), ratingBackup},
-                     {QStringLiteral("RatingOtherCount"), s.RatingOtherCount}}},
+                     {QStringLiteral("RatingOtherCount"), s.participants.RatingOtherCount}}},
         {QStringLiteral("documents"),
-         QJsonObject{{QStringLiteral("TempName"), s.TempName},
-                     {QStringLiteral("CurrentDocument"), s.CurrentDocument},
-                     {QStringLiteral("ProtocolSaved"), s.ProtocolSaved},
-                     {QStringLiteral("ResultOrder"), intsJson(s.ResultOrder)}}},
+         QJsonObject{{QStringLiteral("TempName"), s.documents.TempName},
+                     {QStringLiteral("CurrentDocument"), s.documents.CurrentDocument},
+                     {QStringLiteral("ProtocolSaved"), s.documents.ProtocolSaved},
+                     {QStringLiteral("ResultOrder"), intsJson(s.documents.ResultOrder)}}},
         {QStringLiteral("window"),
-         QJsonObject{{QStringLiteral("WindowCaption"), s.WindowCaption},
-                     {QStringLiteral("ApplicationTitle"), s.ApplicationTitle},
+         QJsonObject{{QStringLiteral("WindowCaption"), s.window.WindowCaption},
+                     {QStringLiteral("ApplicationTitle"), s.window.ApplicationTitle},
                      {QStringLiteral("Focus"), focusName},
                      {QStringLiteral("controls"), controls}}},
         {QStringLiteral("sections"), sections},
@@ -327,14 +327,14 @@ JournalCheck readPayload(const QJsonObject &p, JournalContents &out)
     out.written = QDateTime::fromString(r.text(p, "written"), Qt::ISODateWithMs);
 
     const QJsonObject info = r.object(p, "info");
-    s.EventType = r.text(info, "EventType");
-    s.WeightClass = r.text(info, "WeightClass");
-    s.Arm = r.text(info, "Arm");
-    s.EventName = r.text(info, "EventName");
-    s.Venue = r.text(info, "Venue");
-    s.EventDate = r.text(info, "EventDate");
-    s.TableNumber = r.text(info, "TableNumber");
-    s.FirstTournamentArm = r.text(info, "FirstTournamentArm");
+    s.info.EventType = r.text(info, "EventType");
+    s.info.WeightClass = r.text(info, "WeightClass");
+    s.info.Arm = r.text(info, "Arm");
+    s.info.EventName = r.text(info, "EventName");
+    s.info.Venue = r.text(info, "Venue");
+    s.info.EventDate = r.text(info, "EventDate");
+    s.info.TableNumber = r.text(info, "TableNumber");
+    s.info.FirstTournamentArm = r.text(info, "FirstTournamentArm");
     s.EnglishUi = r.integer(p, "EnglishUi", 0, 1);
     s.PullerCount = r.integer(p, "PullerCount", 0, MaxLines);
 
@@ -345,15 +345,15 @@ JournalCheck readPayload(const QJsonObject &p, JournalContents &out)
         r.fail(QStringLiteral("PullerCount"));
 
     const QJsonObject tour = r.object(p, "tour");
-    r.integers(tour, "GroupACount", s.GroupACount, IntMin, IntMax);
-    r.integers(tour, "GroupBCount", s.GroupBCount, IntMin, IntMax);
-    s.CarryA = r.integer(tour, "CarryA", 0, 1);
-    s.CarryB = r.integer(tour, "CarryB", 0, 1);
-    s.NoCarry = r.integer(tour, "NoCarry", 0, 1);
-    s.LastFightIndex = r.integer(tour, "LastFightIndex", IntMin, IntMax);
-    s.FightIndex = r.integer(tour, "FightIndex", IntMin, IntMax);
-    r.integers(tour, "PairLine", s.PairLine, IntMin, IntMax);
-    r.integers(tour, "InGroupA", s.InGroupA, 0, 1);
+    r.integers(tour, "GroupACount", s.tour.GroupACount, IntMin, IntMax);
+    r.integers(tour, "GroupBCount", s.tour.GroupBCount, IntMin, IntMax);
+    s.tour.CarryA = r.integer(tour, "CarryA", 0, 1);
+    s.tour.CarryB = r.integer(tour, "CarryB", 0, 1);
+    s.tour.NoCarry = r.integer(tour, "NoCarry", 0, 1);
+    s.tour.LastFightIndex = r.integer(tour, "LastFightIndex", IntMin, IntMax);
+    s.tour.FightIndex = r.integer(tour, "FightIndex", IntMin, IntMax);
+    r.integers(tour, "PairLine", s.tour.PairLine, IntMin, IntMax);
+    r.integers(tour, "InGroupA", s.tour.InGroupA, 0, 1);
 
     const QJsonObject undo = r.object(p, "undo");
     const QJsonValue records = undo.value(QStringLiteral("RecordedResults"));
@@ -361,76 +361,76 @@ JournalCheck readPayload(const QJsonObject &p, JournalContents &out)
         r.fail(QStringLiteral("RecordedResults"));
     } else {
         for (int stage = 1; stage <= StageCount; ++stage)
-            r.integers(records.toArray().at(stage - 1), QStringLiteral("RecordedResults"), s.RecordedResults[stage],
+            r.integers(records.toArray().at(stage - 1), QStringLiteral("RecordedResults"), s.undo.RecordedResults[stage],
                        0, 2);
     }
-    r.integers(undo, "LastShownFight", s.LastShownFight, 0, FightSlots - 1, 1);
-    r.integers(undo, "UndoInStage", s.UndoInStage, 0, 1, 1);
-    r.integers(undo, "UndoAtStageEnd", s.UndoAtStageEnd, 0, 1, 1);
-    s.RestartRequested = r.integer(undo, "RestartRequested", 0, 1);
-    s.ReplayMode = r.integer(undo, "ReplayMode", 0, 1);
+    r.integers(undo, "LastShownFight", s.undo.LastShownFight, 0, FightSlots - 1, 1);
+    r.integers(undo, "UndoInStage", s.undo.UndoInStage, 0, 1, 1);
+    r.integers(undo, "UndoAtStageEnd", s.undo.UndoAtStageEnd, 0, 1, 1);
+    s.undo.RestartRequested = r.integer(undo, "RestartRequested", 0, 1);
+    s.undo.ReplayMode = r.integer(undo, "ReplayMode", 0, 1);
 
     const QJsonObject draw = r.object(p, "draw");
-    s.DrawOrder = r.texts(draw, "DrawOrder");
-    r.integers(draw, "DrawIndex", s.DrawIndex, 0, TableRows - 1);
-    s.LastDrawCount = r.integer(draw, "LastDrawCount", -1, MaxPullers);
+    s.draw.DrawOrder = r.texts(draw, "DrawOrder");
+    r.integers(draw, "DrawIndex", s.draw.DrawIndex, 0, TableRows - 1);
+    s.draw.LastDrawCount = r.integer(draw, "LastDrawCount", -1, MaxPullers);
 
     const QJsonObject snapshots = r.object(p, "snapshots");
-    s.SnapshotNames = r.texts(snapshots, "SnapshotNames");
-    s.SnapshotLevels = r.texts(snapshots, "SnapshotLevels");
-    s.SnapshotTeams = r.texts(snapshots, "SnapshotTeams");
-    s.SnapshotWeights = r.texts(snapshots, "SnapshotWeights");
-    for (const QStringList *l : {&s.SnapshotNames, &s.SnapshotLevels, &s.SnapshotTeams, &s.SnapshotWeights}) {
+    s.snapshots.SnapshotNames = r.texts(snapshots, "SnapshotNames");
+    s.snapshots.SnapshotLevels = r.texts(snapshots, "SnapshotLevels");
+    s.snapshots.SnapshotTeams = r.texts(snapshots, "SnapshotTeams");
+    s.snapshots.SnapshotWeights = r.texts(snapshots, "SnapshotWeights");
+    for (const QStringList *l : {&s.snapshots.SnapshotNames, &s.snapshots.SnapshotLevels, &s.snapshots.SnapshotTeams, &s.snapshots.SnapshotWeights}) {
         // Empty before the first start; otherwise room for every row and the one after.
         if (!l->isEmpty() && l->size() < TableRows)
             r.fail(QStringLiteral("snapshots"));
     }
 
     const QJsonObject fifthSixth = r.object(p, "fifthSixth");
-    s.FifthSixthWinner1 = r.text(fifthSixth, "FifthSixthWinner1");
-    s.FifthSixthLoser1 = r.text(fifthSixth, "FifthSixthLoser1");
-    s.FifthSixthWinner2 = r.text(fifthSixth, "FifthSixthWinner2");
-    s.FifthSixthLoser2 = r.text(fifthSixth, "FifthSixthLoser2");
+    s.fifthSixth.FifthSixthWinner1 = r.text(fifthSixth, "FifthSixthWinner1");
+    s.fifthSixth.FifthSixthLoser1 = r.text(fifthSixth, "FifthSixthLoser1");
+    s.fifthSixth.FifthSixthWinner2 = r.text(fifthSixth, "FifthSixthWinner2");
+    s.fifthSixth.FifthSixthLoser2 = r.text(fifthSixth, "FifthSixthLoser2");
 
     const QJsonObject flags = r.object(p, "flags");
-    s.FirstArmDone = r.integer(flags, "FirstArmDone", 0, 1);
-    s.SecondArmRun = r.integer(flags, "SecondArmRun", 0, 1);
-    s.TournamentFinished = r.integer(flags, "TournamentFinished", 0, 1);
-    s.KeepEventInfo = r.integer(flags, "KeepEventInfo", 0, 1);
-    s.ReturnToEntry = r.integer(flags, "ReturnToEntry", 0, 1);
+    s.flags.FirstArmDone = r.integer(flags, "FirstArmDone", 0, 1);
+    s.flags.SecondArmRun = r.integer(flags, "SecondArmRun", 0, 1);
+    s.flags.TournamentFinished = r.integer(flags, "TournamentFinished", 0, 1);
+    s.flags.KeepEventInfo = r.integer(flags, "KeepEventInfo", 0, 1);
+    s.flags.ReturnToEntry = r.integer(flags, "ReturnToEntry", 0, 1);
 
     const QJsonObject reg = r.object(p, "register");
-    s.EditMode = r.integer(reg, "EditMode", 0, 1);
-    s.SelectedLine = r.integer(reg, "SelectedLine", -1, qMax(s.PullerCount, 0));
+    s.participants.EditMode = r.integer(reg, "EditMode", 0, 1);
+    s.participants.SelectedLine = r.integer(reg, "SelectedLine", -1, qMax(s.PullerCount, 0));
     const QJsonValue backup = reg.value(QStringLiteral("RatingBackup"));
-    if (!backup.isArray() || backup.toArray().size() != int(s.RatingBackup.size())) {
+    if (!backup.isArray() || backup.toArray().size() != int(s.participants.RatingBackup.size())) {
         r.fail(QStringLiteral("RatingBackup"));
     } else {
-        for (size_t k = 0; k < s.RatingBackup.size(); ++k)
-            s.RatingBackup[k] = r.texts(backup.toArray().at(qsizetype(k)), QStringLiteral("RatingBackup"));
+        for (size_t k = 0; k < s.participants.RatingBackup.size(); ++k)
+            s.participants.RatingBackup[k] = r.texts(backup.toArray().at(qsizetype(k)), QStringLiteral("RatingBackup"));
     }
-    s.RatingOtherCount = r.integer(reg, "RatingOtherCount", 0, MaxLines);
+    s.participants.RatingOtherCount = r.integer(reg, "RatingOtherCount", 0, MaxLines);
 
     const QJsonObject documents = r.object(p, "documents");
-    s.TempName = r.text(documents, "TempName");
-    if (r.ok() && !validTempName(s.TempName))
+    s.documents.TempName = r.text(documents, "TempName");
+    if (r.ok() && !validTempName(s.documents.TempName))
         r.fail(QStringLiteral("TempName"));
-    s.CurrentDocument = r.text(documents, "CurrentDocument");
-    if (r.ok() && !validWorkDocument(s.CurrentDocument, s.TempName))
+    s.documents.CurrentDocument = r.text(documents, "CurrentDocument");
+    if (r.ok() && !validWorkDocument(s.documents.CurrentDocument, s.documents.TempName))
         r.fail(QStringLiteral("CurrentDocument"));
-    s.ProtocolSaved = r.integer(documents, "ProtocolSaved", 0, 1);
-    r.integers(documents, "ResultOrder", s.ResultOrder, 0, int(s.ResultOrder.size()) - 1);
+    s.documents.ProtocolSaved = r.integer(documents, "ProtocolSaved", 0, 1);
+    r.integers(documents, "ResultOrder", s.documents.ResultOrder, 0, int(s.documents.ResultOrder.size()) - 1);
 
     const QJsonObject window = r.object(p, "window");
-    s.WindowCaption = r.text(window, "WindowCaption");
-    s.ApplicationTitle = r.text(window, "ApplicationTitle");
+    s.window.WindowCaption = r.text(window, "WindowCaption");
+    s.window.ApplicationTitle = r.text(window, "ApplicationTitle");
     const QString focus = r.text(window, "Focus");
-    s.Focus = Control::None;
+    s.window.Focus = Control::None;
     for (int c = 0; c < ControlCount; ++c) {
         if (focus == QLatin1String(ControlNames[c]))
-            s.Focus = Control(c);
+            s.window.Focus = Control(c);
     }
-    if (!focus.isEmpty() && s.Focus == Control::None)
+    if (!focus.isEmpty() && s.window.Focus == Control::None)
         r.fail(QStringLiteral("Focus"));
     const QJsonObject controls = r.object(window, "controls");
     for (int c = 0; c < ControlCount; ++c) {
@@ -464,12 +464,12 @@ JournalCheck checkMeaning(JournalContents &c)
     const int n = s.PullerCount;
     // A start with the same number of pullers re-uses the draw: it must take
     // every puller of the table once.
-    if (s.LastDrawCount >= 0 && s.LastDrawCount == n && n > 0) {
+    if (s.draw.LastDrawCount >= 0 && s.draw.LastDrawCount == n && n > 0) {
         for (int k = 0; k < n; ++k) {
-            if (s.DrawIndex[k] >= n)
+            if (s.draw.DrawIndex[k] >= n)
                 return {JournalProblem::BadDraw, {}};
         }
-        if (sortedNames(s, &s.DrawIndex, n) != sortedNames(s, nullptr, n))
+        if (sortedNames(s, &s.draw.DrawIndex, n) != sortedNames(s, nullptr, n))
             return {JournalProblem::BadDraw, {}};
     }
     if (c.stands != EventStands::Running)
@@ -482,7 +482,7 @@ JournalCheck checkMeaning(JournalContents &c)
         return {JournalProblem::BadDraw, {}};
     QStringList drawn;
     for (int k = 0; k < n; ++k) {
-        if (s.DrawIndex[k] >= n || s.line(RichEdit::RichEdit7, k) != s.line(RichEdit::RichEdit1, s.DrawIndex[k]))
+        if (s.draw.DrawIndex[k] >= n || s.line(RichEdit::RichEdit7, k) != s.line(RichEdit::RichEdit1, s.draw.DrawIndex[k]))
             return {JournalProblem::BadDraw, {}};
         drawn.append(s.line(RichEdit::RichEdit7, k));
     }
@@ -506,9 +506,9 @@ JournalCheck checkMeaning(JournalContents &c)
 
 EventStands standsWhenIdle(const TournamentState &s)
 {
-    if (s.FirstArmDone == 0)
+    if (!s.flags.FirstArmDone)
         return EventStands::Entry;
-    if (s.isOneArmEvent() || s.SecondArmRun == 1)
+    if (s.isOneArmEvent() || s.flags.SecondArmRun)
         return EventStands::Over;
     return EventStands::BetweenArms;
 }
@@ -574,8 +574,8 @@ bool worthRestoring(const JournalContents &c)
     const TournamentState &s = c.state;
     if (c.stands != EventStands::Entry || s.PullerCount > 0)
         return true;
-    for (const QString *t : {&s.EventType, &s.WeightClass, &s.Arm, &s.EventName, &s.Venue, &s.EventDate,
-                             &s.TableNumber}) {
+    for (const QString *t : {&s.info.EventType, &s.info.WeightClass, &s.info.Arm, &s.info.EventName, &s.info.Venue, &s.info.EventDate,
+                             &s.info.TableNumber}) {
         if (!t->isEmpty())
             return true;
     }

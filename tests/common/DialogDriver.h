@@ -187,7 +187,7 @@ struct DialogEvent {
         tournament.setPresenter(&presenter);
         presenter.setRefresh([this] { ++refreshes; });
         state.EnglishUi = english ? 1 : 0;
-        state.EventType = QStringLiteral("Double-event");
+        state.info.EventType = QStringLiteral("Double-event");
         for (const QString &name : names) {
             state.column(RichEdit::RichEdit1).append(name);
             state.column(RichEdit::RichEdit2).append(LevelFiller);
@@ -197,8 +197,8 @@ struct DialogEvent {
             state.PullerCount += 1;
         }
         for (int k = 0; k < state.PullerCount; ++k)
-            state.DrawIndex[k] = k;
-        state.LastDrawCount = state.PullerCount;
+            state.draw.DrawIndex[k] = k;
+        state.draw.LastDrawCount = state.PullerCount;
     }
 
     // Starts the tournament and answers its dialogs by the plan until it returns.
