@@ -39,11 +39,11 @@ QString family(const char *name, int n)
 
 void headingEntries(const TournamentState &s, TReplaces &list)
 {
-    add(list, QStringLiteral("$W$"), s.WeightClass.isEmpty() ? underscores(5) : s.WeightClass);
-    add(list, QStringLiteral("$ARM$"), s.Arm.isEmpty() ? underscores(9) : s.Arm);
-    add(list, QStringLiteral("$TOURN$"), s.EventName.isEmpty() ? underscores(63) : s.EventName);
-    add(list, QStringLiteral("$PLACE$"), s.Venue.isEmpty() ? underscores(25) : s.Venue);
-    add(list, QStringLiteral("$DATE$"), s.EventDate.isEmpty() ? underscores(25) : s.EventDate);
+    add(list, QStringLiteral("$W$"), s.info.WeightClass.isEmpty() ? underscores(5) : s.info.WeightClass);
+    add(list, QStringLiteral("$ARM$"), s.info.Arm.isEmpty() ? underscores(9) : s.info.Arm);
+    add(list, QStringLiteral("$TOURN$"), s.info.EventName.isEmpty() ? underscores(63) : s.info.EventName);
+    add(list, QStringLiteral("$PLACE$"), s.info.Venue.isEmpty() ? underscores(25) : s.info.Venue);
+    add(list, QStringLiteral("$DATE$"), s.info.EventDate.isEmpty() ? underscores(25) : s.info.EventDate);
 }
 
 QString printedLevel(const QString &level) { return level == LevelFiller ? QStringLiteral("-") : level; }
@@ -93,7 +93,7 @@ void DoubleEventLists::clear()
 void keepFirstArm(TournamentState &s, DoubleEventLists &l)
 {
     l.clear();
-    s.resetResultOrder();
+    s.documents.resetResultOrder();
     const int rows = qBound(0, s.PullerCount, MaxPullers);
     for (int i = 0; i < rows; ++i) {
         l.FirstArmScores[i] = s.line(RE::RichEdit21, i);
@@ -143,21 +143,21 @@ void mergeSecondArm(TournamentState &s, DoubleEventLists &l)
 
     // The double-event list becomes the snapshot the result table is filled from.
     const int size = DoubleEventLists::Slots + 1;
-    for (QStringList *list : {&s.SnapshotNames, &s.SnapshotLevels, &s.SnapshotTeams, &s.SnapshotWeights}) {
+    for (QStringList *list : {&s.snapshots.SnapshotNames, &s.snapshots.SnapshotLevels, &s.snapshots.SnapshotTeams, &s.snapshots.SnapshotWeights}) {
         list->clear();
         resize(*list, size);
     }
     std::array<int, DoubleEventLists::Slots> totals{};
     for (int q = 0; q < DoubleEventLists::Slots; ++q) {
-        s.SnapshotNames[q] = l.FirstArmNames[q];
-        s.SnapshotLevels[q] = l.FirstArmLevels[q];
-        s.SnapshotTeams[q] = l.FirstArmTeams[q];
+        s.snapshots.SnapshotNames[q] = l.FirstArmNames[q];
+        s.snapshots.SnapshotLevels[q] = l.FirstArmLevels[q];
+        s.snapshots.SnapshotTeams[q] = l.FirstArmTeams[q];
         l.FirstArmScoreValues[q] = scoreValue(l.FirstArmScores[q]);
         l.SecondArmScoreValues[q] = scoreValue(l.SecondArmScores[q]);
         totals[q] = l.FirstArmScoreValues[q] + l.SecondArmScoreValues[q];
         QString weight = l.FirstArmWeights[q];
         weight.replace(QLatin1Char('.'), QLatin1Char(','));
-        s.SnapshotWeights[q] = weight;
+        s.snapshots.SnapshotWeights[q] = weight;
     }
 
     // Rank: higher total first; equal non-zero totals by lower weight; the
@@ -169,12 +169,12 @@ void mergeSecondArm(TournamentState &s, DoubleEventLists &l)
             return totals[a] > totals[b];
         if (totals[a] == 0)
             return false;
-        return weightOf(s.SnapshotWeights[a]) < weightOf(s.SnapshotWeights[b]);
+        return weightOf(s.snapshots.SnapshotWeights[a]) < weightOf(s.snapshots.SnapshotWeights[b]);
     });
-    s.resetResultOrder();
+    s.documents.resetResultOrder();
     l.TotalScores = totals;
     for (int k = 0; k < l.DoubleEventCount; ++k) {
-        s.ResultOrder[k] = order[size_t(k)];
+        s.documents.ResultOrder[k] = order[size_t(k)];
         l.TotalScores[k] = totals[order[size_t(k)]];
     }
 }
@@ -182,7 +182,7 @@ void mergeSecondArm(TournamentState &s, DoubleEventLists &l)
 void fillAbsentScores(const TournamentState &s, DoubleEventLists &l)
 {
     for (int k = 0; k < DoubleEventLists::Slots; ++k) {
-        const int p = s.ResultOrder[k];
+        const int p = s.documents.ResultOrder[k];
         if (p < 0 || p >= DoubleEventLists::Slots || l.FirstArmNames[p].isEmpty())
             continue;
         if (l.FirstArmScores[p].isEmpty())
@@ -254,16 +254,16 @@ TReplaces resultEntries(const TournamentState &s, DoubleEventLists &l)
     l.ProtocolTeams.clear();
     QStringList weights;
     for (int q = 0; q < slotCount; ++q) {
-        l.ProtocolLevels.append(printedLevel(s.SnapshotLevels.value(q)));
-        l.ProtocolTeams.append(printedTeam(s.SnapshotTeams.value(q)));
-        const QString w = s.SnapshotWeights.value(q);
+        l.ProtocolLevels.append(printedLevel(s.snapshots.SnapshotLevels.value(q)));
+        l.ProtocolTeams.append(printedTeam(s.snapshots.SnapshotTeams.value(q)));
+        const QString w = s.snapshots.SnapshotWeights.value(q);
         weights.append(w == WeightFiller ? QStringLiteral("-") : w);
     }
 
-    auto slot = [&s](int n) { return qBound(0, s.ResultOrder[n - 1], slotCount - 1); };
+    auto slot = [&s](int n) { return qBound(0, s.documents.ResultOrder[n - 1], slotCount - 1); };
     const int rows = DoubleEventLists::ResultRows;
     for (int n = 1; n <= rows; ++n)
-        add(list, family("F", n), s.SnapshotNames.value(slot(n)));
+        add(list, family("F", n), s.snapshots.SnapshotNames.value(slot(n)));
     for (int n = 1; n <= rows; ++n)
         add(list, family("L", n), l.ProtocolLevels[slot(n)]);
     for (int n = 1; n <= rows; ++n)
@@ -277,7 +277,7 @@ TReplaces resultEntries(const TournamentState &s, DoubleEventLists &l)
     for (int n = 1; n <= rows; ++n)
         add(list, family("IR", n), l.SecondArmScores[slot(n)]);
     for (int n = 1; n <= rows; ++n) {
-        const bool named = !s.SnapshotNames.value(slot(n)).isEmpty();
+        const bool named = !s.snapshots.SnapshotNames.value(slot(n)).isEmpty();
         add(list, family("I", n), named ? QString::number(l.TotalScores[n - 1]) : QString());
     }
     for (int n = 1; n <= rows; ++n)
@@ -287,12 +287,12 @@ TReplaces resultEntries(const TournamentState &s, DoubleEventLists &l)
 
 QString proposedFileName(const TournamentState &s)
 {
-    const QString event = fileNamePart(s.EventName);
-    const QString weight = fileNamePart(s.WeightClass);
-    const QString arm = fileNamePart(s.Arm);
+    const QString event = fileNamePart(s.info.EventName);
+    const QString weight = fileNamePart(s.info.WeightClass);
+    const QString arm = fileNamePart(s.info.Arm);
     const QString ext = QStringLiteral(".docx");
     QString name = ext;
-    if (isDoubleEventText(s.EventType)) {
+    if (isDoubleEventText(s.info.EventType)) {
         if (!event.isEmpty())
             name = event + ext;
         if (!event.isEmpty() && !weight.isEmpty())
@@ -323,7 +323,7 @@ ProtocolDocument::ProtocolDocument(TournamentState &state, Prompter &prompter) :
 QString ProtocolDocument::workFile(const QString &suffix) const
 {
     const QString folder = TempFolderPath();
-    return folder.isEmpty() ? QString() : folder + m_state.TempName + suffix;
+    return folder.isEmpty() ? QString() : folder + m_state.documents.TempName + suffix;
 }
 
 void ProtocolDocument::repaint()
@@ -359,8 +359,8 @@ void ProtocolDocument::Button4Click()
             errorBox(docText(DocText::SaveFailed, english())
                          .arg(docText(DocText::WorkFolderMissing, english()).arg(QDir::tempPath())));
         } else {
-            m_state.CurrentDocument = workFile(m_state.SecondArmRun ? Table2 : Table1);
-            if (m_state.TournamentFinished == 0)
+            m_state.documents.CurrentDocument = workFile(m_state.flags.SecondArmRun ? Table2 : Table1);
+            if (!m_state.flags.TournamentFinished)
                 fill();
             else
                 save();
@@ -385,7 +385,7 @@ bool ProtocolDocument::writeDocument(const QString &path, const QString &templat
     showProgress(true);
     WordReplaceContext context;
     context.prompter = &m_prompter;
-    context.caption = m_state.ApplicationTitle;
+    context.caption = m_state.window.ApplicationTitle;
     context.english = english();
     context.progress = [this](int i) {
         m_state.control(Control::ProgressBar1).index = i;
@@ -408,7 +408,7 @@ bool ProtocolDocument::writeDocument(const QString &path, const QString &templat
 
 bool ProtocolDocument::fill()
 {
-    const QString path = m_state.CurrentDocument;
+    const QString path = m_state.documents.CurrentDocument;
     const bool secondArm = path == workFile(Table2);
     const QString templateName = english() ? QStringLiteral("tableEn") : QStringLiteral("table");
     // The entries and the double-event bookkeeping come from the window as it
@@ -439,7 +439,7 @@ void ProtocolDocument::returnToEntryLayout(bool eventOver)
     s.control(Control::Edit3).visible = en;
     s.control(Control::ComboBox1).visible = !en;
     s.control(Control::Button3).enabled = true;
-    s.LastDrawCount = -1;
+    s.draw.LastDrawCount = -1;
 
     if (!eventOver)
         return;
@@ -448,7 +448,7 @@ void ProtocolDocument::returnToEntryLayout(bool eventOver)
         s.control(c).visible = false;
     s.control(Control::Button7).visible = true;
     s.control(Control::Button7).text = caption(Text::NewTournament, en);
-    s.KeepEventInfo = 1;
+    s.flags.KeepEventInfo = true;
     s.control(Control::Button5).visible = false;
     s.control(Control::Button6).visible = false;
     repaint();
@@ -471,7 +471,7 @@ bool ProtocolDocument::ensureFilled(const QString &path)
 bool ProtocolDocument::makeResultDocument()
 {
     const QString path = workFile(ResultFile);
-    m_state.CurrentDocument = path;
+    m_state.documents.CurrentDocument = path;
     WorkDocument &doc = m_documents[path];
     doc.templateName = english() ? QStringLiteral("resulten1") : QStringLiteral("result1");
     doc.entries = resultEntries(m_state, m_lists);
@@ -492,7 +492,7 @@ bool ProtocolDocument::makeCombinedDocument()
 {
     WordReplaceContext context;
     context.prompter = &m_prompter;
-    context.caption = m_state.ApplicationTitle;
+    context.caption = m_state.window.ApplicationTitle;
     context.english = english();
     const QString target = workFile(Combined);
     try {
@@ -502,7 +502,7 @@ bool ProtocolDocument::makeCombinedDocument()
         errorBox(docText(DocText::ResultFailed, english()).arg(e.message()));
         return false;
     }
-    m_state.CurrentDocument = target;
+    m_state.documents.CurrentDocument = target;
     return true;
 }
 
@@ -551,13 +551,13 @@ bool ProtocolDocument::save()
     // The protocols this save copies or merges must have been filled.
     if (!ensureFilled(workFile(Table1)))
         return false;
-    if (m_state.CurrentDocument == table2 && !ensureFilled(table2))
+    if (m_state.documents.CurrentDocument == table2 && !ensureFilled(table2))
         return false;
 
-    if (m_state.CurrentDocument == table2 && !makeResultDocument())
+    if (m_state.documents.CurrentDocument == table2 && !makeResultDocument())
         return false;
     const QString proposal = proposedFileName(m_state);
-    if (m_state.CurrentDocument == workFile(ResultFile) && !makeCombinedDocument())
+    if (m_state.documents.CurrentDocument == workFile(ResultFile) && !makeCombinedDocument())
         return false;
 
     QString path = m_prompter.saveFileName(m_state.control(Control::Button4).text, proposal,
@@ -585,10 +585,10 @@ bool ProtocolDocument::save()
         }
     }
 
-    QFile source(m_state.CurrentDocument);
+    QFile source(m_state.documents.CurrentDocument);
     if (!source.open(QIODevice::ReadOnly)) {
         errorBox(docText(DocText::SaveFailed, en).arg(source.errorString() + QStringLiteral(": ") +
-                                                       m_state.CurrentDocument));
+                                                       m_state.documents.CurrentDocument));
         return false;
     }
     const QByteArray data = source.readAll();
@@ -604,8 +604,8 @@ bool ProtocolDocument::save()
     }
 
     m_prompter.openExternally(path);
-    if (!m_state.isDoubleEvent() || m_state.CurrentDocument == workFile(Combined))
-        m_state.ProtocolSaved = 1;
+    if (!m_state.isDoubleEvent() || m_state.documents.CurrentDocument == workFile(Combined))
+        m_state.documents.ProtocolSaved = true;
     return true;
 }
 

@@ -34,7 +34,7 @@ QString journalCaption(JournalText text, bool english)
 QString restoreQuestion(const TournamentState &s)
 {
     const bool en = s.english();
-    const QString title = Tournament::composeTitle(s.WeightClass, s.Arm, s.TableNumber, en);
+    const QString title = Tournament::composeTitle(s.info.WeightClass, s.info.Arm, s.info.TableNumber, en);
     return pick(en, "The program was not closed properly. Restore the tournament «%1» (%2 pullers)?",
                 "Программа была закрыта некорректно. Восстановить турнир «%1» (%2 участников)?")
         .arg(title)

@@ -91,7 +91,7 @@ void applyMainWindowCaptions(TournamentState &s)
     s.control(Control::Label15).text = uiText(UiText::Level, en);
     s.control(Control::Label16).text = uiText(UiText::Team, en);
     s.control(Control::Label23).text = caption(Text::SavingResults, en);
-    s.WindowCaption = caption(Text::TournamentTitle, en);
+    s.window.WindowCaption = caption(Text::TournamentTitle, en);
     // The level field of the language: free text in English, the list in Russian.
     const bool entryShown = s.control(Control::Edit1).visible;
     s.control(Control::Edit3).visible = entryShown && en;
@@ -455,18 +455,12 @@ void TForm1::FormCreate()
     s.control(Control::Button6).enabled = false;
     s.control(Control::Button4).enabled = false;
     s.control(Control::Label23).visible = false;
-    s.FirstArmDone = 0;
-    s.SecondArmRun = 0;
-    s.TournamentFinished = 0;
-    s.ReturnToEntry = 0;
-    s.LastDrawCount = -1;
-    s.ProtocolSaved = 0;
-    s.EditMode = 0;
-    s.EditedLine = -1;
-    s.KeepEventInfo = 0;
+    s.flags = {};
+    s.draw = {};
+    s.participants = {};
+    s.documents = {};
     SystemRandom random;
-    s.TempName = makeTempName(random);
-    s.resetResultOrder();
+    s.documents.TempName = makeTempName(random);
     // The interface language comes with the Tournament Info dialog's first
     // showing; until then the level list of the Russian interface is shown.
     s.control(Control::Edit3).visible = s.english();
@@ -641,13 +635,13 @@ void TForm1::refresh()
             widget->setVisible(s.control(c).visible);
         widget->setEnabled(s.control(c).enabled);
     }
-    if (windowTitle() != s.WindowCaption)
-        setWindowTitle(s.WindowCaption);
+    if (windowTitle() != s.window.WindowCaption)
+        setWindowTitle(s.window.WindowCaption);
 
-    if (s.Focus != Control::None) {
-        if (QWidget *target = widgetFor(s.Focus))
+    if (s.window.Focus != Control::None) {
+        if (QWidget *target = widgetFor(s.window.Focus))
             target->setFocus(Qt::OtherFocusReason);
-        s.Focus = Control::None;
+        s.window.Focus = Control::None;
     }
 }
 

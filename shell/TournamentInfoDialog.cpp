@@ -204,20 +204,20 @@ void TForm14::FormShow()
     m_acceptPending = true;
 
     // Every showing starts in Russian: the switch from English.
-    s.EnglishUi = 1;
+    s.EnglishUi = true;
     BitBtn1->setText(uiText(UiText::LanguageButton, true));
     BitBtn1Click();
 
-    if (s.KeepEventInfo) {
-        Edit1->setText(s.EventName);
-        Edit2->setText(s.WeightClass);
-        selectText(ComboBox1, s.Arm);
-        Edit4->setText(s.Venue);
-        Edit5->setText(s.EventDate);
-        selectText(ComboBox2, s.TableNumber);
-        const bool isDouble = matches(s.EventType, Text::DoubleEvent);
+    if (s.flags.KeepEventInfo) {
+        Edit1->setText(s.info.EventName);
+        Edit2->setText(s.info.WeightClass);
+        selectText(ComboBox1, s.info.Arm);
+        Edit4->setText(s.info.Venue);
+        Edit5->setText(s.info.EventDate);
+        selectText(ComboBox2, s.info.TableNumber);
+        const bool isDouble = matches(s.info.EventType, Text::DoubleEvent);
         ComboBox3->setCurrentIndex(isDouble ? 0 : 1);
-        s.KeepEventInfo = 0;
+        s.flags.KeepEventInfo = false;
         Edit2->setFocus(Qt::OtherFocusReason);
     }
 }
@@ -227,10 +227,10 @@ void TForm14::BitBtn1Click()
     TournamentState &s = m_state;
     const int arm = ComboBox1->currentIndex();
     if (BitBtn1->text() == uiText(UiText::LanguageButton, true)) {
-        s.EnglishUi = 0;
+        s.EnglishUi = false;
         BitBtn1->setText(uiText(UiText::LanguageButton, false));
     } else if (BitBtn1->text() == uiText(UiText::LanguageButton, false)) {
-        s.EnglishUi = 1;
+        s.EnglishUi = true;
         BitBtn1->setText(uiText(UiText::LanguageButton, true));
     }
     applyCaptions(s.english());
@@ -248,19 +248,19 @@ void TForm14::Button1Click()
     TournamentState &s = m_state;
     const bool en = s.english();
     m_acceptPending = false;
-    s.EventName = Edit1->text();
-    s.WeightClass = Edit2->text();
-    s.Arm = ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
-    s.Venue = Edit4->text();
-    s.EventDate = Edit5->text();
-    s.TableNumber = ComboBox2->currentIndex() >= 0 ? ComboBox2->currentText() : QString();
-    s.EventType = ComboBox3->currentIndex() >= 0 ? ComboBox3->currentText() : caption(Text::DoubleEvent, en);
+    s.info.EventName = Edit1->text();
+    s.info.WeightClass = Edit2->text();
+    s.info.Arm = ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
+    s.info.Venue = Edit4->text();
+    s.info.EventDate = Edit5->text();
+    s.info.TableNumber = ComboBox2->currentIndex() >= 0 ? ComboBox2->currentText() : QString();
+    s.info.EventType = ComboBox3->currentIndex() >= 0 ? ComboBox3->currentText() : caption(Text::DoubleEvent, en);
 
-    s.ApplicationTitle = Tournament::composeTitle(s.WeightClass, s.Arm, s.TableNumber, en);
-    s.WindowCaption = s.ApplicationTitle;
+    s.window.ApplicationTitle = Tournament::composeTitle(s.info.WeightClass, s.info.Arm, s.info.TableNumber, en);
+    s.window.WindowCaption = s.window.ApplicationTitle;
     m_main->refresh();
 
-    if (!s.WeightClass.isEmpty() && !s.Arm.isEmpty()) {
+    if (!s.info.WeightClass.isEmpty() && !s.info.Arm.isEmpty()) {
         Label8->hide();
         setMarksVisible(false);
         close();
@@ -282,8 +282,8 @@ void TForm14::closeEvent(QCloseEvent *event)
         return;
     }
     // An event always has a type once the dialog is closed.
-    if (ComboBox3->currentIndex() < 0 || s.EventType.isEmpty())
-        s.EventType = caption(Text::DoubleEvent, en);
+    if (ComboBox3->currentIndex() < 0 || s.info.EventType.isEmpty())
+        s.info.EventType = caption(Text::DoubleEvent, en);
     event->accept();
     m_main->setInteractive(true);
     m_main->refresh();
