@@ -18,11 +18,9 @@ bool Button7Click(TournamentState &s, Prompter &prompter)
     for (int c = 1; c <= ColumnCount; ++c)
         s.column(columnAt(c)).clear();
 
-    for (Control c : {Control::Button5, Control::Edit1, Control::Edit4, Control::Edit5, Control::Button1,
-                      Control::Button2, Control::Label3, Control::Label17, Control::Label15, Control::Label16})
+    s.showEntryRow(true);
+    for (Control c : {Control::Button5, Control::Button1, Control::Button2})
         s.control(c).visible = true;
-    s.control(Control::Edit3).visible = en;
-    s.control(Control::ComboBox1).visible = !en;
     s.control(Control::Button2).enabled = false;
     s.control(Control::Button3).visible = false;
     s.control(Control::Button3).enabled = true;

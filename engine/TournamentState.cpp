@@ -133,6 +133,22 @@ void TournamentState::appendParticipant(const QString &name, const QString &leve
     PullerCount += 1;
 }
 
+void TournamentState::showEntryRow(bool visible)
+{
+    for (Control c : {Control::Edit1, Control::Edit4, Control::Edit5, Control::Label3, Control::Label15,
+                      Control::Label16, Control::Label17})
+        control(c).visible = visible;
+    control(Control::Edit3).visible = visible && english();
+    control(Control::ComboBox1).visible = visible && !english();
+}
+
+void TournamentState::clearEntryRow()
+{
+    for (Control c : {Control::Edit1, Control::Edit3, Control::Edit4, Control::Edit5})
+        control(c).text.clear();
+    control(Control::ComboBox1).index = -1;
+}
+
 void TournamentState::shadeParticipantTable()
 {
     for (RichEdit c : {RichEdit::RichEdit6, RichEdit::RichEdit1, RichEdit::RichEdit2,

@@ -107,6 +107,7 @@ struct ControlState {
     bool enabled = true;
     QString text;   // caption of a button, text of an edit
     int index = -1; // selected item of ComboBox1, value of ProgressBar1
+    int maximum = 0; // ProgressBar1: the value at the end of the fill (not kept in the journal)
 };
 
 // The fight dialog of one stage, as its show handler last set it.
@@ -282,6 +283,14 @@ public:
 
     ControlState &control(Control c) { return window.controls[size_t(c)]; }
     const ControlState &control(Control c) const { return window.controls[size_t(c)]; }
+
+    // The entry row under the participant table: the name, weight, level and
+    // team fields with their labels, shown or hidden together (the level
+    // field of the interface's language: free text in English, the list in
+    // Russian), and emptied.
+    void showEntryRow(bool visible);
+    bool entryRowShown() const { return control(Control::Edit1).visible; }
+    void clearEntryRow();
 
     // --- Fight dialogs ---
     DialogTexts &dialog(int stage) { return m_dialogs[stage]; }

@@ -127,7 +127,7 @@ void ParticipantRegister::add()
                         team.isEmpty() ? TeamFiller : toTableForm(controlsToSpaces(team)),
                         weight.isEmpty() ? WeightFiller : weight);
     s.shadeParticipantTable();
-    clearEntryFields();
+    m_state.clearEntryRow();
     if (s.PullerCount >= MinPullers) {
         s.control(Control::Button2).enabled = true;
         s.control(Control::Button6).visible = true;
@@ -137,6 +137,7 @@ void ParticipantRegister::add()
     if (s.PullerCount >= MaxPullers)
         s.control(Control::Button1).enabled = false;
     registerChanged();
+    notify();
 }
 
 void ParticipantRegister::saveEdited()
@@ -146,7 +147,7 @@ void ParticipantRegister::saveEdited()
     if (row < 0 || row >= s.PullerCount) {
         // No such line any more: nothing to write into.
         endEdit();
-        clearEntryFields();
+        m_state.clearEntryRow();
         s.window.Focus = Control::Edit1;
         return;
     }
@@ -164,18 +165,12 @@ void ParticipantRegister::saveEdited()
     s.column(RE::RichEdit2).setText(row, level);
 
     endEdit();
-    clearEntryFields();
+    m_state.clearEntryRow();
     s.window.Focus = Control::Edit1;
     if (nameChanged)
         s.draw.LastDrawCount = -1;
     s.control(Control::Button3).visible = false;
-}
-
-void ParticipantRegister::clearEntryFields()
-{
-    for (Control c : {Control::Edit1, Control::Edit3, Control::Edit4, Control::Edit5})
-        m_state.control(c).text.clear();
-    m_state.control(Control::ComboBox1).index = -1;
+    notify();
 }
 
 void ParticipantRegister::endEdit()
@@ -191,6 +186,12 @@ void ParticipantRegister::registerChanged()
     // longer matches the table.
     m_state.draw.LastDrawCount = -1;
     m_state.control(Control::Button3).visible = false;
+}
+
+void ParticipantRegister::notify()
+{
+    if (m_listener)
+        m_listener->tournamentChanged(ChangeListener::Change::Register);
 }
 
 void ParticipantRegister::PopupMenu1Popup(int line)
@@ -238,6 +239,7 @@ void ParticipantRegister::Reduct1Click()
     s.control(Control::Edit5).text = weight == WeightFiller ? QString() : weight;
     s.participants.EditMode = true;
     s.participants.EditedLine = row;
+    notify();
 }
 
 void ParticipantRegister::delete1Click()
@@ -273,6 +275,7 @@ void ParticipantRegister::delete1Click()
         else if (s.participants.EditedLine > row)
             s.participants.EditedLine -= 1;
     }
+    notify();
 }
 
 void ParticipantRegister::replaceRegister(const QVector<ListEntry> &entries)
@@ -319,6 +322,7 @@ void ParticipantRegister::Button5Click()
     }
     s.control(Control::Button2).enabled = true;
     s.window.Focus = Control::Edit1;
+    notify();
 }
 
 QString ParticipantRegister::proposedListName() const
