@@ -25,7 +25,7 @@ void fillState(TournamentState &s, const QString &prefix)
 {
     for (int c = 1; c <= ColumnCount; ++c)
         s.column(columnAt(c)).clear();
-    s.PullerCount = 32;
+    s.PullerCount = 0;
     s.info.EventName = QStringLiteral("Кубок города");
     s.info.WeightClass = QStringLiteral("80");
     s.info.Arm = QStringLiteral("Правая");
@@ -34,13 +34,9 @@ void fillState(TournamentState &s, const QString &prefix)
     const char *scores[] = {"25", "17", "9", "5", "3", "2"};
     for (int i = 0; i < 32; ++i) {
         const QString name = prefix + QStringLiteral("Фамилия\u00A0Имя\u00A0%1").arg(i + 1);
-        s.column(RichEdit::RichEdit1).append(name);
-        s.column(RichEdit::RichEdit2).append(QStringLiteral("КМС"));
-        s.column(RichEdit::RichEdit3).append(QStringLiteral("Динамо"));
-        s.column(RichEdit::RichEdit4).append(QStringLiteral("7%1,5").arg(i % 10));
+        s.appendParticipant(name, QStringLiteral("КМС"), QStringLiteral("Динамо"), QStringLiteral("7%1,5").arg(i % 10));
         s.column(RichEdit::RichEdit5).append(i < 6 ? QString::number(i + 1) : QString());
         s.column(RichEdit::RichEdit21).append(i < 6 ? QString::fromLatin1(scores[i]) : QString());
-        s.column(RichEdit::RichEdit6).append(QString::number(i + 1));
     }
     const int lines[] = {0, 0, 32, 16, 16, 8, 16, 4, 12, 2, 8, 4, 2, 2, 2, 2};
     for (int c = 7; c <= 20; ++c)

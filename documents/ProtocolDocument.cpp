@@ -369,8 +369,11 @@ void ProtocolDocument::errorBox(const DocumentError &error)
 
 void ProtocolDocument::Button4Click()
 {
+    // A long handler: the button is disabled while it runs and enabled again
+    // on every way out.
     ControlState &button = m_state.control(Control::Button4);
     button.enabled = false;
+    repaint();
     try {
         const QString folder = TempFolderPath();
         if (folder.isEmpty()) {
@@ -393,6 +396,8 @@ void ProtocolDocument::Button4Click()
     if (m_state.control(Control::Label23).visible || m_state.control(Control::ProgressBar1).visible)
         showProgress(false);
     button.enabled = true;
+    if (m_listener)
+        m_listener->tournamentChanged(ChangeListener::Change::Documents);
 }
 
 bool ProtocolDocument::writeDocument(const QString &path, const QString &templateName, const TReplaces &entries,
@@ -400,6 +405,8 @@ bool ProtocolDocument::writeDocument(const QString &path, const QString &templat
 {
     if (!ExtractRes(m_prompter, english(), RcData, templateName, path, &why))
         return false;
+    // The bar runs from the first entry applied to the last.
+    m_state.control(Control::ProgressBar1).maximum = int(entries.size()) - 1;
     showProgress(true);
     WordReplaceContext context;
     context.prompter = &m_prompter;
@@ -438,39 +445,9 @@ bool ProtocolDocument::fill()
 
     std::optional<DocumentError> why;
     const bool ok = writeDocument(path, templateName, doc.entries, why);
-    // The tournament is over whether or not its document could be written.
-    returnToEntryLayout(secondArm);
     if (!ok)
         errorBox(failure(DocText::FillFailed, {path}, why));
     return ok;
-}
-
-void ProtocolDocument::returnToEntryLayout(bool eventOver)
-{
-    TournamentState &s = m_state;
-    const bool en = english();
-    for (Control c : {Control::Button5, Control::Edit1, Control::Edit4, Control::Edit5, Control::Button1,
-                      Control::Button2, Control::Button6, Control::Label3, Control::Label17, Control::Label15,
-                      Control::Label16, Control::Button3})
-        s.control(c).visible = true;
-    s.control(Control::Edit3).visible = en;
-    s.control(Control::ComboBox1).visible = !en;
-    s.control(Control::Button3).enabled = true;
-    s.draw.LastDrawCount = -1;
-
-    if (!eventOver)
-        return;
-    for (Control c : {Control::Edit1, Control::Edit3, Control::ComboBox1, Control::Edit4, Control::Edit5,
-                      Control::Button1, Control::Button2})
-        s.control(c).visible = false;
-    s.control(Control::Button7).visible = true;
-    s.control(Control::Button7).text = caption(Text::NewTournament, en);
-    s.flags.KeepEventInfo = true;
-    s.control(Control::Button5).visible = false;
-    s.control(Control::Button6).visible = false;
-    repaint();
-    for (Control c : {Control::Label3, Control::Label17, Control::Label15, Control::Label16})
-        s.control(c).visible = false;
 }
 
 bool ProtocolDocument::ensureFilled(const QString &path)

@@ -67,6 +67,8 @@ public:
 
     // Called whenever the progress label or bar changed, so the window repaints.
     void setRepaint(std::function<void()> repaint) { m_repaint = std::move(repaint); }
+    // Told after every press of "Save Doc File" (Change::Documents).
+    void setChangeListener(ChangeListener *listener) { m_listener = listener; }
 
     // The click of "Save Doc File". Never throws; failures are shown.
     void Button4Click();
@@ -107,7 +109,6 @@ private:
     bool isWorkFile(const QString &path) const;
     void showProgress(bool visible);
     void repaint();
-    void returnToEntryLayout(bool eventOver);
     void errorBox(const QString &text);
     void errorBox(const DocumentError &error); // worded in the language of the moment
     bool english() const { return m_state.english(); }
@@ -115,6 +116,7 @@ private:
     TournamentState &m_state;
     Prompter &m_prompter;
     std::function<void()> m_repaint;
+    ChangeListener *m_listener = nullptr;
     DoubleEventLists m_lists;
     std::map<QString, WorkDocument> m_documents;
 };

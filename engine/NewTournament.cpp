@@ -18,11 +18,9 @@ bool Button7Click(TournamentState &s, Prompter &prompter)
     for (int c = 1; c <= ColumnCount; ++c)
         s.column(columnAt(c)).clear();
 
-    for (Control c : {Control::Button5, Control::Edit1, Control::Edit4, Control::Edit5, Control::Button1,
-                      Control::Button2, Control::Label3, Control::Label17, Control::Label15, Control::Label16})
+    s.showEntryRow(true);
+    for (Control c : {Control::Button5, Control::Button1, Control::Button2})
         s.control(c).visible = true;
-    s.control(Control::Edit3).visible = en;
-    s.control(Control::ComboBox1).visible = !en;
     s.control(Control::Button2).enabled = false;
     s.control(Control::Button3).visible = false;
     s.control(Control::Button3).enabled = true;
@@ -31,11 +29,11 @@ bool Button7Click(TournamentState &s, Prompter &prompter)
     s.control(Control::Button4).enabled = false;
     s.control(Control::Label23).visible = false;
 
-    s.flags.FirstArmDone = s.flags.SecondArmRun = s.flags.TournamentFinished = s.flags.ReturnToEntry = false;
+    s.flags = {};
     s.participants.EditMode = false;
     s.control(Control::Button1).text = caption(Text::AddToList, en);
     s.draw.LastDrawCount = -1;
-    s.flags.KeepEventInfo = true;
+    s.flags.KeepEventInfo = true; // Tournament Info offers this event's data again
     s.documents.ProtocolSaved = false;
     s.documents.resetResultOrder();
     s.info.FirstTournamentArm.clear();

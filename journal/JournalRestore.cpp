@@ -35,7 +35,7 @@ RestoreResult offerRestore(Journal &journal, TournamentState &state, Prompter &p
             continue;
         }
         // Asked in the language the event was run in, the box's buttons too.
-        const int language = state.EnglishUi;
+        const bool language = state.EnglishUi;
         state.EnglishUi = contents.state.EnglishUi;
         const bool yes = prompter.askYesNo(Prompter::Icon::Warning,
                                            caption(JournalText::RestoreCaption, contents.state.english()),

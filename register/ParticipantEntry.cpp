@@ -123,15 +123,11 @@ void ParticipantRegister::add()
     const QString team = s.control(Control::Edit4).text;
     const QString weight = s.control(Control::Edit5).text;
 
-    s.column(RE::RichEdit1).append(toTableForm(entryName(s)));
-    s.column(RE::RichEdit2).append(level);
-    s.column(RE::RichEdit3).append(team.isEmpty() ? TeamFiller : toTableForm(controlsToSpaces(team)));
-    s.column(RE::RichEdit4).append(weight.isEmpty() ? WeightFiller : weight);
-    s.column(RE::RichEdit6).append(QString::number(s.PullerCount + 1));
+    s.appendParticipant(toTableForm(entryName(s)), level,
+                        team.isEmpty() ? TeamFiller : toTableForm(controlsToSpaces(team)),
+                        weight.isEmpty() ? WeightFiller : weight);
     s.shadeParticipantTable();
-
-    clearEntryFields();
-    s.PullerCount += 1;
+    m_state.clearEntryRow();
     if (s.PullerCount >= MinPullers) {
         s.control(Control::Button2).enabled = true;
         s.control(Control::Button6).visible = true;
@@ -141,6 +137,7 @@ void ParticipantRegister::add()
     if (s.PullerCount >= MaxPullers)
         s.control(Control::Button1).enabled = false;
     registerChanged();
+    notify();
 }
 
 void ParticipantRegister::saveEdited()
@@ -150,7 +147,7 @@ void ParticipantRegister::saveEdited()
     if (row < 0 || row >= s.PullerCount) {
         // No such line any more: nothing to write into.
         endEdit();
-        clearEntryFields();
+        m_state.clearEntryRow();
         s.window.Focus = Control::Edit1;
         return;
     }
@@ -168,18 +165,12 @@ void ParticipantRegister::saveEdited()
     s.column(RE::RichEdit2).setText(row, level);
 
     endEdit();
-    clearEntryFields();
+    m_state.clearEntryRow();
     s.window.Focus = Control::Edit1;
     if (nameChanged)
         s.draw.LastDrawCount = -1;
     s.control(Control::Button3).visible = false;
-}
-
-void ParticipantRegister::clearEntryFields()
-{
-    for (Control c : {Control::Edit1, Control::Edit3, Control::Edit4, Control::Edit5})
-        m_state.control(c).text.clear();
-    m_state.control(Control::ComboBox1).index = -1;
+    notify();
 }
 
 void ParticipantRegister::endEdit()
@@ -195,6 +186,12 @@ void ParticipantRegister::registerChanged()
     // longer matches the table.
     m_state.draw.LastDrawCount = -1;
     m_state.control(Control::Button3).visible = false;
+}
+
+void ParticipantRegister::notify()
+{
+    if (m_listener)
+        m_listener->tournamentChanged(ChangeListener::Change::Register);
 }
 
 void ParticipantRegister::PopupMenu1Popup(int line)
@@ -242,6 +239,7 @@ void ParticipantRegister::Reduct1Click()
     s.control(Control::Edit5).text = weight == WeightFiller ? QString() : weight;
     s.participants.EditMode = true;
     s.participants.EditedLine = row;
+    notify();
 }
 
 void ParticipantRegister::delete1Click()
@@ -277,6 +275,7 @@ void ParticipantRegister::delete1Click()
         else if (s.participants.EditedLine > row)
             s.participants.EditedLine -= 1;
     }
+    notify();
 }
 
 void ParticipantRegister::replaceRegister(const QVector<ListEntry> &entries)
@@ -285,15 +284,10 @@ void ParticipantRegister::replaceRegister(const QVector<ListEntry> &entries)
     for (RE c : {RE::RichEdit6, RE::RichEdit1, RE::RichEdit2, RE::RichEdit3, RE::RichEdit4, RE::RichEdit5,
                  RE::RichEdit21})
         s.column(c).clear();
-    for (int i = 0; i < entries.size(); ++i) {
-        const bool gray = i % 2 == 1;
-        s.column(RE::RichEdit6).append(QString::number(i + 1), gray);
-        s.column(RE::RichEdit1).append(entries[i].name, gray);
-        s.column(RE::RichEdit2).append(entries[i].level, gray);
-        s.column(RE::RichEdit3).append(entries[i].team, gray);
-        s.column(RE::RichEdit4).append(entries[i].weight, gray);
-    }
-    s.PullerCount = int(entries.size());
+    s.PullerCount = 0;
+    for (const ListEntry &e : entries)
+        s.appendParticipant(e.name, e.level, e.team, e.weight);
+    s.shadeParticipantTable();
     s.control(Control::Button1).enabled = s.PullerCount < MaxPullers;
     if (s.participants.EditMode)
         endEdit(); // the edited line is gone
@@ -328,6 +322,7 @@ void ParticipantRegister::Button5Click()
     }
     s.control(Control::Button2).enabled = true;
     s.window.Focus = Control::Edit1;
+    notify();
 }
 
 QString ParticipantRegister::proposedListName() const

@@ -241,6 +241,7 @@ void TForm14::BitBtn1Click()
     ComboBox3->setCurrentIndex(-1); // the type of event is chosen again
     m_main->refresh();
     ComboBox3->setFocus(Qt::OtherFocusReason);
+    notify();
 }
 
 void TForm14::Button1Click()
@@ -269,6 +270,7 @@ void TForm14::Button1Click()
         Label8->setText(caption(UiText::InfoMissing, en));
         Label8->show();
     }
+    notify();
 }
 
 void TForm14::closeEvent(QCloseEvent *event)
@@ -288,6 +290,13 @@ void TForm14::closeEvent(QCloseEvent *event)
     m_main->setInteractive(true);
     m_main->refresh();
     m_main->activateWindow();
+    notify();
+}
+
+void TForm14::notify()
+{
+    if (m_listener)
+        m_listener->tournamentChanged(ChangeListener::Change::Information);
 }
 
 bool TForm14::eventFilter(QObject *watched, QEvent *event)

@@ -186,16 +186,10 @@ struct DialogEvent {
     {
         tournament.setPresenter(&presenter);
         presenter.setRefresh([this] { ++refreshes; });
-        state.EnglishUi = english ? 1 : 0;
+        state.EnglishUi = english;
         state.info.EventType = QStringLiteral("Double-event");
-        for (const QString &name : names) {
-            state.column(RichEdit::RichEdit1).append(name);
-            state.column(RichEdit::RichEdit2).append(LevelFiller);
-            state.column(RichEdit::RichEdit3).append(TeamFiller);
-            state.column(RichEdit::RichEdit4).append(WeightFiller);
-            state.column(RichEdit::RichEdit6).append(QString::number(state.PullerCount + 1));
-            state.PullerCount += 1;
-        }
+        for (const QString &name : names)
+            state.appendParticipant(name, LevelFiller, TeamFiller, WeightFiller);
         for (int k = 0; k < state.PullerCount; ++k)
             state.draw.DrawIndex[k] = k;
         state.draw.LastDrawCount = state.PullerCount;

@@ -54,12 +54,7 @@ public:
     }
     void addPuller(const QString &name)
     {
-        state.column(RichEdit::RichEdit6).append(QString::number(state.PullerCount + 1));
-        state.column(RichEdit::RichEdit1).append(name);
-        state.column(RichEdit::RichEdit2).append(LevelFiller);
-        state.column(RichEdit::RichEdit3).append(TeamFiller);
-        state.column(RichEdit::RichEdit4).append(WeightFiller);
-        state.PullerCount += 1;
+        state.appendParticipant(name, LevelFiller, TeamFiller, WeightFiller);
     }
     // The draw in table order, so that tests know who meets whom.
     void fixDraw()

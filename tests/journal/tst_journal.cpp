@@ -61,7 +61,7 @@ TournamentState entryState(int pullers, bool english)
 {
     Harness h;
     h.addPullers(pullers);
-    h.state.EnglishUi = english ? 1 : 0;
+    h.state.EnglishUi = english;
     h.state.info.WeightClass = QStringLiteral("80");
     h.state.info.Arm = english ? QStringLiteral("Right") : QStringLiteral("Правая");
     return h.state;
@@ -78,6 +78,7 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     void roundTripKeepsEveryText();
+    void journalOfAnEarlierBuildRestoresUnchanged();
     void damaged_data();
     void damaged();
     void changedBytesNeverPassUnnoticed();
@@ -129,6 +130,24 @@ void TestJournal::roundTripKeepsEveryText()
     QCOMPARE(c.stands, EventStands::Running);
     QCOMPARE(c.state.undo.RecordedResults[1][0], 1);
     QCOMPARE(encodeJournal(c.state, c.stands, {}, Written), running.trimmed() + '\n');
+}
+
+void TestJournal::journalOfAnEarlierBuildRestoresUnchanged()
+{
+    // Written by an earlier build in the second arm of a double event (the
+    // first arm's protocol kept in its documents section), cut off while a
+    // fight waited after a back button: it restores, and written again it is
+    // the same file to the byte.
+    QFile file(QStringLiteral(ARMSCORE_JOURNAL_DATA "/second-arm-running.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    JournalContents c;
+    const JournalCheck check = decodeJournal(bytes, c);
+    QVERIFY2(check.ok(), qPrintable(problemText(check, true)));
+    QCOMPARE(c.stands, EventStands::Running);
+    QVERIFY(c.state.flags.SecondArmRun);
+    QVERIFY(c.sections.contains(QStringLiteral("documents")));
+    QCOMPARE(encodeJournal(c.state, c.stands, c.sections, c.written), bytes);
 }
 
 void TestJournal::damaged_data()
@@ -215,7 +234,7 @@ void TestJournal::damaged()
     QTemporaryDir dir;
     putJournal(dir.path(), QStringLiteral("damaged1"), bytes);
     TournamentState state;
-    state.EnglishUi = english ? 1 : 0;
+    state.EnglishUi = english;
     const QJsonValue fresh = payloadOf(state);
     Journal journal(state, dir.path());
     ScriptedPrompter prompter;
@@ -451,7 +470,7 @@ void TestJournal::restoreQuestion()
     QFETCH(QString, question);
     Harness h;
     h.addPullers(pullers);
-    h.state.EnglishUi = english ? 1 : 0;
+    h.state.EnglishUi = english;
     h.state.info.WeightClass = weightClass;
     h.state.info.Arm = arm;
     h.state.info.TableNumber = table;

@@ -37,13 +37,8 @@ public:
     void addPullers(int n)
     {
         for (int i = 0; i < n; ++i) {
-            state.column(RichEdit::RichEdit6).append(QString::number(i + 1));
-            state.column(RichEdit::RichEdit1).append(QStringLiteral("Puller %1").arg(i + 1));
-            state.column(RichEdit::RichEdit2).append(LevelFiller);
-            state.column(RichEdit::RichEdit3).append(TeamFiller);
-            state.column(RichEdit::RichEdit4).append(WeightFiller);
+            state.appendParticipant(QStringLiteral("Puller %1").arg(i + 1), LevelFiller, TeamFiller, WeightFiller);
             state.draw.DrawIndex[i] = i;
-            state.PullerCount += 1;
         }
         state.draw.LastDrawCount = n;
     }

@@ -447,10 +447,8 @@ void TestRegister::enterReportsEveryMatchingLine()
     // A register holding one name twice (as an old list file could give).
     Fixture f;
     for (const QString &n : {QStringLiteral("Ivanov") + Nb + "Ivan", QStringLiteral("B"),
-                             QStringLiteral("Ivanov") + Nb + "Ivan"}) {
-        f.state.column(RichEdit::RichEdit1).append(n);
-        f.state.PullerCount += 1;
-    }
+                             QStringLiteral("Ivanov") + Nb + "Ivan"})
+        f.state.appendParticipant(n, LevelFiller, TeamFiller, WeightFiller);
     f.type(QStringLiteral("  Ivanov Ivan \t"));
     QCOMPARE(checkEntry(f.state, EntrySource::Button).size(), 1);
     QCOMPARE(checkEntry(f.state, EntrySource::EnterKey).size(), 2);

@@ -234,7 +234,7 @@ private:
         const QString arg = command.section(QLatin1Char(' '), 1);
         TournamentState &s = m_state;
         if (verb == QLatin1String("lang") && (arg == QLatin1String("en") || arg == QLatin1String("ru"))) {
-            s.EnglishUi = arg == QLatin1String("en") ? 1 : 0;
+            s.EnglishUi = arg == QLatin1String("en");
         } else if (verb == QLatin1String("event") && (arg == QLatin1String("one") || arg == QLatin1String("double"))) {
             s.info.EventType = caption(arg == QLatin1String("one") ? Text::OneArmEvent : Text::DoubleEvent, s.english());
         } else if (verb == QLatin1String("class")) {
