@@ -46,14 +46,8 @@ private:
 
 void fill(TournamentState &s, int n)
 {
-    for (int i = 0; i < n; ++i) {
-        s.column(RichEdit::RichEdit6).append(QString::number(i + 1));
-        s.column(RichEdit::RichEdit1).append(QStringLiteral("Puller\u00a0%1").arg(i + 1));
-        s.column(RichEdit::RichEdit2).append(LevelFiller);
-        s.column(RichEdit::RichEdit3).append(TeamFiller);
-        s.column(RichEdit::RichEdit4).append(QStringLiteral("80,5"));
-    }
-    s.PullerCount = n;
+    for (int i = 0; i < n; ++i)
+        s.appendParticipant(QStringLiteral("Puller\u00a0%1").arg(i + 1), LevelFiller, TeamFiller, QStringLiteral("80,5"));
     s.info.EventType = QStringLiteral("Двоеборье");
 }
 

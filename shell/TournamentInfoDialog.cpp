@@ -51,7 +51,7 @@ TForm14::TForm14(TournamentState &state, Prompter &prompter, TForm1 *mainWindow)
     : QWidget(mainWindow, Qt::Tool), m_state(state), m_prompter(prompter), m_main(mainWindow)
 {
     setObjectName(QStringLiteral("TForm14"));
-    setWindowTitle(QStringLiteral("Tournament Info"));
+    setWindowTitle(caption(UiText::InfoDesignCaption, true));
 
     Label1 = plainLabel(this, "Label1");
     QFont bold = Label1->font();
@@ -146,7 +146,7 @@ TForm14::TForm14(TournamentState &state, Prompter &prompter, TForm1 *mainWindow)
     setMarksVisible(false);
     applyCaptions(true);
     BitBtn1->setText(caption(UiText::LanguageButton, true));
-    setWindowTitle(QStringLiteral("Tournament Info"));
+    setWindowTitle(caption(UiText::InfoDesignCaption, true));
     resize(sizeHint().expandedTo(QSize(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 60, 0)));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -248,6 +248,7 @@ void TForm14::BitBtn1Click()
     ComboBox3->setCurrentIndex(-1); // the type of event is chosen again
     m_main->refresh();
     ComboBox3->setFocus(Qt::OtherFocusReason);
+    notify();
 }
 
 void TForm14::Button1Click()
@@ -261,7 +262,7 @@ void TForm14::Button1Click()
     s.info.Venue = Edit4->text();
     s.info.EventDate = Edit5->text();
     s.info.TableNumber = ComboBox2->currentIndex() >= 0 ? ComboBox2->currentText() : QString();
-    s.info.KeepTeamsApart = CheckBox1->isChecked() ? 1 : 0;
+    s.info.KeepTeamsApart = CheckBox1->isChecked();
     s.info.EventType = ComboBox3->currentIndex() >= 0 ? ComboBox3->currentText() : caption(Text::DoubleEvent, en);
 
     s.window.ApplicationTitle = Tournament::composeTitle(s.info.WeightClass, s.info.Arm, s.info.TableNumber, en);
@@ -277,6 +278,7 @@ void TForm14::Button1Click()
         Label8->setText(caption(UiText::InfoMissing, en));
         Label8->show();
     }
+    notify();
 }
 
 void TForm14::closeEvent(QCloseEvent *event)
@@ -296,6 +298,13 @@ void TForm14::closeEvent(QCloseEvent *event)
     m_main->setInteractive(true);
     m_main->refresh();
     m_main->activateWindow();
+    notify();
+}
+
+void TForm14::notify()
+{
+    if (m_listener)
+        m_listener->tournamentChanged(ChangeListener::Change::Information);
 }
 
 bool TForm14::eventFilter(QObject *watched, QEvent *event)

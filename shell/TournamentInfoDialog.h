@@ -30,6 +30,8 @@ public:
     // data when KeepEventInfo is on), the interface in Russian.
     void showInfo();
     bool acceptPending() const { return m_acceptPending; }
+    // Told when the information or the language changed (Change::Information).
+    void setChangeListener(ChangeListener *listener) { m_listener = listener; }
 
     QLabel *Label1;        // heading
     QLabel *Label11;       // "Type of Event"
@@ -72,6 +74,8 @@ private:
     Prompter &m_prompter;
     TForm1 *m_main;
     bool m_acceptPending = false;
+    ChangeListener *m_listener = nullptr;
+    void notify();
 };
 
 } // namespace armscore

@@ -61,7 +61,7 @@ TournamentState entryState(int pullers, bool english)
 {
     Harness h;
     h.addPullers(pullers);
-    h.state.EnglishUi = english ? 1 : 0;
+    h.state.EnglishUi = english;
     h.state.info.WeightClass = QStringLiteral("80");
     h.state.info.Arm = english ? QStringLiteral("Right") : QStringLiteral("Правая");
     return h.state;
@@ -79,6 +79,7 @@ private slots:
 
     void roundTripKeepsEveryText();
     void teamsApartOptionKeptAndOffInOlderJournals();
+    void journalOfAnEarlierBuildRestoresUnchanged();
     void damaged_data();
     void damaged();
     void changedBytesNeverPassUnnoticed();
@@ -139,7 +140,7 @@ void TestJournal::teamsApartOptionKeptAndOffInOlderJournals()
     const QByteArray bytes = encodeJournal(s, EventStands::Entry, {}, Written);
     JournalContents c;
     QVERIFY(decodeJournal(bytes, c).ok());
-    QCOMPARE(c.state.info.KeepTeamsApart, 1);
+    QVERIFY(c.state.info.KeepTeamsApart);
 
     // A journal of a version that did not have the option restores with it off.
     const QByteArray older = withPayload(
@@ -148,8 +149,32 @@ void TestJournal::teamsApartOptionKeptAndOffInOlderJournals()
     JournalContents o;
     const JournalCheck check = decodeJournal(older, o);
     QVERIFY2(check.ok(), qPrintable(check.detail));
-    QCOMPARE(o.state.info.KeepTeamsApart, 0);
+    QVERIFY(!o.state.info.KeepTeamsApart);
     QCOMPARE(o.state.column(RichEdit::RichEdit1).texts(), s.column(RichEdit::RichEdit1).texts());
+}
+
+void TestJournal::journalOfAnEarlierBuildRestoresUnchanged()
+{
+    // Written by an earlier build in the second arm of a double event (the
+    // first arm's protocol kept in its documents section), cut off while a
+    // fight waited after a back button: it restores, and written again it is
+    // the same journal but for the fields added since (the teams-apart option).
+    QFile file(QStringLiteral(ARMSCORE_JOURNAL_DATA "/second-arm-running.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    JournalContents c;
+    const JournalCheck check = decodeJournal(bytes, c);
+    QVERIFY2(check.ok(), qPrintable(problemText(check, true)));
+    QCOMPARE(c.stands, EventStands::Running);
+    QVERIFY(c.state.flags.SecondArmRun);
+    QVERIFY(c.sections.contains(QStringLiteral("documents")));
+    QJsonObject again = QJsonDocument::fromJson(encodeJournal(c.state, c.stands, c.sections, c.written))
+                            .object()
+                            .value(QStringLiteral("payload"))
+                            .toObject();
+    QCOMPARE(again.value(QStringLiteral("info")).toObject().value(QStringLiteral("KeepTeamsApart")), QJsonValue(0));
+    setAt(again, {QStringLiteral("info"), QStringLiteral("KeepTeamsApart")}, QJsonValue::Undefined);
+    QCOMPARE(again, QJsonDocument::fromJson(bytes).object().value(QStringLiteral("payload")).toObject());
 }
 
 void TestJournal::damaged_data()
@@ -238,7 +263,7 @@ void TestJournal::damaged()
     QTemporaryDir dir;
     putJournal(dir.path(), QStringLiteral("damaged1"), bytes);
     TournamentState state;
-    state.EnglishUi = english ? 1 : 0;
+    state.EnglishUi = english;
     const QJsonValue fresh = payloadOf(state);
     Journal journal(state, dir.path());
     ScriptedPrompter prompter;
@@ -474,7 +499,7 @@ void TestJournal::restoreQuestion()
     QFETCH(QString, question);
     Harness h;
     h.addPullers(pullers);
-    h.state.EnglishUi = english ? 1 : 0;
+    h.state.EnglishUi = english;
     h.state.info.WeightClass = weightClass;
     h.state.info.Arm = arm;
     h.state.info.TableNumber = table;

@@ -60,7 +60,7 @@ struct Ui {
     // Shows the window with the event set as the dialog would have left it.
     void open(bool english, const QString &eventType, const QString &weightClass = QString())
     {
-        state.EnglishUi = english ? 1 : 0;
+        state.EnglishUi = english;
         applyMainWindowCaptions(state);
         state.info.EventType = eventType;
         state.info.WeightClass = weightClass;

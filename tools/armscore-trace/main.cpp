@@ -236,7 +236,7 @@ private:
         const QString arg = command.section(QLatin1Char(' '), 1);
         TournamentState &s = m_state;
         if (verb == QLatin1String("lang") && (arg == QLatin1String("en") || arg == QLatin1String("ru"))) {
-            s.EnglishUi = arg == QLatin1String("en") ? 1 : 0;
+            s.EnglishUi = arg == QLatin1String("en");
         } else if (verb == QLatin1String("event") && (arg == QLatin1String("one") || arg == QLatin1String("double"))) {
             s.info.EventType = caption(arg == QLatin1String("one") ? Text::OneArmEvent : Text::DoubleEvent, s.english());
         } else if (verb == QLatin1String("class")) {
@@ -252,7 +252,7 @@ private:
         } else if (verb == QLatin1String("table")) {
             s.info.TableNumber = arg;
         } else if (verb == QLatin1String("apart") && (arg == QLatin1String("on") || arg == QLatin1String("off"))) {
-            s.info.KeepTeamsApart = arg == QLatin1String("on") ? 1 : 0;
+            s.info.KeepTeamsApart = arg == QLatin1String("on");
         } else if (verb == QLatin1String("puller") && !arg.isEmpty()) {
             const QStringList f = arg.split(QLatin1Char('\t'));
             appendPuller(s, f.value(0), f.value(1), f.value(2), f.value(3));
