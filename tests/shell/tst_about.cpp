@@ -84,7 +84,7 @@ void TestAbout::helpMenuOpensTheAboutBox()
                  qPrintable(text));
     QCOMPARE(text, aboutText(english));
     // Nothing of the other language.
-    QVERIFY(!text.contains(caption(UiText::AboutLibraries, !english)));
+    QVERIFY(!text.contains(armscore::caption(UiText::AboutLibraries, !english)));
 
     QPointer<AboutDialog> gone = box;
     QTest::mouseClick(box->AboutOk, Qt::LeftButton);
