@@ -2,6 +2,7 @@
 
 #include "engine/Captions.h"
 #include "engine/TourTable.h"
+#include "engine/TeamsApartDraw.h"
 
 #include <QRandomGenerator>
 
@@ -80,15 +81,12 @@ RunOutcome Tournament::Button2Click()
         s.column(RE::RichEdit5).append(QString());
         s.column(RE::RichEdit21).append(QString());
     }
-    for (auto &stage : s.undo.RecordedResults)
-        stage.fill(0);
-    s.undo.ReplayMode = false;
-    s.undo.UndoInStage.fill(false);
-    s.undo.UndoAtStageEnd.fill(false);
-    s.fifthSixth.FifthSixthWinner1.clear();
-    s.fifthSixth.FifthSixthLoser1.clear();
-    s.fifthSixth.FifthSixthWinner2.clear();
-    s.fifthSixth.FifthSixthLoser2.clear();
+    // Every record and undo flag starts afresh; the last shown fights stay,
+    // they are only ever written by a live showing.
+    const auto lastShown = s.undo.LastShownFight;
+    s.undo = {};
+    s.undo.LastShownFight = lastShown;
+    s.fifthSixth = {};
 
     notify(ChangeListener::Change::Start);
     const RunOutcome outcome = runLoop();
@@ -147,25 +145,34 @@ void Tournament::prepareOtherArm()
 void Tournament::setEntryControlsVisible(bool visible)
 {
     TournamentState &s = m_state;
-    for (Control c : {Control::Edit1, Control::Edit4, Control::Edit5, Control::Button1, Control::Button2,
-                      Control::Button6, Control::Label3, Control::Label17, Control::Label15, Control::Label16})
+    s.showEntryRow(visible);
+    for (Control c : {Control::Button1, Control::Button2, Control::Button6})
         s.control(c).visible = visible;
-    if (visible) {
-        s.control(Control::Edit3).visible = s.english();
-        s.control(Control::ComboBox1).visible = !s.english();
-    } else {
-        s.control(Control::Edit3).visible = false;
-        s.control(Control::ComboBox1).visible = false;
-    }
+}
+
+void Tournament::showEntryLayoutAfterEnd(bool eventOver)
+{
+    TournamentState &s = m_state;
+    setEntryControlsVisible(true);
+    for (Control c : {Control::Button5, Control::Button3})
+        s.control(c).visible = true;
+    s.control(Control::Button3).enabled = true;
+    s.draw.LastDrawCount = -1;
+    if (!eventOver)
+        return;
+    // After the second arm only "New Tournament" goes on.
+    setEntryControlsVisible(false);
+    s.control(Control::Button7).visible = true;
+    s.control(Control::Button7).text = caption(Text::NewTournament, s.english());
+    s.flags.KeepEventInfo = true;
+    s.control(Control::Button5).visible = false;
 }
 
 void Tournament::enterTournamentMode()
 {
     TournamentState &s = m_state;
     s.control(Control::Button5).visible = false;
-    for (Control c : {Control::Edit1, Control::Edit3, Control::Edit4, Control::Edit5})
-        s.control(c).text.clear();
-    s.control(Control::ComboBox1).index = -1;
+    s.clearEntryRow();
     setEntryControlsVisible(false);
     // A pending edit does not survive a start: the next entry adds a puller.
     s.participants.EditMode = false;
@@ -183,11 +190,19 @@ void Tournament::draw()
         s.draw.DrawOrder.clear();
         for (int r = 0; r < n; ++r)
             s.draw.DrawOrder.append(s.line(RE::RichEdit1, r));
-        for (int step = 0; step < ExchangeSteps; ++step) {
-            const int i = m_random.bounded(n);
-            const int j = m_random.bounded(n);
-            if (i != j)
-                s.draw.DrawOrder.swapItemsAt(i, j);
+        int teamPairs = 0;
+        if (s.info.KeepTeamsApart) {
+            const TeamsApartDraw apart =
+                drawTeamsApart(s.draw.DrawOrder, s.column(RE::RichEdit3).texts().mid(0, n), m_random);
+            s.draw.DrawOrder = apart.names;
+            teamPairs = apart.teamPairs;
+        } else {
+            for (int step = 0; step < ExchangeSteps; ++step) {
+                const int i = m_random.bounded(n);
+                const int j = m_random.bounded(n);
+                if (i != j)
+                    s.draw.DrawOrder.swapItemsAt(i, j);
+            }
         }
         for (int r = 0; r < n; ++r) {
             const QString name = s.line(RE::RichEdit1, r);
@@ -198,6 +213,8 @@ void Tournament::draw()
         }
         for (int k = 0; k < n; ++k)
             s.AppendShaded(RE::RichEdit7, s.draw.DrawOrder[k]);
+        if (teamPairs > 0)
+            m_prompter.information(s.window.ApplicationTitle, caption(Text::TeamMatePairs, s.english()).arg(teamPairs));
     } else {
         for (int k = 0; k < n; ++k)
             s.AppendShaded(RE::RichEdit7, s.line(RE::RichEdit1, s.draw.DrawIndex[k]));
@@ -431,6 +448,7 @@ void Tournament::endOfTournament()
 
     m_actions.button3Click();
     m_actions.button4Click();
+    showEntryLayoutAfterEnd(s.flags.SecondArmRun);
     m_actions.button3Click();
     s.window.Focus = s.control(Control::Button3).visible ? Control::Button3 : Control::Button4;
     s.flags.TournamentFinished = true;
@@ -446,9 +464,7 @@ void Tournament::endOfTournament()
             s.control(Control::Button7).text = caption(Text::NewTournament, en);
             s.flags.KeepEventInfo = true;
             s.control(Control::Button5).visible = false;
-            for (Control c : {Control::Edit1, Control::Edit3, Control::Edit4, Control::Edit5})
-                s.control(c).text.clear();
-            s.control(Control::ComboBox1).index = -1;
+            s.clearEntryRow();
             setEntryControlsVisible(false);
         }
     }

@@ -83,7 +83,11 @@ private:
     PassEnd semifinal();
     PassEnd final();
     void endOfTournament();
+    // The entry row with "Add To List", "Start Tournament" and "Save List".
     void setEntryControlsVisible(bool visible);
+    // The layout after a tournament's protocol fill: entry again, or after
+    // the event's last tournament only "New Tournament".
+    void showEntryLayoutAfterEnd(bool eventOver);
     void notify(ChangeListener::Change change);
     void prepareResumePass(const WaitingFight &waiting);
 

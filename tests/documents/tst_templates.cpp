@@ -99,7 +99,7 @@ QByteArray bytesOf(const QString &path)
 
 class Loaded {
 public:
-    explicit Loaded(const QString &name) : package(templateResource(RcData, name), true)
+    explicit Loaded(const QString &name) : package(templateResource(RcData, name))
     {
         const QByteArray xml = package.part(QStringLiteral("word/document.xml"));
         ok = bool(doc.load_buffer(xml.constData(), size_t(xml.size()), pugi::parse_default | pugi::parse_ws_pcdata));
@@ -351,10 +351,10 @@ void TestTemplates::extractRes()
     // A target that cannot be deleted: false and no message.
     const QString blocked = folder + "blockedTable1.docx";
     QVERIFY(QDir().mkpath(blocked + "/inside"));
-    QString why;
+    std::optional<DocumentError> why;
     QVERIFY(!ExtractRes(prompter, false, RcData, "table", blocked, &why));
     QVERIFY(prompter.shown.isEmpty());
-    QVERIFY(why.contains(blocked));
+    QVERIFY(why && why->message(false).contains(blocked));
 
     // A missing resource: the "ExtractRes" error, false, no file.
     const QString missing = folder + "missing.docx";
@@ -362,7 +362,7 @@ void TestTemplates::extractRes()
     QCOMPARE(prompter.shown.size(), 1);
     QCOMPARE(prompter.shown[0].caption, QStringLiteral("ExtractRes"));
     QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Error);
-    QCOMPARE(prompter.shown[0].text, docText(DocText::ResourceMissing, true).arg("RCDATA", "table2"));
+    QCOMPARE(prompter.shown[0].text, caption(DocText::ResourceMissing, true).arg("RCDATA", "table2"));
     QVERIFY(!QFileInfo::exists(missing));
 }
 
