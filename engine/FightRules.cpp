@@ -100,7 +100,7 @@ void FightRules::showTour(int t)
     }
 
     const int a = s.tour.GroupACount[t];
-    const int c = s.tour.CarryA;
+    const int c = int(s.tour.CarryA);
     const bool groupA = p < a - c - 1;
     if (groupA) {
         d.caption = tourCaption(t, true, en);
@@ -112,7 +112,7 @@ void FightRules::showTour(int t)
         d.button2 = s.line(rule.groupB, p + c - a + 1);
     }
     if (rule.inGroupA)
-        s.tour.InGroupA[t] = groupA ? 1 : 0;
+        s.tour.InGroupA[t] = groupA;
 
     // The next pair: the rules apply in order, a later one overwriting.
     if (p + 3 < a - c) {
@@ -183,7 +183,7 @@ void FightRules::decideTour(int t, bool firstWon)
     const int a = s.tour.GroupACount[t];
     const int b = s.tour.GroupBCount[t];
 
-    const bool groupA = rule.everyPuller || (rule.inGroupA && s.tour.InGroupA[t] == 1);
+    const bool groupA = rule.everyPuller || (rule.inGroupA && s.tour.InGroupA[t]);
     if (groupA) {
         if (isGroupAFinal(rule.groupAFinal, a)) {
             // The last Group A fight: the champion waits in the final.
@@ -221,7 +221,7 @@ void FightRules::recordFifthSixth(int t, const QString &w, const QString &l)
     TournamentState &s = m_state;
     const int a = s.tour.GroupACount[t];
     const int b = s.tour.GroupBCount[t];
-    const int c = s.tour.CarryA;
+    const int c = int(s.tour.CarryA);
     const int p = s.tour.PairLine[t];
     if (b == 4) {
         if (p == a - c) {

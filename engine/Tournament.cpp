@@ -272,7 +272,7 @@ Tournament::PassEnd Tournament::pass()
     s.undo.RestartRequested = false;
     s.tour.GroupACount[2] = 0;
     s.tour.GroupBCount[2] = 0;
-    s.tour.CarryA = s.tour.CarryB = s.tour.NoCarry = 0;
+    s.tour.CarryA = s.tour.CarryB = s.tour.NoCarry = false;
 
     // 1st Tour: with an odd field the last drawn puller goes on without a fight.
     const TourRule &first = tourRule(Stage::FirstTour);
@@ -302,23 +302,23 @@ int Tournament::prepareTour(int t)
     const int b = s.tour.GroupBCount[t];
     s.tour.GroupACount[t + 1] = 0;
     s.tour.GroupBCount[t + 1] = 0;
-    s.tour.CarryA = s.tour.CarryB = 0;
+    s.tour.CarryA = s.tour.CarryB = false;
     if (a % 2 == 1) {
         if (rule.ownGroupAColumn)
             s.AppendBlack(rule.nextA, s.line(rule.groupA, a - 1));
         s.tour.GroupACount[t + 1] += 1;
-        s.tour.CarryA = 1;
+        s.tour.CarryA = true;
     }
     if (b % 2 == 1) {
         s.AppendBlack(rule.nextB, s.line(rule.groupB, b - 1));
         s.tour.GroupBCount[t + 1] += 1;
-        s.tour.CarryB = 1;
+        s.tour.CarryB = true;
     }
-    s.tour.NoCarry = (s.tour.CarryA == 0 && s.tour.CarryB == 0) ? 1 : 0;
+    s.tour.NoCarry = !s.tour.CarryA && !s.tour.CarryB;
     s.tour.PairLine[t] = -2;
     s.tour.FightIndex = 0;
     // a div 2 + b div 2 fights: the Group A pairs, then the Group B pairs.
-    const int fights = (a + b) / 2 - s.tour.CarryA - s.tour.CarryB - s.tour.NoCarry + 1;
+    const int fights = (a + b) / 2 - int(s.tour.CarryA) - int(s.tour.CarryB) - int(s.tour.NoCarry) + 1;
     if (!rule.keepsLastFightIndex)
         s.tour.LastFightIndex = fights - 1;
     return fights;
@@ -392,7 +392,7 @@ Tournament::PassEnd Tournament::tourFights(int t, int limit)
 Tournament::PassEnd Tournament::semifinal()
 {
     TournamentState &s = m_state;
-    s.tour.CarryA = s.tour.CarryB = s.tour.NoCarry = 0;
+    s.tour.CarryA = s.tour.CarryB = s.tour.NoCarry = false;
     s.tour.FightIndex = 0;
     s.undo.LastShownFight[Stage::Semifinal] = 1;
     while (s.tour.FightIndex < 1) {

@@ -157,13 +157,15 @@ struct TourCounters {
     // (never read).
     std::array<int, TourCount + 2> GroupACount{};
     std::array<int, TourCount + 2> GroupBCount{};
-    int CarryA = 0;
-    int CarryB = 0;
-    int NoCarry = 0;
+    // The tour's Group A (Group B) column had an odd count and its last line
+    // was carried on; neither was.
+    bool CarryA = false;
+    bool CarryB = false;
+    bool NoCarry = false;
     int LastFightIndex = 0;
     int FightIndex = 0;
     std::array<int, TourCount + 1> PairLine{};
-    std::array<int, TourCount + 1> InGroupA{};
+    std::array<bool, TourCount + 1> InGroupA{}; // the fight on screen is a Group A fight
 };
 
 // The recorded results that make undo possible (index s = stage 1..10).
