@@ -566,7 +566,7 @@ bool ProtocolDocument::save()
     const QFileInfo target(path);
     if (target.exists() || target.isSymLink()) {
         if (!m_prompter.askYesNo(Prompter::Icon::None, caption(Text::WarningCaption, en),
-                                 caption(Text::OverwriteQuestion, en)))
+                                 caption(Text::OverwriteQuestion, en), Prompter::Answer::No))
             return false;
         // The old file is only replaced once the new copy is complete, so what
         // blocks the replacement is checked here.

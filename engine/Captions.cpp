@@ -60,6 +60,7 @@ constexpr CaptionRow<Text> Rows[] = {
      "You didn`t save the protocol of tournament in doc-file! Do you really want to continue without saving?",
      "Вы не сохранили протокол соревнований в doc-файл! Хотите начать новый турнир без сохранения?"},
     {T::UnsavedCaption, "Warning!", "Предупреждение!"},
+    {T::LastDecision, "Last: %1 beat %2", "Предыдущий: %1 победил %2"},
     {T::ErrorCaption, "Error!", "Ошибка"},
     {T::WarningCaption, "Warning", "Предупреждение"},
     // The letter after "Файл" is the Latin c, as the program has always shown it.

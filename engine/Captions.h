@@ -113,6 +113,7 @@ enum class Text {
     TeamMatePairs, // %1: pairs of one team the separated draw could not avoid
     UnsavedQuestion,
     UnsavedCaption,
+    LastDecision, // the fight dialog's line: "%1" the winner, "%2" the loser
     // Shared by the register, the documents and the window
     ErrorCaption,
     WarningCaption,

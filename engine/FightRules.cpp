@@ -71,8 +71,25 @@ void FightRules::show(int stage)
     } else {
         return;
     }
+    if (!isTour(stage)) {
+        d.shownLabel3 = d.label3;
+        d.shownLabel4 = d.label4;
+        static constexpr RichEdit PairColumns[] = {RE::RichEdit19, RE::RichEdit18, RE::RichEdit20};
+        markFightOnScreen(PairColumns[stage - Stage::Semifinal], 0);
+    }
+    d.lastDecision = s.lastDecision.winner.isEmpty()
+        ? QString()
+        : caption(Text::LastDecision, en).arg(s.lastDecision.winner, s.lastDecision.loser);
     if (!s.undo.ReplayMode)
         s.undo.LastShownFight[stage] = s.tour.FightIndex;
+}
+
+void FightRules::markFightOnScreen(RichEdit column, int line)
+{
+    if (m_state.undo.ReplayMode)
+        return;
+    m_state.window.FightColumn = column;
+    m_state.window.FightLine = line;
 }
 
 void FightRules::showTour(int t)
@@ -96,6 +113,9 @@ void FightRules::showTour(int t)
             d.label3 = s.line(rule.nextPair, 0);
             d.label4 = s.line(rule.nextPair, 1);
         }
+        d.shownLabel3 = d.label3;
+        d.shownLabel4 = d.label4;
+        markFightOnScreen(rule.groupA, p);
         return;
     }
 
@@ -128,6 +148,19 @@ void FightRules::showTour(int t)
         d.label3 = s.line(rule.nextPair, 0);
         d.label4 = rule.nextPairDashes ? QStringLiteral("--") : s.line(rule.nextPair, 1);
     }
+    d.shownLabel3 = d.label3;
+    d.shownLabel4 = d.label4;
+    // The last Group B fight gives the semifinal its second puller; the
+    // first one, the loser of the last Group A fight, is known by then.
+    const QString semifinalist = s.line(RE::RichEdit19, 0);
+    if (!groupA && isLastGroupBFight(rule.semifinal, a, s.tour.GroupBCount[t]) && !semifinalist.isEmpty()) {
+        d.shownLabel3 = semifinalist;
+        d.shownLabel4 = QStringLiteral("--");
+    }
+    if (groupA)
+        markFightOnScreen(rule.groupA, p);
+    else
+        markFightOnScreen(rule.groupB, p + c - a);
 }
 
 // ---------------------------------------------------------------- decisions
@@ -141,6 +174,7 @@ DialogResult FightRules::decide(int stage, bool firstWon)
     const DialogTexts &d = s.dialog(stage);
     const QString winner = firstWon ? d.button1 : d.button2;
     const QString loser = firstWon ? d.button2 : d.button1;
+    s.lastDecision = {winner, loser};
 
     if (isTour(stage)) {
         decideTour(stage, firstWon);
@@ -388,8 +422,10 @@ DialogResult FightRules::closeRequest(int stage)
 DialogResult FightRules::askQuit()
 {
     const bool en = m_state.english();
+    // Yes loses the tournament on screen: No is the default, so that Esc and
+    // then Enter do not end the program.
     const bool yes = m_prompter.askYesNo(Prompter::Icon::Warning, caption(Text::ExitCaption, en),
-                                         caption(Text::ExitQuestion, en));
+                                         caption(Text::ExitQuestion, en), Prompter::Answer::No);
     if (yes) {
         m_quit = true;
         notify(ChangeListener::Change::Quit);

@@ -49,6 +49,8 @@ private:
     // A back or a close before the pass's first decision returns to entry mode.
     bool returnsToEntry(int stage) const;
     DialogResult askQuit();
+    // The fight's pair in the bracket, for the main window's mark; not in a replay.
+    void markFightOnScreen(RichEdit column, int line);
     void notify(ChangeListener::Change change);
 
     TournamentState &m_state;

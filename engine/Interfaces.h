@@ -19,7 +19,16 @@ public:
     enum class Answer { Ok, Cancel, Yes, No };
 
     virtual ~Prompter() = default;
-    virtual Answer message(Icon icon, const QString &caption, const QString &text, Buttons buttons) = 0;
+    // `defaultAnswer` is the button that Enter presses. A question whose Yes
+    // (or OK) loses work has No (or Cancel) as its default; Esc always gives
+    // No or Cancel.
+    virtual Answer message(Icon icon, const QString &caption, const QString &text, Buttons buttons,
+                           Answer defaultAnswer) = 0;
+    // With Yes or OK as the default.
+    Answer message(Icon icon, const QString &caption, const QString &text, Buttons buttons)
+    {
+        return message(icon, caption, text, buttons, buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok);
+    }
     // A save dialog; returns the chosen path, or an empty text when cancelled.
     // The dialog adds no suffix and asks no overwrite question of its own.
     virtual QString saveFileName(const QString &caption, const QString &proposed, const QString &filter) = 0;
@@ -33,9 +42,9 @@ public:
         message(Icon::Information, caption, text, Buttons::Ok);
     }
     void error(const QString &caption, const QString &text) { message(Icon::Error, caption, text, Buttons::Ok); }
-    bool askYesNo(Icon icon, const QString &caption, const QString &text)
+    bool askYesNo(Icon icon, const QString &caption, const QString &text, Answer defaultAnswer = Answer::Yes)
     {
-        return message(icon, caption, text, Buttons::YesNo) == Answer::Yes;
+        return message(icon, caption, text, Buttons::YesNo, defaultAnswer) == Answer::Yes;
     }
 };
 
@@ -44,8 +53,9 @@ public:
 // benchmarks).
 class SilentPrompter : public Prompter {
 public:
+    using Prompter::message;
     int shown = 0;
-    Answer message(Icon, const QString &, const QString &, Buttons buttons) override
+    Answer message(Icon, const QString &, const QString &, Buttons buttons, Answer) override
     {
         ++shown;
         return buttons == Buttons::Ok ? Answer::Ok : buttons == Buttons::OkCancel ? Answer::Cancel : Answer::No;

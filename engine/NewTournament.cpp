@@ -4,16 +4,26 @@
 
 namespace armscore {
 
+bool protocolUnsaved(const TournamentState &s)
+{
+    return s.flags.TournamentFinished && !s.documents.ProtocolSaved;
+}
+
+bool mayDropUnsavedProtocol(TournamentState &s, Prompter &prompter)
+{
+    const bool en = s.english();
+    if (prompter.askYesNo(Prompter::Icon::None, caption(Text::UnsavedCaption, en), caption(Text::UnsavedQuestion, en),
+                          Prompter::Answer::No))
+        return true;
+    s.window.Focus = Control::Button4;
+    return false;
+}
+
 bool Button7Click(TournamentState &s, Prompter &prompter)
 {
     const bool en = s.english();
-    if (!s.documents.ProtocolSaved) {
-        if (!prompter.askYesNo(Prompter::Icon::None, caption(Text::UnsavedCaption, en),
-                               caption(Text::UnsavedQuestion, en))) {
-            s.window.Focus = Control::Button4;
-            return false;
-        }
-    }
+    if (!s.documents.ProtocolSaved && !mayDropUnsavedProtocol(s, prompter))
+        return false;
     s.PullerCount = 0;
     for (int c = 1; c <= ColumnCount; ++c)
         s.column(columnAt(c)).clear();

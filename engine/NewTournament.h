@@ -11,4 +11,11 @@ namespace armscore {
 // Info dialog, which offers the previous event's data again.
 bool Button7Click(TournamentState &state, Prompter &prompter);
 
+// A finished tournament whose protocol has not been saved: closing the program
+// asks the question of New Tournament before it is dropped.
+bool protocolUnsaved(const TournamentState &state);
+// The unsaved-protocol question, No the default. No puts the focus on "Save
+// Doc File"; true (Yes) when the event may be dropped.
+bool mayDropUnsavedProtocol(TournamentState &state, Prompter &prompter);
+
 } // namespace armscore

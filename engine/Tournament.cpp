@@ -249,7 +249,10 @@ void Tournament::returnToEntryMode()
 RunOutcome Tournament::runLoop()
 {
     for (;;) {
-        switch (pass()) {
+        const PassEnd end = pass();
+        if (end != PassEnd::Restart)
+            m_state.window.FightLine = -1; // no fight on screen any more
+        switch (end) {
         case PassEnd::Restart:
             m_state.ResetBracket();
             continue;
@@ -270,6 +273,7 @@ Tournament::PassEnd Tournament::pass()
     TournamentState &s = m_state;
     const int n = s.PullerCount;
     s.undo.RestartRequested = false;
+    s.lastDecision = {};
     s.tour.GroupACount[2] = 0;
     s.tour.GroupBCount[2] = 0;
     s.tour.CarryA = s.tour.CarryB = s.tour.NoCarry = false;

@@ -119,6 +119,19 @@ struct DialogTexts {
     QString label4;
     QString button1;
     QString button2;
+    // What the dialog on the screen shows besides. The next pair as shown:
+    // label3 and label4, but at the last Group B fight the semifinal, whose
+    // first puller is known by then, and "--" for the winner to come.
+    QString shownLabel3;
+    QString shownLabel4;
+    // The decision before this fight ("Last: A beat B"); empty before the first.
+    QString lastDecision;
+};
+
+// The last decision that stands, live or replayed.
+struct DecisionRecord {
+    QString winner;
+    QString loser;
 };
 
 constexpr int StageCount = 10;   // stages 1..10
@@ -235,6 +248,10 @@ struct WindowState {
     QString ApplicationTitle; // taskbar text, caption of information boxes
     Control Focus = Control::None;
     std::array<ControlState, ControlCount> controls;
+    // The pair of the fight on screen, marked in the bracket: its column and
+    // first line (-1: no fight on screen).
+    RichEdit FightColumn = RichEdit::RichEdit7;
+    int FightLine = -1;
 };
 
 class TournamentState {
@@ -300,6 +317,7 @@ public:
     void clearEntryRow();
 
     // --- Fight dialogs ---
+    DecisionRecord lastDecision; // emptied at the start of every pass
     DialogTexts &dialog(int stage) { return m_dialogs[stage]; }
     const DialogTexts &dialog(int stage) const { return m_dialogs[stage]; }
 

@@ -200,6 +200,14 @@ void Journal::remove()
     m_lock.reset();
 }
 
+void Journal::programEnds()
+{
+    if (m_running)
+        write();
+    else
+        remove();
+}
+
 void Journal::startFresh()
 {
     m_running = false;
@@ -219,7 +227,9 @@ void Journal::tournamentChanged(Change change)
     case Change::Window: break;
     case Change::ReturnToEntry:
     case Change::End: m_running = false; break;
-    case Change::Quit: remove(); return;
+    // The scorer ended the program in a fight dialog: the tournament is kept
+    // as it stands, to be offered at the next start.
+    case Change::Quit: break;
     }
     write();
 }

@@ -73,14 +73,17 @@ public:
     // Writes the journal now. False, with lastError(), when it failed; the
     // journal on disk then stays as it was.
     bool write();
-    // The program ends as the user chose: the journal is deleted and nothing
-    // is written any more.
+    // Deletes the journal; nothing is written any more.
     void remove();
+    // The program ends as the user chose. With nothing running the journal is
+    // deleted; a tournament that was running (a quit in a fight dialog) stays
+    // in it, and the next start offers it as after a crash.
+    void programEnds();
     // "New Tournament": the journal now holds the fresh event only.
     void startFresh();
 
     EventStands stands() const;
-    // ChangeListener: writes after every change; a chosen quit removes it.
+    // ChangeListener: writes after every change.
     void tournamentChanged(Change change) override;
 
 private:

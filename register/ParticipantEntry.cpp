@@ -250,7 +250,8 @@ void ParticipantRegister::delete1Click()
     const int row = s.participants.SelectedLine;
     const bool en = s.english();
     if (!m_prompter.askYesNo(Prompter::Icon::None, caption(RegText::DeleteCaption, en),
-                             caption(RegText::DeleteQuestion, en) + quoted(s.line(RE::RichEdit1, row))))
+                             caption(RegText::DeleteQuestion, en) + quoted(s.line(RE::RichEdit1, row)),
+                             Prompter::Answer::No))
         return;
 
     s.column(RE::RichEdit5).clear();
@@ -349,7 +350,7 @@ void ParticipantRegister::Button6Click()
         path += QLatin1String(".txt");
     if (QFileInfo::exists(path) &&
         !m_prompter.askYesNo(Prompter::Icon::None, caption(Text::WarningCaption, en),
-                             caption(Text::OverwriteQuestion, en)))
+                             caption(Text::OverwriteQuestion, en), Prompter::Answer::No))
         return;
     const SaveResult result = SaveListToFile(path, entries());
     if (!result.ok)

@@ -4,18 +4,47 @@
 // semifinal, final, super final). It shows the texts the engine's show handler
 // set and passes every action of the scorer to a handler; what the handler
 // returns decides how the dialog closes.
+//
+// At the table: 1 or Up decides for the upper puller, 2 or Down for the lower
+// one, Backspace is "<<"; Enter decides nothing. For a short moment after it
+// is shown the dialog takes no click and no key, so that the second click of
+// a double click cannot decide the next fight, which opens in the same place.
 
 #include "engine/Interfaces.h"
 #include "engine/TournamentState.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QPushButton>
 
+#include <chrono>
 #include <functional>
 
 class QLabel;
-class QPushButton;
 
 namespace armscore {
+
+// A button of the fight dialog. A puller's name is never cut at its start: it
+// wraps to a second line and only then is cut at its end. The button with the
+// focus is framed in the highlight colour.
+class PullerButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    explicit PullerButton(QWidget *parent = nullptr);
+
+    // The lines the button shows for its text.
+    QStringList shownLines() const;
+    static QStringList wrapName(const QString &name, const QFont &font, int width, int maxLines);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    static constexpr int TextMargin = 4;
+};
 
 class FightDialog : public QDialog {
     Q_OBJECT
@@ -25,20 +54,31 @@ public:
     enum class Action { Button1, Button2, Button3, Close };
     using Handler = std::function<DialogResult(Action)>;
 
-    // Client area; with the usual frame the window measures 289 x 248.
+    // The design's client area, the smallest the dialog gets; the line of the
+    // last decision adds to the height of the stage's controls (281 x 214).
     static constexpr int ClientWidth = 281;
     static constexpr int ClientHeight = 214;
+    static constexpr int DesignHeight = 236;
+
+    // How long a shown dialog takes no click and no key.
+    static constexpr std::chrono::milliseconds InputGuard{350};
+    // Tests that play whole tournaments through the dialogs shorten it.
+    static void setInputGuard(std::chrono::milliseconds guard);
+    static std::chrono::milliseconds inputGuard();
 
     FightDialog(int stage, QWidget *parent = nullptr);
 
     int stage() const { return m_stage; }
     void setHandler(Handler handler) { m_handler = std::move(handler); }
-    // Sets the window caption, the labels and the two pullers; names are plain text.
-    void setTexts(const DialogTexts &texts);
+    // Sets the window caption, the labels and the two pullers; names are plain
+    // text. The tooltips (full names, keys) are in the given language.
+    void setTexts(const DialogTexts &texts, bool english);
 
     // Shows the dialog modally; returns what the handler returned for the action
     // that closed it, or Cancel when it was closed from outside.
     DialogResult run();
+    // False in the moment after the dialog was shown.
+    bool takesInput() const;
 
     void reject() override;
 
@@ -49,14 +89,23 @@ public:
     QLabel *Label3;       // next pair, first line / score line
     QLabel *Label4;       // next pair, second line / score line
     QPushButton *Button3; // "<<": undoes the previous decision
+    QLabel *LastDecision; // the decision before this fight, in one quiet line
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void act(Action action);
+    void layOut();
 
     int m_stage;
     Handler m_handler;
     DialogResult m_outcome = DialogResult::Cancel;
     bool m_acting = false;
+    QElapsedTimer m_shown;
+    double m_basePointSize = 0;
 };
 
 // The object name of a stage's dialog: TForm2 ... TForm5, TForm7 ... TForm12.

@@ -16,8 +16,9 @@ JournalStartup::JournalStartup(Program &program, const QString &folder)
     m_journal.setPrompter(&program.prompter);
     program.changes.add(&m_journal);
     keepDocumentsInJournal(m_journal, program.protocol);
-    // A normal end is the user's choice: nothing is left to restore.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_journal.remove(); });
+    // A normal end is the user's choice: nothing is left to restore, unless
+    // the scorer ended the program in the middle of a tournament.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_journal.programEnds(); });
     program.form1.installEventFilter(this);
 }
 
@@ -71,7 +72,7 @@ bool JournalStartup::eventFilter(QObject *watched, QEvent *event)
                 this,
                 [this] {
                     if (m_windowShown && !m_program.form1.isVisible())
-                        m_journal.remove();
+                        m_journal.programEnds();
                 },
                 Qt::QueuedConnection);
     }

@@ -6,7 +6,8 @@
 // register (a puller entered, edited or deleted, a list loaded), of
 // Tournament Info or the language, of the rating order or a new tournament;
 // the protocol after every fill or save. A normal end of the program (OK to
-// the close question, Yes to the quit question) removes it.
+// the close question) removes it; Yes to the quit question of a fight dialog
+// keeps the tournament in it for the next start.
 //
 // At start-up, before the main window is shown, restoreAtStartUp() offers the
 // journals that runs which did not end normally left behind. After Yes the

@@ -789,14 +789,21 @@ void TForm1::closeEvent(QCloseEvent *event)
         return;
     }
     const bool en = m_state.english();
-    const Prompter::Answer answer =
-        m_prompter.message(Prompter::Icon::Warning, caption(Text::ExitCaption, en),
-                           caption(UiText::MainExitQuestion, en), Prompter::Buttons::OkCancel);
-    if (answer == Prompter::Answer::Ok) {
+    bool confirmed = false;
+    if (protocolUnsaved(m_state)) {
+        // The results would be lost with the program: the question of New Tournament.
+        confirmed = mayDropUnsavedProtocol(m_state, m_prompter);
+    } else {
+        confirmed = m_prompter.message(Prompter::Icon::Warning, caption(Text::ExitCaption, en),
+                                       caption(UiText::MainExitQuestion, en), Prompter::Buttons::OkCancel,
+                                       Prompter::Answer::Cancel) == Prompter::Answer::Ok;
+    }
+    if (confirmed) {
         m_quitConfirmed = true;
         event->accept();
     } else {
         event->ignore();
+        refresh();
     }
 }
 

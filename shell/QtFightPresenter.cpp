@@ -39,9 +39,10 @@ DialogResult QtFightPresenter::showLive(int stage)
         return DialogResult::Quit;
     if (m_refresh)
         m_refresh();
-    window->setTexts(m_state.dialog(stage));
+    window->setTexts(m_state.dialog(stage), m_state.english());
     place(window);
     const DialogResult result = window->run();
+    notePlacement(window);
     return m_rules.quitRequested() ? DialogResult::Quit : result;
 }
 
@@ -59,23 +60,56 @@ DialogResult QtFightPresenter::handle(int stage, FightDialog::Action action)
     return m_rules.quitRequested() ? DialogResult::Quit : result;
 }
 
-QPoint QtFightPresenter::dialogPosition(const QRect &mainFrame, const QSize &dialogFrame, const QRect &screen)
+namespace {
+
+constexpr double DesignWidth = 1124;
+constexpr double DesignHeight = 697;
+constexpr double LargestScale = 2.0;
+
+// A window of the given frame size at `where`, moved back inside the screen
+// area when it would stick out of it.
+QPoint keptInside(QPoint where, const QSize &frame, const QRect &screen)
 {
-    int x = mainFrame.left() + 3;
-    int y = mainFrame.top() + 446;
     if (screen.isValid()) {
-        x = std::max(std::min(x, screen.left() + screen.width() - dialogFrame.width()), screen.left());
-        y = std::max(std::min(y, screen.top() + screen.height() - dialogFrame.height()), screen.top());
+        where.setX(std::max(std::min(where.x(), screen.left() + screen.width() - frame.width()), screen.left()));
+        where.setY(std::max(std::min(where.y(), screen.top() + screen.height() - frame.height()), screen.top()));
     }
-    return QPoint(x, y);
+    return where;
 }
 
-void QtFightPresenter::place(FightDialog *window) const
+} // namespace
+
+double QtFightPresenter::dialogScale(const QSize &mainWindow)
+{
+    const double scale = std::min(mainWindow.width() / DesignWidth, mainWindow.height() / DesignHeight);
+    return std::clamp(scale, 1.0, LargestScale);
+}
+
+QPoint QtFightPresenter::dialogPosition(const QRect &mainFrame, const QSize &dialogFrame, const QRect &screen)
+{
+    // Over the lower part of the participant table, wherever the window's
+    // size puts it.
+    const double sx = std::max(1.0, mainFrame.width() / DesignWidth);
+    const double sy = std::max(1.0, mainFrame.height() / DesignHeight);
+    const QPoint where(mainFrame.left() + qRound(3 * sx), mainFrame.top() + qRound(446 * sy));
+    return keptInside(where, dialogFrame, screen);
+}
+
+void QtFightPresenter::place(FightDialog *window)
 {
     if (!m_mainWindow)
         return;
     const QScreen *screen = m_mainWindow->screen();
     const QRect available = screen ? screen->availableGeometry() : QRect();
+    if (m_scorers) {
+        QSize size = m_scorers->size();
+        if (available.isValid())
+            size = size.boundedTo(available.size());
+        window->resize(size.expandedTo(window->minimumSize()));
+    } else {
+        const double scale = dialogScale(m_mainWindow->size());
+        window->resize(qRound(FightDialog::ClientWidth * scale), qRound(FightDialog::DesignHeight * scale));
+    }
     // Until a window has been shown its frame may be unknown; the main
     // window's frame is the best guess for it then.
     QSize frame = window->frameGeometry().size();
@@ -84,7 +118,16 @@ void QtFightPresenter::place(FightDialog *window) const
         const QRect inner = m_mainWindow->geometry();
         frame += outer.size() - inner.size();
     }
-    window->move(dialogPosition(m_mainWindow->frameGeometry(), frame, available));
+    window->move(m_scorers ? keptInside(m_scorers->topLeft(), frame, available)
+                           : dialogPosition(m_mainWindow->frameGeometry(), frame, available));
+    m_placed = QRect(window->pos(), window->size());
+}
+
+void QtFightPresenter::notePlacement(FightDialog *window)
+{
+    const QRect now(window->pos(), window->size());
+    if (m_mainWindow && now != m_placed)
+        m_scorers = now;
 }
 
 } // namespace armscore

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -38,19 +39,28 @@ public:
     FightDialog *dialog(int stage) const;
 
     // Where a dialog of the given frame size goes: main window frame left + 3,
-    // top + 446, moved back inside the available screen area when it would
-    // stick out of it.
+    // top + 446 at the design's 1124 x 697, in proportion on a larger window;
+    // moved back inside the available screen area when it would stick out of it.
     static QPoint dialogPosition(const QRect &mainFrame, const QSize &dialogFrame, const QRect &screen);
+    // The dialog's scale for a main window of the given size: 1 at the
+    // design's size and below, growing with the window (so with the screen
+    // it opens on), at most 2.
+    static double dialogScale(const QSize &mainWindow);
 
 private:
     DialogResult handle(int stage, FightDialog::Action action);
-    void place(FightDialog *dialog) const;
+    void place(FightDialog *dialog);
+    // After a showing: a dialog the scorer moved or resized keeps that place
+    // and size, for every stage, for the rest of the run.
+    void notePlacement(FightDialog *dialog);
 
     TournamentState &m_state;
     FightRules &m_rules;
     QPointer<QWidget> m_mainWindow;
     std::array<QPointer<FightDialog>, StageCount + 1> m_windows;
     std::function<void()> m_refresh;
+    QRect m_placed;                  // where the last showing was put (frame position, size)
+    std::optional<QRect> m_scorers; // where the scorer put a dialog
 };
 
 } // namespace armscore

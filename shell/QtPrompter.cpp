@@ -82,10 +82,11 @@ QWidget *QtPrompter::owner() const
     return m_parent.data();
 }
 
-Prompter::Answer QtPrompter::message(Icon icon, const QString &caption, const QString &text, Buttons buttons)
+Prompter::Answer QtPrompter::message(Icon icon, const QString &caption, const QString &text, Buttons buttons,
+                                     Answer defaultAnswer)
 {
     Facade &f = facade();
-    f.shown.append({icon, caption, text, buttons});
+    f.shown.append({icon, caption, text, buttons, defaultAnswer});
     if (const auto a = takeAnswer())
         return *a;
     if (f.headless) {
@@ -106,19 +107,24 @@ Prompter::Answer QtPrompter::message(Icon icon, const QString &caption, const QS
     }
     const bool en = english();
     auto add = [&](QMessageBox::StandardButton b, UiText t) { box.addButton(b)->setText(armscore::caption(t, en)); };
+    // Enter presses the default; Esc (and the close box) always refuses.
     switch (buttons) {
     case Buttons::Ok:
         add(QMessageBox::Ok, UiText::ButtonOk);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
         break;
     case Buttons::YesNo:
         add(QMessageBox::Yes, UiText::ButtonYes);
         add(QMessageBox::No, UiText::ButtonNo);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(defaultAnswer == Answer::No ? QMessageBox::No : QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
         break;
     case Buttons::OkCancel:
         add(QMessageBox::Ok, UiText::ButtonOk);
         add(QMessageBox::Cancel, UiText::ButtonCancel);
-        box.setDefaultButton(QMessageBox::Ok);
+        box.setDefaultButton(defaultAnswer == Answer::Cancel ? QMessageBox::Cancel : QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Cancel);
         break;
     }
     const int result = box.exec();

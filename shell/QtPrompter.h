@@ -24,7 +24,9 @@ public:
     // The window that owns boxes when no window of the program is active.
     void setParentWidget(QWidget *parent) { m_parent = parent; }
 
-    Answer message(Icon icon, const QString &caption, const QString &text, Buttons buttons) override;
+    using Prompter::message;
+    Answer message(Icon icon, const QString &caption, const QString &text, Buttons buttons,
+                   Answer defaultAnswer) override;
     QString saveFileName(const QString &caption, const QString &proposed, const QString &filter) override;
     QString openFileName(const QString &caption, const QString &filter) override;
     void openExternally(const QString &pathOrUrl) override;
@@ -35,6 +37,7 @@ public:
         QString caption;
         QString text;
         Buttons buttons;
+        Answer defaultAnswer;
     };
     // Answers and file names are taken in order, one a box or a dialog; an
     // empty file name stands for a cancelled dialog.

@@ -61,6 +61,10 @@ enum class UiText {
     CloseWithoutAccept,
     CloseAfterAccept,
     ConfirmCaption,
+    // Fight dialog tooltips: the keys of its buttons
+    UpperPullerKeys,
+    LowerPullerKeys,
+    BackKeys,
     // Message box buttons
     ButtonOk,
     ButtonCancel,

@@ -79,7 +79,14 @@ private:
 
 class DialogDriver : public QObject {
 public:
-    DialogDriver(ScriptedPrompter &prompter, Plan &plan) : m_prompter(prompter), m_plan(plan) {}
+    // The driver acts on a dialog as soon as it is shown: the guard against a
+    // double click would take every such click away.
+    DialogDriver(ScriptedPrompter &prompter, Plan &plan)
+        : m_prompter(prompter), m_plan(plan), m_guard(FightDialog::inputGuard())
+    {
+        FightDialog::setInputGuard(std::chrono::milliseconds(0));
+    }
+    ~DialogDriver() override { FightDialog::setInputGuard(m_guard); }
 
     QVector<Seen> seen;
     QStringList failures;
@@ -172,6 +179,7 @@ private:
 
     ScriptedPrompter &m_prompter;
     Plan &m_plan;
+    std::chrono::milliseconds m_guard;
     QElapsedTimer m_idle;
     bool m_stopped = false;
     bool m_giveUp = false;

@@ -25,6 +25,7 @@ public:
         QString caption;
         QString text;
         Buttons buttons;
+        Answer defaultAnswer;
     };
     QVector<Shown> shown;
     std::deque<Answer> answers; // questions, in order
@@ -38,9 +39,11 @@ public:
     QStringList opened;         // what was opened with the desktop
     QStringList messages;       // the texts of every box shown, in order
 
-    Answer message(Icon icon, const QString &caption, const QString &text, Buttons buttons) override
+    using Prompter::message;
+    Answer message(Icon icon, const QString &caption, const QString &text, Buttons buttons,
+                   Answer defaultAnswer) override
     {
-        shown.append({icon, caption, text, buttons});
+        shown.append({icon, caption, text, buttons, defaultAnswer});
         messages.append(text);
         if (buttons == Buttons::Ok)
             return Answer::Ok;

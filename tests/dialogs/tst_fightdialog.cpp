@@ -248,8 +248,9 @@ void TestFightDialog::dialogTexts_data()
         << QStringList{"1st Tour", "Fight", "Next Pair", "Cyril", "Denis", "Anton", ""};
     QTest::newRow("2nd Tour Group A, English") << true << "TForm3" << 1
         << QStringList{"2nd Tour | Group A", "Fight", "Next Pair", "Anton", "Cyril", "Boris", "Denis"};
-    QTest::newRow("2nd Tour Group B, Russian") << false << "TForm3" << 2
-        << QStringList{"2-й Тур | Группа Б", "Борются", "Готовятся", "Boris", "Denis", "", ""};
+    // The last Group B fight: the semifinal is next, its first puller known.
+    QTest::newRow("2nd Tour Group B, Russian: the semifinal next") << false << "TForm3" << 2
+        << QStringList{"2-й Тур | Группа Б", "Борются", "Готовятся", "Boris", "Denis", "Cyril", "--"};
     QTest::newRow("semifinal, English") << true << "TForm10" << 1
         << QStringList{"SEMIFINAL", "SEMIFINAL", "Next Pair", "Cyril", "Boris", "Anton", ""};
     QTest::newRow("semifinal, Russian") << false << "TForm10" << 1

@@ -225,7 +225,7 @@ private slots:
     void crashAndResume();
     void twoCopiesAtOnce();
     void damagedJournalIsSetAside();
-    void chosenQuitLeavesNothingToResume();
+    void chosenQuitIsResumedAtTheNextStart();
     void combinedDocumentSurvivesACrash();
 
 private:
@@ -398,14 +398,25 @@ void TestCrash::damagedJournalIsSetAside()
     QCOMPARE(QDir(journal.path()).entryList({QStringLiteral("damaged-*.json")}).size(), 1);
 }
 
-void TestCrash::chosenQuitLeavesNothingToResume()
+// Yes to "Do you really want to close this program?" in a fight dialog ends
+// the program, but the tournament stays in the journal: the next start goes
+// on at the fight that was on screen, the decision before it kept.
+void TestCrash::chosenQuitIsResumedAtTheNextStart()
 {
     QTemporaryDir journal;
-    const Run run = runTrace({"puller A", "puller B", "puller C", "puller D", "start", "win 1", "close yes"},
-                             journal.path(), m_tmp.path());
+    const QStringList setup = {"puller A", "puller B", "puller C", "puller D", "draw 0 1 2 3", "start", "win 1"};
+    const Run run = runTrace(setup + QStringList{"close yes"}, journal.path(), m_tmp.path());
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.lines.last().startsWith(QLatin1String("{\"event\": \"quit\"")));
-    QVERIFY(QDir(journal.path()).entryList(QDir::Files).isEmpty());
+    QCOMPARE(QDir(journal.path()).entryList({QStringLiteral("journal-*.json")}, QDir::Files).size(), 1);
+
+    const Run resumed = runTrace({QStringLiteral("resume")}, journal.path(), m_tmp.path());
+    QVERIFY2(resumed.exitCode == 0, qPrintable(resumed.errors));
+    QVERIFY(!resumed.lines.isEmpty());
+    // The 1st Tour's second fight waits again, the first one decided.
+    QVERIFY2(resumed.lines.first().startsWith(QLatin1String("{\"show\": 1, \"fight\": 1,")),
+             qPrintable(resumed.lines.first()));
+    QVERIFY(resumed.lines.last().contains(QLatin1String("\"RichEdit8\": [\"A\"]")));
 }
 
 void TestCrash::combinedDocumentSurvivesACrash()

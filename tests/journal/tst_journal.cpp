@@ -85,7 +85,7 @@ private slots:
     void changedBytesNeverPassUnnoticed();
     void writeReplacesTheJournalAtomically();
     void removeDeletesTheJournalForGood();
-    void chosenQuitInADialogRemovesTheJournal();
+    void chosenQuitInADialogKeepsTheTournament();
     void newTournamentStartsAFreshJournal();
     void twoCopiesKeepTheirOwnJournals();
     void defaultFolderIsTheApplicationDataFolder();
@@ -356,22 +356,31 @@ void TestJournal::removeDeletesTheJournalForGood()
     QVERIFY(filesIn(dir.path()).isEmpty());
 }
 
-void TestJournal::chosenQuitInADialogRemovesTheJournal()
+// A quit in a fight dialog keeps the running tournament for the next start;
+// the end of the program with nothing running removes the journal.
+void TestJournal::chosenQuitInADialogKeepsTheTournament()
 {
     QTemporaryDir dir;
     Harness h;
     h.addPullers(6);
     Journal journal(h.state, dir.path());
     h.tournament.addChangeListener(&journal);
-    bool existedInTheDialog = false;
     h.policy = [&](const Harness &hh, int) {
-        if (hh.decisions.isEmpty())
-            return Act::Win1;
-        existedInTheDialog = QFile::exists(journal.path());
-        return Act::CloseYes; // "Do you really want to close this program? ..." Yes
+        return hh.decisions.isEmpty() ? Act::Win1 : Act::CloseYes; // "Do you really want to close this program? ..." Yes
     };
     QCOMPARE(h.start(), RunOutcome::Quit);
-    QVERIFY(existedInTheDialog);
+    journal.programEnds();
+    QFile f(journal.path());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    JournalContents contents;
+    QVERIFY(decodeJournal(f.readAll(), contents).ok());
+    QCOMPARE(contents.stands, EventStands::Running);
+    QCOMPARE(contents.state.recorded(Stage::FirstTour, 0), 1);
+    f.close();
+
+    // With the tournament over (or never started), the end removes it.
+    journal.tournamentChanged(ChangeListener::Change::End);
+    journal.programEnds();
     QVERIFY(filesIn(dir.path()).isEmpty());
 }
 
@@ -549,7 +558,8 @@ void TestJournal::yesRestoresAndGoesOnWritingTheSameJournal()
     QCOMPARE(h.showings.first().stage, 2);
     QCOMPARE(h.showings.first().fight, 1);
     QCOMPARE(recordedThere, 2);
-    QVERIFY(filesIn(dir.path()).isEmpty()); // the chosen quit removed it
+    // The chosen quit keeps the resumed tournament in the same journal.
+    QCOMPARE(journalsIn(dir.path()), QStringList{QFileInfo(abandoned).fileName()});
 }
 
 void TestJournal::noSetsTheJournalAsideWithDateAndTime()

@@ -95,7 +95,8 @@ public:
     Answer nextQuestionAnswer = Answer::No;
     QString nextSavePath;
 
-    Answer message(Icon icon, const QString &caption, const QString &text, Buttons buttons) override
+    using Prompter::message;
+    Answer message(Icon icon, const QString &caption, const QString &text, Buttons buttons, Answer) override
     {
         if (buttons == Buttons::Ok) {
             std::fprintf(stderr, "armscore-trace: message: %s: %s\n", caption.toUtf8().constData(),
