@@ -31,7 +31,9 @@ constexpr CaptionRow<DocText> Rows[] = {
      "В двоеборье участвовало больше спортсменов, чем строк в таблице результатов (32): %1 не вошли в таблицу."},
     {D::DocumentNotFound, "Specified Document not found.", "Specified Document not found."},
     {D::ResourceCaption, "ExtractRes", "ExtractRes"},
-    {D::DocumentFilter, "*.docx|*.docx", "*.docx|*.docx"},
+    {D::DocumentFilter, "Word documents (*.docx)", "Документы Word (*.docx)"},
+    {D::ProtocolFileName, "Protocol", "Протокол"},
+    {D::CombinedFileSuffix, "_double", "_двоеборье"},
 };
 static_assert(coversEveryKey(Rows));
 

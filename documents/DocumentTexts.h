@@ -26,6 +26,8 @@ enum class DocText {
     DocumentNotFound,   // English only, as it has always been
     ResourceCaption,    // the caption of the missing-template message
     DocumentFilter,     // the save dialog's filter
+    ProtocolFileName,   // the proposed name when the event gives none
+    CombinedFileSuffix, // added to the proposed name of the double-event's combined document
     Count
 };
 

@@ -285,25 +285,30 @@ TReplaces resultEntries(const TournamentState &s, DoubleEventLists &l)
     return list;
 }
 
-QString proposedFileName(const TournamentState &s)
+QString proposedFileName(const TournamentState &s, bool combined)
 {
     const QString event = fileNamePart(s.info.EventName);
     const QString weight = fileNamePart(s.info.WeightClass);
     const QString arm = fileNamePart(s.info.Arm);
-    const QString ext = QStringLiteral(".docx");
-    QString name = ext;
+    QString name;
     if (isDoubleEventText(s.info.EventType)) {
         if (!event.isEmpty())
-            name = event + ext;
+            name = event;
         if (!event.isEmpty() && !weight.isEmpty())
-            name = event + QLatin1Char('_') + weight + ext;
+            name = event + QLatin1Char('_') + weight;
     } else {
         if (!weight.isEmpty() && !arm.isEmpty())
-            name = weight + QLatin1Char('_') + arm + ext;
+            name = weight + QLatin1Char('_') + arm;
         if (!event.isEmpty() && !weight.isEmpty() && !arm.isEmpty())
-            name = event + QLatin1Char('_') + weight + QLatin1Char('_') + arm + ext;
+            name = event + QLatin1Char('_') + weight + QLatin1Char('_') + arm;
     }
-    return name;
+    // Never a bare ".docx", a hidden file; the combined document never the
+    // first arm's name.
+    if (name.isEmpty())
+        name = caption(DocText::ProtocolFileName, s.english());
+    if (combined)
+        name += caption(DocText::CombinedFileSuffix, s.english());
+    return name + QStringLiteral(".docx");
 }
 
 QString withDocxExtension(const QString &path)
@@ -499,6 +504,28 @@ bool ProtocolDocument::makeCombinedDocument()
     return true;
 }
 
+void ProtocolDocument::eventInfoChanged()
+{
+    TReplaces headings;
+    headingEntries(m_state, headings);
+    bool changed = false;
+    for (auto &[path, document] : m_documents) {
+        for (TReplace &entry : document.entries) {
+            if (entry.FindText == QLatin1String("$ARM$"))
+                continue;
+            for (const TReplace &heading : headings) {
+                if (entry.FindText == heading.FindText && entry.ReplaceText != heading.ReplaceText) {
+                    entry.ReplaceText = heading.ReplaceText;
+                    document.filled = false;
+                    changed = true;
+                }
+            }
+        }
+    }
+    if (changed)
+        m_state.documents.ProtocolSaved = false;
+}
+
 QVector<ProtocolDocument::KeptDocument> ProtocolDocument::keptDocuments() const
 {
     QVector<KeptDocument> kept;
@@ -549,7 +576,7 @@ bool ProtocolDocument::save()
 
     if (m_state.documents.CurrentDocument == table2 && !makeResultDocument())
         return false;
-    const QString proposal = proposedFileName(m_state);
+    const QString proposal = proposedFileName(m_state, m_state.documents.CurrentDocument == workFile(ResultFile));
     if (m_state.documents.CurrentDocument == workFile(ResultFile) && !makeCombinedDocument())
         return false;
 

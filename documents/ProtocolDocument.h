@@ -56,8 +56,9 @@ TReplaces bracketEntries(TournamentState &state, DoubleEventLists &lists, bool s
 // The 293 entries of the double-event result table.
 TReplaces resultEntries(const TournamentState &state, DoubleEventLists &lists);
 
-// The file name offered in the save dialog.
-QString proposedFileName(const TournamentState &state);
+// The file name offered in the save dialog; `combined` for the double-event's
+// document of both protocols and the result.
+QString proposedFileName(const TournamentState &state, bool combined = false);
 // Appends ".docx" unless the file name ends with exactly that extension.
 QString withDocxExtension(const QString &path);
 
@@ -89,6 +90,11 @@ public:
     void restoreKept(const DoubleEventLists &lists, const QVector<KeptDocument> &documents);
     // Work file: the private work folder + TempName + suffix.
     QString workFile(const QString &suffix) const;
+
+    // The event's information was corrected: the protocols already filled
+    // get the new headings (each keeps the arm it was run on) and are filled
+    // again at the next save; a protocol saved before is to be saved again.
+    void eventInfoChanged();
 
     // The steps, public for tests and benchmarks. Each shows its own errors.
     bool fill();

@@ -31,6 +31,8 @@ bool Button7Click(TournamentState &s, Prompter &prompter)
     s.showEntryRow(true);
     for (Control c : {Control::Button5, Control::Button1, Control::Button2})
         s.control(c).visible = true;
+    // The register is empty again: a full one of the last event no longer blocks "Add To List".
+    s.control(Control::Button1).enabled = true;
     s.control(Control::Button2).enabled = false;
     s.control(Control::Button3).visible = false;
     s.control(Control::Button3).enabled = true;

@@ -1,6 +1,8 @@
 #include "shell/ColumnView.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QPainter>
 
 namespace armscore {
 
@@ -11,9 +13,8 @@ ColumnView::ColumnView(QWidget *parent) : QListWidget(parent)
     setFocusPolicy(Qt::ClickFocus); // no tab stop
     setWordWrap(false);
     setUniformItemSizes(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setTextElideMode(Qt::ElideNone);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextElideMode(Qt::ElideRight);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 }
 
@@ -25,10 +26,50 @@ void ColumnView::showColumn(const TextColumn &column)
     clear();
     for (const Line &line : m_shown) {
         auto *item = new QListWidgetItem(line.text, this);
-        item->setFlags(Qt::ItemIsEnabled);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        item->setToolTip(line.text);
         if (line.gray)
             item->setForeground(grayColor());
     }
+    applyMarks();
+}
+
+void ColumnView::setMarkedPair(int line)
+{
+    if (line == m_marked)
+        return;
+    m_marked = line;
+    applyMarks();
+    viewport()->update();
+}
+
+bool ColumnView::isMarkedLine(int line) const
+{
+    return m_marked >= 0 && (line == m_marked || line == m_marked + 1) && line < count();
+}
+
+void ColumnView::applyMarks()
+{
+    // Unmarked lines take the column's type, which follows the window's size.
+    QFont bold = font();
+    bold.setBold(true);
+    for (int r = 0; r < count(); ++r)
+        item(r)->setData(Qt::FontRole, isMarkedLine(r) ? QVariant(bold) : QVariant());
+    if (m_marked >= 0 && m_marked < count())
+        scrollToItem(item(std::min(m_marked + 1, count() - 1)));
+}
+
+void ColumnView::paintEvent(QPaintEvent *event)
+{
+    QListWidget::paintEvent(event);
+    if (m_marked < 0 || m_marked >= count())
+        return;
+    QRect pair = visualItemRect(item(m_marked));
+    if (m_marked + 1 < count())
+        pair = pair.united(visualItemRect(item(m_marked + 1)));
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.drawRect(pair.adjusted(1, 1, -1, -1));
 }
 
 int ColumnView::lineAt(const QPoint &viewportPos) const
@@ -55,12 +96,41 @@ bool ColumnView::isGrayLine(int line) const
     return it && it->foreground().style() != Qt::NoBrush && it->foreground().color() == grayColor();
 }
 
+void ColumnView::requestMenuForCurrentLine()
+{
+    if (currentRow() < 0 && count() > 0)
+        setCurrentRow(0);
+    const QPoint at = currentItem() ? visualItemRect(currentItem()).center() : QPoint(4, 4);
+    emit customContextMenuRequested(at);
+}
+
+bool ColumnView::event(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        applyMarks();
+    // The Menu key: the menu is for the line chosen with the arrow keys, not
+    // for where the pointer happens to be.
+    if (event->type() == QEvent::ContextMenu && contextMenuPolicy() == Qt::CustomContextMenu
+        && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+        requestMenuForCurrentLine();
+        return true;
+    }
+    return QListWidget::event(event);
+}
+
 void ColumnView::keyPressEvent(QKeyEvent *event)
 {
     // The two keys that could join lines or insert text are refused.
     if (event->key() == Qt::Key_Backspace ||
         (event->key() == Qt::Key_V && (event->modifiers() & Qt::ControlModifier))) {
         event->accept();
+        return;
+    }
+    const bool menuKey = event->key() == Qt::Key_Menu
+        || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey && contextMenuPolicy() == Qt::CustomContextMenu) {
+        event->accept();
+        requestMenuForCurrentLine();
         return;
     }
     QListWidget::keyPressEvent(event);

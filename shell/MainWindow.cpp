@@ -26,11 +26,16 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <vector>
 
 namespace armscore {
 
@@ -66,6 +71,22 @@ constexpr int BandCount = int(sizeof(Bands) / sizeof(Bands[0]));
 int bandRow(int y)
 {
     return int(std::find(std::begin(Bands), std::end(Bands), y) - std::begin(Bands));
+}
+
+// The design's window, at which the type is the desktop's own; a larger
+// window gets larger type, up to this factor.
+constexpr int DesignWidth = 1124;
+constexpr int DesignHeight = 697;
+constexpr double LargestTypeScale = 1.6;
+// What the window system's frame takes of the screen, before it is known.
+const QSize FrameAllowance(16, 48);
+
+// What a button's caption shows, "&&" being one "&".
+QString shownCaption(const QString &buttonText)
+{
+    QString shown = buttonText;
+    shown.replace(QLatin1String("&&"), QLatin1String("&"));
+    return shown;
 }
 
 } // namespace
@@ -110,6 +131,14 @@ TForm1::TForm1(TournamentState &state, Prompter &prompter, QWidget *parent)
     AboutArmscore->setObjectName(QStringLiteral("AboutArmscore"));
     AboutArmscore->setMenuRole(QAction::AboutRole);
     connect(AboutArmscore, &QAction::triggered, this, [this] { showAbout(this, m_state.english()); });
+    // Tournament: the information dialog again, to correct what was accepted.
+    TournamentInfo = mainMenu(MainMenu::Tournament)->addAction(QString());
+    TournamentInfo->setObjectName(QStringLiteral("TournamentInfo"));
+    TournamentInfo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    connect(TournamentInfo, &QAction::triggered, this, [this] {
+        if (TournamentInfo->isEnabled() && m_correctInfo)
+            m_correctInfo();
+    });
     FormCreate();
     refresh();
 }
@@ -236,6 +265,28 @@ void TForm1::buildWidgets()
     Button6 = button("Button6");
     Button7 = button("Button7");
     Button7->setFocusPolicy(Qt::StrongFocus); // the one button in the tab order
+
+    // A key for every button, shown in its tooltip. Tab stays with the entry
+    // fields; a key presses its button only when a click could.
+    const std::pair<QPushButton *, QKeySequence> keys[] = {
+        {Button5, QKeySequence(Qt::CTRL | Qt::Key_O)},        // Load List
+        {Button6, QKeySequence(Qt::CTRL | Qt::Key_S)},        // Save List
+        {Button1, QKeySequence(Qt::CTRL | Qt::Key_Return)},   // Add To List
+        {Button2, QKeySequence(Qt::Key_F5)},                  // Start Tournament
+        {Button3, QKeySequence(Qt::CTRL | Qt::Key_R)},        // Rating / Return
+        {Button4, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, // Save Doc File
+        {Button7, QKeySequence(Qt::CTRL | Qt::Key_N)},        // New Tournament
+    };
+    for (const auto &[b, key] : keys) {
+        auto *shortcut = new QShortcut(key, this);
+        shortcut->setObjectName(b->objectName() + QStringLiteral("Key"));
+        QPushButton *pressed = b;
+        connect(shortcut, &QShortcut::activated, this, [this, pressed] {
+            if (isInteractive() && pressed->isVisible() && pressed->isEnabled())
+                pressed->click();
+        });
+        m_buttonKeys.push_back({b, key});
+    }
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
@@ -257,6 +308,18 @@ void TForm1::buildWidgets()
     connect(Reduct1, &QAction::triggered, this, &TForm1::Reduct1Click);
     connect(delete1, &QAction::triggered, this, &TForm1::delete1Click);
     RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The names can be walked with the arrow keys; the Menu key or Shift+F10
+    // opens the menu for the line chosen.
+    RichEdit1->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto *tableKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
+    tableKey->setObjectName(QStringLiteral("RichEdit1Key"));
+    connect(tableKey, &QShortcut::activated, this, [this] {
+        if (!isInteractive() || RichEdit1->count() == 0)
+            return;
+        RichEdit1->setFocus(Qt::ShortcutFocusReason);
+        if (RichEdit1->currentRow() < 0)
+            RichEdit1->setCurrentRow(0);
+    });
     connect(RichEdit1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         PopupMenu1Popup(pos);
         PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(pos));
@@ -274,7 +337,7 @@ QMenu *TForm1::mainMenu(MainMenu which)
         layout()->setMenuBar(m_menuBar);
     }
     menu = new QMenu(this);
-    static const char *const Names[] = {"CompetitionMenu", "ViewMenu", "HelpMenu"};
+    static const char *const Names[] = {"TournamentMenu", "CompetitionMenu", "ViewMenu", "HelpMenu"};
     menu->setObjectName(QLatin1String(Names[size_t(which)]));
     // Inserted before the first menu that comes later in the order.
     QAction *before = nullptr;
@@ -316,41 +379,14 @@ void TForm1::buildLayout()
         grid->addWidget(tableHeads[k], bandRow(24), k, bandRow(40) - bandRow(24), 1, Qt::AlignBottom);
         grid->addWidget(tableViews[k], bandRow(40), k, bandRow(561) - bandRow(40), 1);
     }
-    const int numberWidth = fontMetrics().horizontalAdvance(QStringLiteral("000")) + 8;
-    RichEdit6->setMinimumWidth(numberWidth);
-    grid->setColumnMinimumWidth(0, numberWidth);
 
     // Bracket: seven columns of 97 with gaps.
     const int firstBracket = 7;
     auto bracketColumn = [&](int k) { return firstBracket + 2 * k + 1; };
-    // Every bracket column as wide as the widest heading of either language,
-    // so that the columns stay of one width and every heading fits.
-    int headingWidth = 0;
-    for (bool en : {true, false}) {
-        for (int tour = 1; tour <= 7; ++tour)
-            for (bool groupA : {true, false})
-                headingWidth = std::max(headingWidth, fontMetrics().horizontalAdvance(tourCaption(tour, groupA, en)));
-        for (UiText t : {UiText::FirstFight, UiText::SecondFight, UiText::SemifinalHead})
-            headingWidth = std::max(headingWidth, fontMetrics().horizontalAdvance(caption(t, en)));
-    }
-    headingWidth += 4;
     for (int k = 0; k < 7; ++k) {
         grid->setColumnMinimumWidth(bracketColumn(k) - 1, 6);
         grid->setColumnStretch(bracketColumn(k) - 1, 6);
         grid->setColumnStretch(bracketColumn(k), 97);
-        grid->setColumnMinimumWidth(bracketColumn(k), headingWidth);
-    }
-    // Participant columns wide enough for a usual name, the fillers and a weight.
-    const QFontMetrics fm = fontMetrics();
-    const int nameWidth = fm.horizontalAdvance(QStringLiteral("Sidorov Aleksandr")) + 8;
-    const int tableMinimum[] = {numberWidth, nameWidth, fm.horizontalAdvance(LevelFiller) + 8,
-                                fm.horizontalAdvance(TeamFiller) + 8, fm.horizontalAdvance(QStringLiteral("000,00")) + 8,
-                                fm.horizontalAdvance(caption(UiText::Place, false)) + 6,
-                                fm.horizontalAdvance(caption(UiText::ScoreColumn, true)) + 6};
-    int tableWidth = 0;
-    for (int k = 0; k < 7; ++k) {
-        grid->setColumnMinimumWidth(k, tableMinimum[k]);
-        tableWidth += tableMinimum[k] + grid->horizontalSpacing();
     }
     m_grid = grid;
     for (int k = 0; k < 7; ++k)
@@ -400,15 +436,22 @@ void TForm1::buildLayout()
     }
     ComboBox1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     Edit3->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    for (QWidget *field : std::initializer_list<QWidget *>{Edit1, Edit5, Edit3, ComboBox1, Edit4})
-        field->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")));
 
+    // Every button keeps its place whether or not its neighbours are shown;
+    // "New Tournament" takes the place of the start button, which is hidden
+    // whenever it is shown.
     auto *buttons = new QGridLayout;
     buttons->setHorizontalSpacing(6);
     buttons->setVerticalSpacing(2);
     int col = 0;
-    for (QPushButton *b : {Button6, Button5, Button1, Button3, Button2, Button7})
+    for (QPushButton *b : {Button6, Button5, Button1, Button3, Button2})
         buttons->addWidget(b, 1, col++);
+    buttons->addWidget(Button7, 1, col - 1);
+    for (QPushButton *b : {Button1, Button2, Button3, Button4, Button5, Button6, Button7}) {
+        QSizePolicy policy = b->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(policy);
+    }
     buttons->setColumnStretch(col++, 1);
     auto *docBox = new QVBoxLayout;
     docBox->setSpacing(1);
@@ -437,13 +480,77 @@ void TForm1::buildLayout()
     footer->addLayout(links);
     main->addLayout(footer);
 
-    // The design's 1124 x 697, grown with the font, within the screen.
-    const double scale = std::max(1.0, fontMetrics().height() / 13.0);
-    QSize size(std::max(int(1124 * scale), tableWidth + 7 * (headingWidth + 6) + 40), int(697 * scale));
-    size = size.expandedTo(minimumSizeHint());
+    m_basePointSize = font().pointSizeF();
+    applyTypeMinimums();
+
+    // The screen's available area, less the frame the window system adds.
+    QSize size(DesignWidth, DesignHeight);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
-    resize(size);
+        size = screen->availableGeometry().size() - FrameAllowance;
+    resize(size.expandedTo(minimumSizeHint()));
+}
+
+void TForm1::applyTypeMinimums()
+{
+    const QFontMetrics fm = fontMetrics();
+    QGridLayout *grid = m_grid;
+    const int numberWidth = fm.horizontalAdvance(QStringLiteral("000")) + 8;
+    RichEdit6->setMinimumWidth(numberWidth);
+    // Every bracket column as wide as the widest heading of either language,
+    // so that the columns stay of one width and every heading fits.
+    int headingWidth = 0;
+    for (bool en : {true, false}) {
+        for (int tour = 1; tour <= 7; ++tour)
+            for (bool groupA : {true, false})
+                headingWidth = std::max(headingWidth, fm.horizontalAdvance(tourCaption(tour, groupA, en)));
+        for (UiText t : {UiText::FirstFight, UiText::SecondFight, UiText::SemifinalHead})
+            headingWidth = std::max(headingWidth, fm.horizontalAdvance(caption(t, en)));
+    }
+    headingWidth += 4;
+    for (int column : m_bracketGridColumns)
+        grid->setColumnMinimumWidth(column, headingWidth);
+    // Participant columns wide enough for a usual name, the fillers and a weight.
+    const int nameWidth = fm.horizontalAdvance(QStringLiteral("Sidorov Aleksandr")) + 8;
+    const int tableMinimum[] = {numberWidth, nameWidth, fm.horizontalAdvance(LevelFiller) + 8,
+                                fm.horizontalAdvance(TeamFiller) + 8, fm.horizontalAdvance(QStringLiteral("000,00")) + 8,
+                                fm.horizontalAdvance(caption(UiText::Place, false)) + 6,
+                                fm.horizontalAdvance(caption(UiText::ScoreColumn, true)) + 6};
+    for (int k = 0; k < 7; ++k)
+        grid->setColumnMinimumWidth(k, tableMinimum[k]);
+    for (QWidget *field : std::initializer_list<QWidget *>{Edit1, Edit5, Edit3, ComboBox1, Edit4})
+        field->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00000")));
+
+    // Each button as wide as the longest of its captions in either language,
+    // so that no caption moves the buttons beside it.
+    const std::pair<QPushButton *, std::vector<Text>> captions[] = {
+        {Button1, {Text::AddToList, Text::SaveChanges}},
+        {Button2, {Text::StartTournament, Text::StartTournamentBang, Text::StartOtherArm}},
+        {Button3, {Text::Rating, Text::Return}},
+        {Button4, {Text::SaveDocFile}},
+        {Button5, {Text::LoadList}},
+        {Button6, {Text::SaveList}},
+        {Button7, {Text::NewTournament}},
+    };
+    int startWidth = 0;
+    for (const auto &[button, texts] : captions) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        int widest = 0;
+        for (Text t : texts) {
+            for (bool en : {true, false}) {
+                const QSize text(fm.horizontalAdvance(caption(t, en)), fm.height());
+                widest = std::max(widest, button->style()->sizeFromContents(QStyle::CT_PushButton, &option, text, button)
+                                              .width());
+            }
+        }
+        button->setMinimumWidth(widest);
+        if (button == Button2 || button == Button7)
+            startWidth = std::max(startWidth, widest);
+    }
+    // The two that share a place share its width.
+    Button2->setMinimumWidth(startWidth);
+    Button7->setMinimumWidth(startWidth);
+    m_fittedLongest = 0;
 }
 
 void TForm1::FormCreate()
@@ -535,7 +642,7 @@ void TForm1::refreshCaptions()
     };
     for (const auto &[label, tour, groupA] : tours)
         label->setText(tourCaption(tour, groupA, en));
-    const UiText menuTitles[] = {UiText::MenuCompetition, UiText::MenuView, UiText::MenuHelp};
+    const UiText menuTitles[] = {UiText::MenuTournament, UiText::MenuCompetition, UiText::MenuView, UiText::MenuHelp};
     for (size_t k = 0; k < m_menus.size(); ++k)
         if (m_menus[k])
             m_menus[k]->setTitle(caption(menuTitles[k], en));
@@ -543,6 +650,12 @@ void TForm1::refreshCaptions()
     delete1->setText(caption(UiText::MenuDelete, en));
     if (AboutArmscore)
         AboutArmscore->setText(caption(UiText::MenuAbout, en));
+    if (TournamentInfo)
+        TournamentInfo->setText(caption(UiText::MenuTournamentInfo, en));
+    for (const auto &[button, key] : m_buttonKeys)
+        button->setToolTip(caption(UiText::KeyTip, en)
+                               .arg(shownCaption(button->text()), key.toString(QKeySequence::NativeText)));
+    RichEdit1->setToolTip(caption(UiText::TableKeys, en));
 
     Label18->setText(en ? m_footer.creditEnglish : m_footer.creditRussian);
     Label18->setVisible(!Label18->text().isEmpty());
@@ -587,9 +700,28 @@ void TForm1::fitLongestName()
     // The window grows with its layout; resizeEvent keeps it on the screen.
 }
 
+void TForm1::followSizeWithType()
+{
+    // The type grows with the window from the design's size on, within
+    // bounds; a change below half a point is not worth a new layout.
+    if (m_basePointSize <= 0)
+        return;
+    const double scale = std::clamp(std::min(double(width()) / DesignWidth, double(height()) / DesignHeight), 1.0,
+                                    LargestTypeScale);
+    const double points = m_basePointSize * scale;
+    if (std::abs(font().pointSizeF() - points) < 0.5)
+        return;
+    QFont f = font();
+    f.setPointSizeF(points);
+    setFont(f);
+    applyTypeMinimums();
+    fitLongestName();
+}
+
 void TForm1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    followSizeWithType();
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen || !isVisible())
         return;
@@ -606,8 +738,14 @@ void TForm1::resizeEvent(QResizeEvent *event)
 void TForm1::refresh()
 {
     TournamentState &s = m_state;
-    for (int c = 1; c <= ColumnCount; ++c)
+    m_qtLanguage.follow(s.english());
+    for (int c = 1; c <= ColumnCount; ++c) {
         m_columns[c - 1]->showColumn(s.column(columnAt(c)));
+        m_columns[c - 1]->setMarkedPair(columnAt(c) == s.window.FightColumn ? s.window.FightLine : -1);
+    }
+    // Tournament Info can be corrected whenever no tournament is running.
+    if (TournamentInfo)
+        TournamentInfo->setEnabled(!m_running && isInteractive());
     fitLongestName();
     refreshCaptions();
 
@@ -678,7 +816,10 @@ void TForm1::Button2Click()
     // showing the fight dialogs modally, and returns when it is over.
     if (!m_tournament)
         return;
+    m_running = true;
+    refresh();
     const RunOutcome outcome = m_tournament->Button2Click();
+    m_running = false;
     refresh();
     if (outcome == RunOutcome::Quit) {
         // The scorer ended the program in a fight dialog: no further question.

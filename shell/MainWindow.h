@@ -9,12 +9,15 @@
 #include "engine/Interfaces.h"
 #include "engine/TournamentState.h"
 #include "register/ParticipantEntry.h"
+#include "shell/QtLanguage.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QComboBox;
 class QLineEdit;
@@ -73,6 +76,10 @@ public:
     void setInfoDialog(std::function<void()> showInfo) { m_showInfo = std::move(showInfo); }
     // The protocol's "Save Doc File" (fill or save).
     void setSaveDocFile(std::function<void()> saveDocFile) { m_saveDocFile = std::move(saveDocFile); }
+    // "Tournament Info...": the dialog pre-filled, for a correction.
+    void setCorrectInfo(std::function<void()> correctInfo) { m_correctInfo = std::move(correctInfo); }
+    // While "Start Tournament" runs its tournament.
+    bool tournamentRunning() const { return m_running; }
     void setFooter(const Footer &footer);
     // Told of every change the window makes to the event: the register's, the
     // rating order and a new tournament.
@@ -88,7 +95,7 @@ public:
 
     // The menus of the menu bar, made on first use and always in this order;
     // the bar itself appears with its first menu.
-    enum class MainMenu { Competition, View, Help };
+    enum class MainMenu { Tournament, Competition, View, Help };
     QMenu *mainMenu(MainMenu which);
 
     ParticipantRegister &participantRegister() { return m_register; }
@@ -150,7 +157,8 @@ public:
     QMenu *PopupMenu1;
     QAction *Reduct1; // Edit
     QAction *delete1; // Delete
-    QAction *AboutArmscore = nullptr; // Help menu: the About box
+    QAction *AboutArmscore = nullptr;  // Help menu: the About box
+    QAction *TournamentInfo = nullptr; // Tournament menu: Tournament Info again, to correct it
 
 public slots:
     void Button1Click();
@@ -179,6 +187,9 @@ private:
     void PopupMenu1Popup(const QPoint &viewportPos);
     void refreshCaptions();
     void fitLongestName();
+    // The widths that follow the type: columns, fields, buttons.
+    void applyTypeMinimums();
+    void followSizeWithType();
 
     TournamentState &m_state;
     Prompter &m_prompter;
@@ -187,10 +198,15 @@ private:
     ChangeListener *m_listener = nullptr;
     std::function<void()> m_showInfo;
     std::function<void()> m_saveDocFile;
+    std::function<void()> m_correctInfo;
+    bool m_running = false;
+    std::vector<std::pair<QPushButton *, QKeySequence>> m_buttonKeys;
+    QtLanguage m_qtLanguage;
+    double m_basePointSize = 0;
     Footer m_footer;
     QWidget *m_client = nullptr;
     QMenuBar *m_menuBar = nullptr;
-    std::array<QMenu *, 3> m_menus{};
+    std::array<QMenu *, 4> m_menus{};
     std::array<ColumnView *, ColumnCount> m_columns{};
     bool m_shownOnce = false;
     bool m_quitConfirmed = false;

@@ -28,6 +28,9 @@ Program::Program(const Footer &footer)
     form1.setSaveDocFile([this] { protocol.Button4Click(); });
 
     form1.setInfoDialog([this] { form14.showInfo(); });
+    // Tournament Info again, to correct it: the protocols follow.
+    form1.setCorrectInfo([this] { form14.showForCorrection(); });
+    form14.setInfoCorrected([this] { protocol.eventInfoChanged(); });
 }
 
 } // namespace armscore

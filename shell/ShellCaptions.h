@@ -27,6 +27,8 @@ enum class UiText {
     MenuDelete,    // delete1
     MainExitQuestion,
     // Menus of the main window's menu bar
+    MenuTournament,
+    MenuTournamentInfo,
     MenuCompetition,
     MenuView,
     MenuHelp,
@@ -65,6 +67,9 @@ enum class UiText {
     UpperPullerKeys,
     LowerPullerKeys,
     BackKeys,
+    // Main window tooltips: a button's caption and key; the names' keys
+    KeyTip, // "%1": the caption, "%2": the key
+    TableKeys,
     // Message box buttons
     ButtonOk,
     ButtonCancel,

@@ -45,6 +45,14 @@ void selectText(QComboBox *box, const QString &text)
     box->setCurrentIndex(text.isEmpty() ? -1 : box->findText(text, Qt::MatchExactly));
 }
 
+// The item of an arm stored in either language.
+int armIndex(const QString &arm)
+{
+    if (matches(arm, Text::RightArm))
+        return 0;
+    return matches(arm, Text::LeftArm) ? 1 : -1;
+}
+
 } // namespace
 
 TForm14::TForm14(TournamentState &state, Prompter &prompter, TForm1 *mainWindow)
@@ -192,11 +200,58 @@ void TForm14::applyCaptions(bool en)
 
 void TForm14::showInfo()
 {
+    setCorrecting(false);
     FormShow();
     show();
     raise();
     activateWindow();
     m_main->refresh();
+}
+
+void TForm14::showForCorrection()
+{
+    if (isVisible()) {
+        raise();
+        activateWindow();
+        return;
+    }
+    setCorrecting(true);
+    fillFromEvent();
+    setMarksVisible(false);
+    Label8->hide();
+    m_main->setInteractive(false);
+    m_acceptPending = true;
+    show();
+    raise();
+    activateWindow();
+    Edit1->setFocus(Qt::OtherFocusReason);
+    m_main->refresh();
+}
+
+void TForm14::setCorrecting(bool correcting)
+{
+    m_correcting = correcting;
+    // The type of event, the arm and the language of a tournament already run
+    // stay: the run and its protocol were made for them.
+    const bool fixed = correcting && m_state.flags.FirstArmDone;
+    ComboBox3->setEnabled(!fixed);
+    ComboBox1->setEnabled(!fixed);
+    BitBtn1->setEnabled(!fixed);
+}
+
+void TForm14::fillFromEvent()
+{
+    const TournamentState &s = m_state;
+    Edit1->setText(s.info.EventName);
+    Edit2->setText(s.info.WeightClass);
+    ComboBox1->setCurrentIndex(armIndex(s.info.Arm));
+    Edit4->setText(s.info.Venue);
+    Edit5->setText(s.info.EventDate);
+    selectText(ComboBox2, s.info.TableNumber);
+    CheckBox1->setChecked(s.info.KeepTeamsApart);
+    ComboBox3->setCurrentIndex(matches(s.info.EventType, Text::DoubleEvent) ? 0
+                               : matches(s.info.EventType, Text::OneArmEvent) ? 1
+                                                                               : -1);
 }
 
 void TForm14::FormShow()
@@ -205,6 +260,7 @@ void TForm14::FormShow()
     for (QLineEdit *edit : {Edit1, Edit2, Edit4, Edit5})
         edit->clear();
     CheckBox1->setChecked(false);
+    ComboBox3->setCurrentIndex(-1); // a new event's type is chosen anew
     setMarksVisible(false);
     m_main->setInteractive(false);
     m_acceptPending = true;
@@ -215,15 +271,9 @@ void TForm14::FormShow()
     BitBtn1Click();
 
     if (s.flags.KeepEventInfo) {
-        Edit1->setText(s.info.EventName);
-        Edit2->setText(s.info.WeightClass);
-        selectText(ComboBox1, s.info.Arm);
-        Edit4->setText(s.info.Venue);
-        Edit5->setText(s.info.EventDate);
-        selectText(ComboBox2, s.info.TableNumber);
-        CheckBox1->setChecked(s.info.KeepTeamsApart);
-        const bool isDouble = matches(s.info.EventType, Text::DoubleEvent);
-        ComboBox3->setCurrentIndex(isDouble ? 0 : 1);
+        // The stored texts may be of the other language: the arm and the type
+        // are found in either.
+        fillFromEvent();
         s.flags.KeepEventInfo = false;
         Edit2->setFocus(Qt::OtherFocusReason);
     }
@@ -233,6 +283,7 @@ void TForm14::BitBtn1Click()
 {
     TournamentState &s = m_state;
     const int arm = ComboBox1->currentIndex();
+    const int type = ComboBox3->currentIndex();
     if (BitBtn1->text() == caption(UiText::LanguageButton, true)) {
         s.EnglishUi = false;
         BitBtn1->setText(caption(UiText::LanguageButton, false));
@@ -244,8 +295,9 @@ void TForm14::BitBtn1Click()
     applyMainWindowCaptions(s);
     Label8->hide();
     setMarksVisible(false);
+    // The items change their language in place; what was chosen stays chosen.
     ComboBox1->setCurrentIndex(arm);
-    ComboBox3->setCurrentIndex(-1); // the type of event is chosen again
+    ComboBox3->setCurrentIndex(type);
     m_main->refresh();
     ComboBox3->setFocus(Qt::OtherFocusReason);
     notify();
@@ -255,6 +307,13 @@ void TForm14::Button1Click()
 {
     TournamentState &s = m_state;
     const bool en = s.english();
+    if (m_correcting && (Edit2->text().isEmpty() || ComboBox1->currentIndex() < 0)) {
+        // A correction takes complete data only: the event keeps what it has.
+        setMarksVisible(true);
+        Label8->setText(caption(UiText::InfoMissing, en));
+        Label8->show();
+        return;
+    }
     m_acceptPending = false;
     s.info.EventName = Edit1->text();
     s.info.WeightClass = Edit2->text();
@@ -296,6 +355,9 @@ void TForm14::closeEvent(QCloseEvent *event)
         s.info.EventType = caption(Text::DoubleEvent, en);
     event->accept();
     m_main->setInteractive(true);
+    if (m_correcting && !m_acceptPending && m_infoCorrected)
+        m_infoCorrected();
+    setCorrecting(false);
     m_main->refresh();
     m_main->activateWindow();
     notify();

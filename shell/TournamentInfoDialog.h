@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -29,6 +31,14 @@ public:
     // Shows the dialog for a new event: empty fields (or the previous event's
     // data when KeepEventInfo is on), the interface in Russian.
     void showInfo();
+    // Shows the dialog again during an event, filled with its information and
+    // in the language of the moment, to correct it. Accept takes complete data
+    // only; the register and the results stay. Once a tournament has been run
+    // the type of event and the arm cannot be changed.
+    void showForCorrection();
+    bool correcting() const { return m_correcting; }
+    // Told when a correction was accepted and the dialog closed.
+    void setInfoCorrected(std::function<void()> corrected) { m_infoCorrected = std::move(corrected); }
     bool acceptPending() const { return m_acceptPending; }
     // Told when the information or the language changed (Change::Information).
     void setChangeListener(ChangeListener *listener) { m_listener = listener; }
@@ -69,11 +79,16 @@ protected:
 private:
     void applyCaptions(bool english);
     void setMarksVisible(bool visible);
+    void setCorrecting(bool correcting);
+    // The fields from the event's information, the lists matched in either language.
+    void fillFromEvent();
 
     TournamentState &m_state;
     Prompter &m_prompter;
     TForm1 *m_main;
     bool m_acceptPending = false;
+    bool m_correcting = false;
+    std::function<void()> m_infoCorrected;
     ChangeListener *m_listener = nullptr;
     void notify();
 };

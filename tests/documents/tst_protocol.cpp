@@ -114,7 +114,7 @@ void TestProtocol::oneArmEventFillsAndSaves()
     const QString target = m_dir.filePath(QStringLiteral("oneArm"));
     e.save(target);
     QCOMPARE(e.prompter.proposals, QStringList{QStringLiteral("Кубок_80_Правая.docx")});
-    QCOMPARE(e.prompter.filters, QStringList{QStringLiteral("*.docx|*.docx")});
+    QCOMPARE(e.prompter.filters, QStringList{QStringLiteral("Документы Word (*.docx)")});
     QCOMPARE(e.prompter.opened, QStringList{target + QStringLiteral(".docx")});
     QCOMPARE(bytesOf(target + QStringLiteral(".docx")), bytesOf(table1));
     QCOMPARE(s.documents.ProtocolSaved, 1);
@@ -367,33 +367,44 @@ void TestProtocol::extension()
 
 void TestProtocol::proposedName_data()
 {
+    QTest::addColumn<bool>("english");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("event");
     QTest::addColumn<QString>("weight");
     QTest::addColumn<QString>("arm");
+    QTest::addColumn<bool>("combined");
     QTest::addColumn<QString>("proposal");
-    QTest::newRow("one arm, all") << "One Arm Event" << "Cup" << "80" << "Right" << "Cup_80_Right.docx";
-    QTest::newRow("one arm, no event") << "One Arm Event" << "" << "80" << "Right" << "80_Right.docx";
-    QTest::newRow("one arm, no arm") << "Борьба на одну руку" << "Cup" << "80" << "" << ".docx";
-    QTest::newRow("double") << "Double-event" << "Cup" << "80" << "Right" << "Cup_80.docx";
-    QTest::newRow("double, no class") << "Двоеборье" << "Cup" << "" << "Right" << "Cup.docx";
-    QTest::newRow("double, nothing") << "Двоеборье" << "" << "80" << "" << ".docx";
-    QTest::newRow("path characters") << "One Arm Event" << "A/B\\C" << "80\t" << "Right" << "A_B_C_80__Right.docx";
+    QTest::newRow("one arm, all") << true << "One Arm Event" << "Cup" << "80" << "Right" << false << "Cup_80_Right.docx";
+    QTest::newRow("one arm, no event") << true << "One Arm Event" << "" << "80" << "Right" << false << "80_Right.docx";
+    // Nothing to name it by: never the hidden ".docx".
+    QTest::newRow("one arm, no arm, Russian") << false << "Борьба на одну руку" << "Cup" << "80" << "" << false << "Протокол.docx";
+    QTest::newRow("one arm, nothing, English") << true << "One Arm Event" << "" << "" << "" << false << "Protocol.docx";
+    QTest::newRow("double, first arm") << true << "Double-event" << "Cup" << "80" << "Right" << false << "Cup_80.docx";
+    QTest::newRow("double, no class") << false << "Двоеборье" << "Cup" << "" << "Right" << false << "Cup.docx";
+    QTest::newRow("double, nothing") << false << "Двоеборье" << "" << "80" << "" << false << "Протокол.docx";
+    // The combined document is not proposed under the first arm's name.
+    QTest::newRow("double, combined, English") << true << "Double-event" << "Cup" << "80" << "Left" << true << "Cup_80_double.docx";
+    QTest::newRow("double, combined, Russian") << false << "Двоеборье" << "Кубок" << "80" << "Левая" << true << "Кубок_80_двоеборье.docx";
+    QTest::newRow("double, combined, nothing") << false << "Двоеборье" << "" << "" << "" << true << "Протокол_двоеборье.docx";
+    QTest::newRow("path characters") << true << "One Arm Event" << "A/B\\C" << "80\t" << "Right" << false << "A_B_C_80__Right.docx";
 }
 
 void TestProtocol::proposedName()
 {
+    QFETCH(bool, english);
     QFETCH(QString, type);
     QFETCH(QString, event);
     QFETCH(QString, weight);
     QFETCH(QString, arm);
+    QFETCH(bool, combined);
     QFETCH(QString, proposal);
     TournamentState s;
+    s.EnglishUi = english;
     s.info.EventType = type;
     s.info.EventName = event;
     s.info.WeightClass = weight;
     s.info.Arm = arm;
-    QCOMPARE(proposedFileName(s), proposal);
+    QCOMPARE(proposedFileName(s, combined), proposal);
 }
 
 // Each puller: name, weight, first score, second score ("" = not placed, "x" = absent).

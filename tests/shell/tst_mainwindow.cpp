@@ -974,7 +974,7 @@ void TestMainWindow::captionTables()
     QCOMPARE(d.Label1->text(), QStringLiteral("Enter Information About the Tournament"));
     QCOMPARE(d.Label7->text(), QStringLiteral("Table Number"));
     QCOMPARE(d.ComboBox1->currentText(), QStringLiteral("Left")); // the arm is kept
-    QCOMPARE(d.ComboBox3->currentIndex(), -1);                   // the type is cleared
+    QCOMPARE(d.ComboBox3->currentText(), QStringLiteral("Double-event")); // and the type
     QCOMPARE(focusName(), QStringLiteral("ComboBox3"));
     QCOMPARE(ui.button("Button2")->text(), QStringLiteral("Start Tournament!"));
     QCOMPARE(ui.button("Button5")->text(), QStringLiteral("Load List"));
