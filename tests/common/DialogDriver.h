@@ -29,7 +29,9 @@ namespace armscore::test {
 
 
 
-enum class Act { Win1, Win2, Back, CloseBox, Esc, Reject };
+// What the scorer does in a dialog: a click, the close box, Esc, reject(), or a
+// key of the table sent to the button with the focus.
+enum class Act { Win1, Win2, Back, CloseBox, Esc, Reject, Key1, KeypadKey1, KeyUp, Key2, KeyDown, KeyBackspace, KeyEnter };
 
 // What a button shows: a single "&" marks a mnemonic and is not drawn, "&&" is one "&".
 inline QString shownText(const QString &text)
@@ -50,6 +52,7 @@ struct Seen {
     QString title;
     QString label1, label2, label3, label4;
     QString button1, button2; // as shown
+    QString lastDecision;
     QRect frame;
     bool modal = false;
 };
@@ -92,6 +95,7 @@ public:
     QStringList failures;
     int maxShowings = 60;
     std::function<void()> onGiveUp; // also answer another prompter Yes
+    std::function<void(FightDialog *)> onShown; // looks at the program as each showing found it
 
     void start()
     {
@@ -155,14 +159,22 @@ private:
         s.label4 = d->findChild<QLabel *>(QStringLiteral("Label4"))->text();
         s.button1 = shownText(d->findChild<QPushButton *>(QStringLiteral("Button1"))->text());
         s.button2 = shownText(d->findChild<QPushButton *>(QStringLiteral("Button2"))->text());
+        s.lastDecision = d->findChild<QLabel *>(QStringLiteral("LastDecision"))->text();
         s.frame = d->frameGeometry();
         s.modal = d->isModal();
         seen.append(s);
+        if (onShown)
+            onShown(d);
     }
 
     static void click(FightDialog *d, const char *name)
     {
         QTest::mouseClick(d->findChild<QPushButton *>(QLatin1String(name)), Qt::LeftButton);
+    }
+
+    static void key(FightDialog *d, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, key, modifiers);
     }
 
     static void perform(FightDialog *d, Act act)
@@ -174,6 +186,13 @@ private:
         case Act::CloseBox: d->windowHandle()->close(); break; // as the window system's close box
         case Act::Esc: QTest::keyClick(d, Qt::Key_Escape); break;
         case Act::Reject: d->reject(); break;
+        case Act::Key1: key(d, Qt::Key_1); break;
+        case Act::KeypadKey1: key(d, Qt::Key_1, Qt::KeypadModifier); break;
+        case Act::KeyUp: key(d, Qt::Key_Up); break;
+        case Act::Key2: key(d, Qt::Key_2); break;
+        case Act::KeyDown: key(d, Qt::Key_Down); break;
+        case Act::KeyBackspace: key(d, Qt::Key_Backspace); break;
+        case Act::KeyEnter: key(d, Qt::Key_Return); break;
         }
     }
 

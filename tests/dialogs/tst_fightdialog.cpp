@@ -3,7 +3,10 @@
 
 #include "tests/common/DialogDriver.h"
 
+#include "shell/QtPrompter.h"
+
 #include <QKeySequence>
+#include <QMessageBox>
 #include <QScreen>
 #include <QtTest>
 
@@ -45,6 +48,19 @@ private slots:
     void positionRule();
     void dialogIsPlacedUnderTheMainWindow_data();
     void dialogIsPlacedUnderTheMainWindow();
+
+    void escThenEnterKeepsTheTournament();
+    void secondClickOfADoubleClickDecidesNothing();
+    void lastDecisionLine_data();
+    void lastDecisionLine();
+    void keysOfTheTable_data();
+    void keysOfTheTable();
+    void focusedButtonIsFramed();
+    void longNamesAreCutOnlyAtTheirEnd_data();
+    void longNamesAreCutOnlyAtTheirEnd();
+    void dialogScale_data();
+    void dialogScale();
+    void scorersPlaceAndSizeAreKept();
 };
 
 void TestFightDialog::windowsAreCreatedOnceInStageOrder()
@@ -206,6 +222,7 @@ void TestFightDialog::closeRequests()
         const auto &q = event.prompter.shown.first();
         QCOMPARE(q.icon, Prompter::Icon::Warning);
         QCOMPARE(q.buttons, Prompter::Buttons::YesNo);
+        QCOMPARE(q.defaultAnswer, Prompter::Answer::No); // Enter after Esc keeps the tournament
         QCOMPARE(q.caption, english ? QStringLiteral("Exit Program!") : QStringLiteral("Выход из программы!"));
         QCOMPARE(q.text, english ? QStringLiteral("Do you really want to close this program? Data won`t be saved!")
                                  : QStringLiteral("Вы действительно хотите закрыть программу? Данные будут утеряны!"));
@@ -361,6 +378,327 @@ void TestFightDialog::dialogIsPlacedUnderTheMainWindow()
     expected.setY(qMax(screen.top(), qMin(expected.y(), screen.top() + screen.height() - placed.height())));
     QCOMPARE(placed.topLeft(), expected);
     QVERIFY(screen.contains(placed));
+}
+
+// A real question box over a real fight dialog: Esc opens the quit question,
+// Enter answers it. The tournament goes on with the same fight.
+void TestFightDialog::escThenEnterKeepsTheTournament()
+{
+    TournamentState state;
+    QtPrompter prompter([&state] { return state.english(); });
+    QtPrompter::setHeadless(false);
+    QtPrompter::reset();
+    RecordingActions actions;
+    NoRandom random;
+    Tournament tournament(state, prompter, actions, random);
+    QtFightPresenter presenter(state, tournament.fightRules());
+    tournament.setPresenter(&presenter);
+    state.EnglishUi = true;
+    state.info.EventType = QStringLiteral("One Arm Event");
+    for (const QString &name : Four)
+        state.appendParticipant(name, LevelFiller, TeamFiller, WeightFiller);
+    for (int k = 0; k < 4; ++k)
+        state.draw.DrawIndex[k] = k;
+    state.draw.LastDrawCount = 4;
+    FightDialog::setInputGuard(std::chrono::milliseconds(0));
+
+    int fightShowings = 0;
+    QStringList boxes;
+    QStringList fights; // the pair of every showing
+    QElapsedTimer idle;
+    idle.start();
+    QObject ticks; // the pending tick goes with it
+    std::function<void()> tick = [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal || idle.elapsed() < 10000) // nothing comes: the run stays open and the test fails below
+            QTimer::singleShot(1, &ticks, tick); // first: Esc opens a nested modal loop
+        if (modal)
+            idle.restart();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            boxes.append(box->defaultButton() ? box->defaultButton()->text() : QString());
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+        } else if (auto *d = qobject_cast<FightDialog *>(modal); d && d->isVisible()) {
+            fights.append(d->Button1->text() + QLatin1Char('-') + d->Button2->text());
+            if (++fightShowings == 2)
+                QTest::keyClick(d->focusWidget(), Qt::Key_Escape);
+            else
+                QTest::mouseClick(d->Button1, Qt::LeftButton);
+        }
+    };
+    QTimer::singleShot(1, &ticks, tick);
+    const RunOutcome outcome = tournament.Button2Click();
+    FightDialog::setInputGuard(FightDialog::InputGuard);
+    QtPrompter::setHeadless(true);
+
+    QCOMPARE(outcome, RunOutcome::Finished);
+    QCOMPARE(boxes, QStringList{QStringLiteral("No")}); // one question, No its default
+    QCOMPARE(fights.mid(1, 2), (QStringList{"Cyril-Denis", "Cyril-Denis"})); // the same fight again
+    QVERIFY(!tournament.fightRules().quitRequested());
+}
+
+// The second click of a double click lands on the next dialog, shown in the
+// same place: within the guard it decides nothing; after it a click decides.
+void TestFightDialog::secondClickOfADoubleClickDecidesNothing()
+{
+    QCOMPARE(FightDialog::inputGuard(), FightDialog::InputGuard);
+    QVERIFY(FightDialog::InputGuard >= std::chrono::milliseconds(300));
+    QVERIFY(FightDialog::InputGuard <= std::chrono::milliseconds(400));
+
+    DialogEvent event(Four, true);
+    QElapsedTimer sinceFirst;
+    int phase = 0;
+    QStringList notes;
+    FightDialog *second = nullptr;
+    QObject ticks; // the pending tick goes with it
+    std::function<void()> tick = [&] {
+        QTimer::singleShot(2, &ticks, tick);
+        auto *d = qobject_cast<FightDialog *>(QApplication::activeModalWidget());
+        if (d && d->isVisible()) {
+            if (phase == 0 && d->takesInput()) {
+                QTest::mouseClick(d->Button1, Qt::LeftButton); // Anton beats Boris
+                sinceFirst.start();
+                phase = 1;
+            } else if (phase == 1 && sinceFirst.elapsed() >= 50) {
+                second = d;
+                notes << (d->takesInput() ? "takes input" : "guarded");
+                QTest::mouseClick(d->Button1, Qt::LeftButton);
+                QTest::keyClick(d->focusWidget(), Qt::Key_1);
+                notes << QString::number(event.state.lineCount(RichEdit::RichEdit8));
+                phase = 2;
+            } else if (phase == 2 && d->takesInput()) {
+                notes << (d == second ? "same dialog" : "another dialog");
+                QTest::mouseClick(d->Button1, Qt::LeftButton); // Cyril beats Denis
+                notes << QString::number(event.state.lineCount(RichEdit::RichEdit8));
+                FightDialog::setInputGuard(std::chrono::milliseconds(0));
+                phase = 3;
+            } else if (phase == 3) {
+                QTest::mouseClick(d->Button1, Qt::LeftButton);
+            }
+        }
+    };
+    QTimer::singleShot(0, &ticks, tick);
+    const RunOutcome outcome = event.tournament.Button2Click();
+    FightDialog::setInputGuard(FightDialog::InputGuard);
+    QCOMPARE(outcome, RunOutcome::Finished);
+    QCOMPARE(notes, (QStringList{"guarded", "1", "same dialog", "2"}));
+    QCOMPARE(event.state.column(RichEdit::RichEdit8).texts(), (QStringList{"Anton", "Cyril"}));
+}
+
+void TestFightDialog::lastDecisionLine_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("changeAt"); // "dialog occurrence act", or empty
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("first fight: nothing before it") << true << "" << "TForm2" << 1 << "";
+    QTest::newRow("second fight, English") << true << "" << "TForm2" << 2 << "Last: Anton beat Boris";
+    QTest::newRow("2nd Tour, Russian") << false << "" << "TForm3" << 1 << "Предыдущий: Cyril победил Denis";
+    QTest::newRow("a wrong click is seen at once") << true << "TForm3 1 Win2" << "TForm3" << 2
+                                                   << "Last: Cyril beat Anton";
+    // "<<" reopens the 2nd Tour's first fight: what stands before it is the 1st Tour's last.
+    QTest::newRow("after <<") << true << "TForm3 2 Back" << "TForm3" << 3 << "Last: Cyril beat Denis";
+    QTest::newRow("super final") << true << "" << "TForm12" << 1 << "Last: Cyril beat Anton";
+}
+
+void TestFightDialog::lastDecisionLine()
+{
+    QFETCH(bool, english);
+    QFETCH(QString, changeAt);
+    QFETCH(QString, dialog);
+    QFETCH(int, occurrence);
+    QFETCH(QString, line);
+
+    DialogEvent event(Four, english);
+    Plan plan;
+    if (!changeAt.isEmpty()) {
+        const QStringList words = changeAt.split(QLatin1Char(' '));
+        plan.at(words[0], words[1].toInt(), words[2] == QLatin1String("Back") ? Act::Back : Act::Win2);
+    }
+    QCOMPARE(event.play(plan), RunOutcome::Finished);
+    QVERIFY2(event.failures.isEmpty(), qPrintable(event.failures.join("; ")));
+    const Seen *found = nullptr;
+    for (int i = 0, n = 0; i < event.seen.size() && !found; ++i) {
+        if (event.seen[i].name == dialog && ++n == occurrence)
+            found = &event.seen[i];
+    }
+    QVERIFY(found);
+    QCOMPARE(found->lastDecision, line);
+}
+
+void TestFightDialog::keysOfTheTable_data()
+{
+    QTest::addColumn<Act>("act");
+    QTest::addColumn<QString>("firstWinner"); // of the 1st Tour's first fight
+    QTest::addColumn<QStringList>("pairs");   // the first three showings
+
+    const QStringList plain = {"Anton-Boris", "Cyril-Denis", "Anton-Cyril"};
+    QTest::newRow("1: the upper puller") << Act::Key1 << "Anton" << plain;
+    QTest::newRow("1 of the keypad") << Act::KeypadKey1 << "Anton" << plain;
+    QTest::newRow("Up: the upper puller") << Act::KeyUp << "Anton" << plain;
+    QTest::newRow("2: the lower puller") << Act::Key2 << "Boris" << QStringList{"Anton-Boris", "Cyril-Denis", "Boris-Cyril"};
+    QTest::newRow("Down: the lower puller") << Act::KeyDown << "Boris" << QStringList{"Anton-Boris", "Cyril-Denis", "Boris-Cyril"};
+    // Enter decides nothing: the same fight stays on screen.
+    QTest::newRow("Enter: nothing") << Act::KeyEnter << "Anton" << QStringList{"Anton-Boris", "Anton-Boris", "Cyril-Denis"};
+}
+
+void TestFightDialog::keysOfTheTable()
+{
+    QFETCH(Act, act);
+    QFETCH(QString, firstWinner);
+    QFETCH(QStringList, pairs);
+
+    DialogEvent event(Four, true);
+    Plan plan;
+    plan.at("TForm2", 1, act);
+    QCOMPARE(event.play(plan), RunOutcome::Finished);
+    QVERIFY2(event.failures.isEmpty(), qPrintable(event.failures.join("; ")));
+    QCOMPARE(event.state.line(RichEdit::RichEdit8, 0), firstWinner);
+    QStringList shown;
+    for (int i = 0; i < 3; ++i)
+        shown.append(event.seen[i].button1 + QLatin1Char('-') + event.seen[i].button2);
+    QCOMPARE(shown, pairs);
+
+    // Backspace is "<<": the first fight again.
+    DialogEvent back(Four, true);
+    Plan backPlan;
+    backPlan.at("TForm2", 2, Act::KeyBackspace);
+    QCOMPARE(back.play(backPlan), RunOutcome::Finished);
+    QCOMPARE(back.seen[2].button1 + QLatin1Char('-') + back.seen[2].button2, QStringLiteral("Anton-Boris"));
+
+    // The keys are told on the buttons.
+    FightDialog *d = event.presenter.dialog(Stage::FirstTour);
+    QVERIFY(d->Button1->toolTip().contains(QLatin1String("1 or Up")));
+    QVERIFY(d->Button2->toolTip().contains(QLatin1String("2 or Down")));
+    QVERIFY(d->Button3->toolTip().contains(QLatin1String("Backspace")));
+}
+
+// The button with the focus is framed in the highlight colour; Tab moves the frame.
+void TestFightDialog::focusedButtonIsFramed()
+{
+    FightDialog d(Stage::FirstTour);
+    DialogTexts texts;
+    texts.button1 = QStringLiteral("Anton");
+    texts.button2 = QStringLiteral("Boris");
+    d.setTexts(texts, true);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    d.Button1->setFocus();
+    const QColor highlight = d.palette().color(QPalette::Highlight);
+    auto framed = [&](QPushButton *b) {
+        const QImage image = b->grab().toImage();
+        const int y = image.height() / 2;
+        for (int x = 0; x < 6; ++x) {
+            if (image.pixelColor(x, y) == highlight)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY(framed(d.Button1));
+    QVERIFY(!framed(d.Button2));
+    QTRY_VERIFY(d.takesInput()); // the moment after the showing takes no key
+    QTest::keyClick(d.Button1, Qt::Key_Tab);
+    QTRY_VERIFY(d.Button2->hasFocus());
+    QVERIFY(framed(d.Button2));
+    QVERIFY(!framed(d.Button1));
+}
+
+void TestFightDialog::longNamesAreCutOnlyAtTheirEnd_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("short: one line") << "Anton" << 1 << false;
+    QTest::newRow("two words that need two lines")
+        << QString::fromUtf8("Константинопольский\u00a0Вольфешлегель") << 2 << false;
+    QTest::newRow("one long word") << "Konstantinopolsky-Wolfeschlegelsteinhausen" << 2 << false;
+    QTest::newRow("too long for two lines: cut at the end")
+        << "Konstantinopolsky-Wolfeschlegelsteinhausenbergerdorff Maximilian Alexander Friedrich" << 2 << true;
+}
+
+void TestFightDialog::longNamesAreCutOnlyAtTheirEnd()
+{
+    QFETCH(QString, name);
+    QFETCH(int, lines);
+    QFETCH(bool, cut);
+    DialogEvent event({name, "Boris", "Cyril", "Denis"}, true);
+    Plan plan;
+    plan.at("TForm2", 1, Act::CloseBox);
+    QCOMPARE(event.play(plan), RunOutcome::ReturnedToEntry);
+    auto *button = qobject_cast<PullerButton *>(event.presenter.dialog(Stage::FirstTour)->Button1);
+    QVERIFY(button);
+    const QStringList shown = button->shownLines();
+    QCOMPARE(shown.size(), lines);
+    // Read one after the other, the lines are the name from its start; only
+    // the last may end in an ellipsis.
+    QString read = shown.join(QString());
+    QCOMPARE(read.endsWith(QChar(0x2026)), cut);
+    if (cut)
+        read.chop(1);
+    QString whole = name;
+    whole.replace(NoBreakSpace, QLatin1Char(' '));
+    whole.remove(QLatin1Char(' '));
+    read.remove(QLatin1Char(' '));
+    QVERIFY2(whole.startsWith(read), qPrintable(shown.join(QLatin1Char('|'))));
+    QCOMPARE(read.size() == whole.size(), !cut);
+    const QFontMetrics fm(button->font());
+    for (const QString &line : shown)
+        QVERIFY(fm.horizontalAdvance(line) <= button->contentsRect().width());
+    QVERIFY(button->toolTip().startsWith(name));
+}
+
+void TestFightDialog::dialogScale_data()
+{
+    QTest::addColumn<QSize>("mainWindow");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("the design's window") << QSize(1124, 697) << 1.0;
+    QTest::newRow("smaller: never below the design") << QSize(800, 560) << 1.0;
+    QTest::newRow("1366 x 768, less the panel") << QSize(1350, 720) << 720 / 697.0;
+    QTest::newRow("1920 x 1080, less the panel") << QSize(1904, 1032) << 1032 / 697.0;
+    QTest::newRow("wide and low: the lower ratio") << QSize(2248, 800) << 800 / 697.0;
+    QTest::newRow("very large: at most twice") << QSize(3840, 2100) << 2.0;
+}
+
+void TestFightDialog::dialogScale()
+{
+    QFETCH(QSize, mainWindow);
+    QFETCH(double, scale);
+    QCOMPARE(QtFightPresenter::dialogScale(mainWindow), scale);
+}
+
+// The scorer drags the dialog elsewhere and makes it larger: every later
+// dialog, of any stage, comes there in that size.
+void TestFightDialog::scorersPlaceAndSizeAreKept()
+{
+    QWidget mainWindow;
+    mainWindow.resize(400, 300);
+    mainWindow.move(20, 10);
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    DialogEvent event(Four, true, &mainWindow);
+    QRect given;
+    Plan plan;
+    DialogDriver driver(event.prompter, plan);
+    driver.onShown = [&](FightDialog *d) {
+        if (driver.seen.size() == 1) {
+            QCOMPARE(d->size(), QSize(FightDialog::ClientWidth, FightDialog::DesignHeight));
+            d->move(d->pos() + QPoint(60, -40));
+            d->resize(d->size() + QSize(90, 50));
+            given = QRect(d->pos(), d->size());
+        }
+    };
+    driver.start();
+    QCOMPARE(event.tournament.Button2Click(), RunOutcome::Finished);
+    driver.stop();
+    QVERIFY(driver.seen.size() > 4);
+    for (int i = 1; i < driver.seen.size(); ++i) {
+        FightDialog *d = driver.seen[i].dialog;
+        QCOMPARE(QRect(d->pos(), d->size()), given);
+    }
+    // The type grows with the dialog.
+    FightDialog *last = driver.seen.last().dialog;
+    QVERIFY(last->Button1->font().pointSizeF() > QApplication::font().pointSizeF());
 }
 
 QTEST_MAIN(TestFightDialog)
