@@ -482,6 +482,12 @@ void TForm1::buildLayout()
 
     m_basePointSize = font().pointSizeF();
     applyTypeMinimums();
+    // The type is the desktop's own at the design's size, or at the smallest
+    // size that holds everything when that is larger.
+    m_baseSize = QSize(DesignWidth, DesignHeight).expandedTo(minimumSizeHint());
+    // The window can always be made as small as it is with the desktop's
+    // type: the type then follows it down.
+    setMinimumSize(minimumSizeHint());
 
     // The screen's available area, less the frame the window system adds.
     QSize size(DesignWidth, DesignHeight);
@@ -543,13 +549,13 @@ void TForm1::applyTypeMinimums()
                                               .width());
             }
         }
-        button->setMinimumWidth(widest);
+        button->setFixedWidth(widest);
         if (button == Button2 || button == Button7)
             startWidth = std::max(startWidth, widest);
     }
     // The two that share a place share its width.
-    Button2->setMinimumWidth(startWidth);
-    Button7->setMinimumWidth(startWidth);
+    Button2->setFixedWidth(startWidth);
+    Button7->setFixedWidth(startWidth);
     m_fittedLongest = 0;
 }
 
@@ -652,9 +658,6 @@ void TForm1::refreshCaptions()
         AboutArmscore->setText(caption(UiText::MenuAbout, en));
     if (TournamentInfo)
         TournamentInfo->setText(caption(UiText::MenuTournamentInfo, en));
-    for (const auto &[button, key] : m_buttonKeys)
-        button->setToolTip(caption(UiText::KeyTip, en)
-                               .arg(shownCaption(button->text()), key.toString(QKeySequence::NativeText)));
     RichEdit1->setToolTip(caption(UiText::TableKeys, en));
 
     Label18->setText(en ? m_footer.creditEnglish : m_footer.creditRussian);
@@ -704,10 +707,10 @@ void TForm1::followSizeWithType()
 {
     // The type grows with the window from the design's size on, within
     // bounds; a change below half a point is not worth a new layout.
-    if (m_basePointSize <= 0)
+    if (m_basePointSize <= 0 || m_baseSize.isEmpty())
         return;
-    const double scale = std::clamp(std::min(double(width()) / DesignWidth, double(height()) / DesignHeight), 1.0,
-                                    LargestTypeScale);
+    const double scale = std::clamp(
+        std::min(double(width()) / m_baseSize.width(), double(height()) / m_baseSize.height()), 1.0, LargestTypeScale);
     const double points = m_basePointSize * scale;
     if (std::abs(font().pointSizeF() - points) < 0.5)
         return;
@@ -763,6 +766,9 @@ void TForm1::refresh()
     for (Control c : {Control::Button1, Control::Button2, Control::Button3, Control::Button4, Control::Button5,
                       Control::Button6, Control::Button7})
         setButtonText(static_cast<QPushButton *>(widgetFor(c)), s.control(c).text);
+    for (const auto &[button, key] : m_buttonKeys)
+        button->setToolTip(caption(UiText::KeyTip, en)
+                               .arg(shownCaption(button->text()), key.toString(QKeySequence::NativeText)));
     const std::pair<QLineEdit *, Control> edits[] = {
         {Edit1, Control::Edit1}, {Edit3, Control::Edit3}, {Edit4, Control::Edit4}, {Edit5, Control::Edit5}};
     for (const auto &[edit, c] : edits) {

@@ -203,6 +203,7 @@ private:
     std::vector<std::pair<QPushButton *, QKeySequence>> m_buttonKeys;
     QtLanguage m_qtLanguage;
     double m_basePointSize = 0;
+    QSize m_baseSize; // the window at which the type is the desktop's own
     Footer m_footer;
     QWidget *m_client = nullptr;
     QMenuBar *m_menuBar = nullptr;

@@ -9,23 +9,30 @@
 #include "shell/ColumnView.h"
 #include "shell/MainWindow.h"
 #include "shell/QtPrompter.h"
+#include "shell/ShellCaptions.h"
 #include "shell/TournamentInfoDialog.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
 using namespace armscore;
+
+Q_DECLARE_METATYPE(armscore::Prompter::Answer)
+Q_DECLARE_METATYPE(armscore::Control)
 
 namespace {
 
@@ -171,6 +178,22 @@ private slots:
     void footerLinks();
     void startButtonRunsTheEngine();
     void typedMarkupStaysText();
+
+    void closingAfterAnUnsavedEndAsksAsNewTournament_data();
+    void closingAfterAnUnsavedEndAsksAsNewTournament();
+    void everyButtonHasAKey_data();
+    void everyButtonHasAKey();
+    void tabStaysWithTheEntryFields();
+    void namesAreWalkedByKeyboard_data();
+    void namesAreWalkedByKeyboard();
+    void longNamesInColumnsAreCutAtTheirEnd();
+    void windowOpensOverTheScreenAndTypeFollowsItsSize();
+    void buttonsKeepTheirPlaces();
+    void typeAndArmSurviveTheLanguageAndNewTournament_data();
+    void typeAndArmSurviveTheLanguageAndNewTournament();
+    void tournamentInfoIsCorrectedWithCompleteDataOnly();
+    void addToListAfterANewTournamentOfThirtyTwo();
+    void qtTextsFollowTheLanguage();
 };
 
 void TestMainWindow::init()
@@ -580,6 +603,7 @@ void TestMainWindow::deleteFlow()
     QCOMPARE(ui.names().size(), 5);
     QCOMPARE(QtPrompter::shown().last().caption, QStringLiteral("Puller deletion"));
     QCOMPARE(QtPrompter::shown().last().text, QStringLiteral("Do you want to delete \"C\"?"));
+    QCOMPARE(QtPrompter::shown().last().defaultAnswer, A::No); // a stray Enter deletes nobody
 
     QtPrompter::setNextAnswer(A::Yes);
     ui.openMenu(2);
@@ -681,6 +705,7 @@ void TestMainWindow::listRoundTrip()
     QTest::mouseClick(other.button("Button6"), Qt::LeftButton);
     QCOMPARE(QtPrompter::shown().last().caption, QStringLiteral("Предупреждение"));
     QCOMPARE(QtPrompter::shown().last().text, QStringLiteral("Файл c таким именем уже существует. Заменить его?"));
+    QCOMPARE(QtPrompter::shown().last().defaultAnswer, A::No);
 }
 
 void TestMainWindow::handMadeFile()
@@ -1005,6 +1030,7 @@ void TestMainWindow::mainCloseQuestion()
     QCOMPARE(QtPrompter::shown().last().caption, QStringLiteral("Выход из программы!"));
     QCOMPARE(QtPrompter::shown().last().text, QStringLiteral("Вы действительно хотите закрыть эту программу?"));
     QCOMPARE(QtPrompter::shown().last().icon, Prompter::Icon::Warning);
+    QCOMPARE(QtPrompter::shown().last().defaultAnswer, A::Cancel);
     QCOMPARE(ui.names(), QStringList{"A"});
     QtPrompter::setNextAnswer(A::Ok);
     ui.form1.close();
@@ -1055,6 +1081,378 @@ void TestMainWindow::typedMarkupStaysText()
     ui.state.control(Control::Button7).text = QStringLiteral("A & B");
     ui.form1.refresh();
     QCOMPARE(ui.button("Button7")->text(), QStringLiteral("A && B"));
+}
+
+void TestMainWindow::closingAfterAnUnsavedEndAsksAsNewTournament_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<bool>("finished");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<A>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<A>("defaultAnswer");
+    QTest::addColumn<bool>("closed");
+
+    const QString unsavedEn = caption(Text::UnsavedQuestion, true);
+    QTest::newRow("finished, not saved, No: the window stays") << true << true << false << A::No << unsavedEn << A::No << false;
+    QTest::newRow("finished, not saved, Yes: closed") << false << true << false << A::Yes
+                                                      << caption(Text::UnsavedQuestion, false) << A::No << true;
+    QTest::newRow("finished and saved: the exit question") << true << true << true << A::Ok
+                                                           << caption(UiText::MainExitQuestion, true) << A::Cancel << true;
+    QTest::newRow("entry: the exit question") << false << false << false << A::Cancel
+                                              << caption(UiText::MainExitQuestion, false) << A::Cancel << false;
+}
+
+void TestMainWindow::closingAfterAnUnsavedEndAsksAsNewTournament()
+{
+    QFETCH(bool, english);
+    QFETCH(bool, finished);
+    QFETCH(bool, saved);
+    QFETCH(A, answer);
+    QFETCH(QString, question);
+    QFETCH(A, defaultAnswer);
+    QFETCH(bool, closed);
+
+    Ui ui;
+    ui.open(english, caption(Text::OneArmEvent, english));
+    ui.state.flags.TournamentFinished = finished;
+    ui.state.documents.ProtocolSaved = saved;
+    ui.state.control(Control::Button4).enabled = true;
+    ui.form1.refresh();
+    QtPrompter::setNextAnswer(answer);
+    ui.form1.close();
+    QCOMPARE(QtPrompter::shown().size(), 1);
+    QCOMPARE(QtPrompter::shown().last().text, question);
+    QCOMPARE(QtPrompter::shown().last().defaultAnswer, defaultAnswer);
+    QCOMPARE(ui.form1.isVisible(), !closed);
+    if (!closed && finished)
+        QCOMPARE(focusName(), QStringLiteral("Button4")); // as New Tournament's No
+}
+
+void TestMainWindow::everyButtonHasAKey_data()
+{
+    QTest::addColumn<Control>("button");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("prepare"); // "file": a cancelled file dialog, "no": No to a question
+
+    QTest::newRow("Load List") << Control::Button5 << QKeySequence(Qt::CTRL | Qt::Key_O) << "file";
+    QTest::newRow("Save List") << Control::Button6 << QKeySequence(Qt::CTRL | Qt::Key_S) << "file";
+    QTest::newRow("Add To List") << Control::Button1 << QKeySequence(Qt::CTRL | Qt::Key_Return) << "";
+    QTest::newRow("Start Tournament") << Control::Button2 << QKeySequence(Qt::Key_F5) << "";
+    QTest::newRow("Rating") << Control::Button3 << QKeySequence(Qt::CTRL | Qt::Key_R) << "";
+    QTest::newRow("Save Doc File") << Control::Button4 << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S) << "";
+    QTest::newRow("New Tournament") << Control::Button7 << QKeySequence(Qt::CTRL | Qt::Key_N) << "no";
+}
+
+void TestMainWindow::everyButtonHasAKey()
+{
+    QFETCH(Control, button);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, prepare);
+
+    Ui ui;
+    ui.open(true, caption(Text::OneArmEvent, true));
+    ui.state.control(Control::Button7).text = caption(Text::NewTournament, true);
+    for (Control c : {Control::Button1, Control::Button2, Control::Button3, Control::Button4, Control::Button5,
+                      Control::Button6, Control::Button7}) {
+        ui.state.control(c).visible = true;
+        ui.state.control(c).enabled = true;
+    }
+    ui.form1.refresh();
+    auto *b = qobject_cast<QPushButton *>(ui.form1.widgetFor(button));
+    QVERIFY2(b->toolTip().contains(key.toString(QKeySequence::NativeText)), qPrintable(b->toolTip()));
+    QVERIFY(b->toolTip().startsWith(b->text()));
+
+    QSignalSpy clicks(b, &QPushButton::clicked);
+    auto press = [&] {
+        if (prepare == QLatin1String("file"))
+            QtPrompter::setNextFileName(QString());
+        else if (prepare == QLatin1String("no"))
+            QtPrompter::setNextAnswer(A::No);
+        ui.edit("Edit1")->setFocus();
+        QTest::keyClick(ui.edit("Edit1"), Qt::Key(key[0].key()), key[0].keyboardModifiers());
+    };
+    press();
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(QtPrompter::pendingAnswers(), 0);
+
+    // A key presses only a button that a click could press.
+    QtPrompter::reset();
+    ui.state.control(button).enabled = false;
+    ui.form1.refresh();
+    QVERIFY(!b->isEnabled());
+    ui.edit("Edit1")->setFocus();
+    QTest::keyClick(ui.edit("Edit1"), Qt::Key(key[0].key()), key[0].keyboardModifiers());
+    QCOMPARE(clicks.count(), 1);
+}
+
+void TestMainWindow::tabStaysWithTheEntryFields()
+{
+    Ui ui;
+    ui.open(false, caption(Text::OneArmEvent, false));
+    ui.addByButton(QStringLiteral("A"));
+    ui.edit("Edit1")->setFocus();
+    QStringList visited;
+    for (int k = 0; k < 4; ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(focusName());
+    }
+    QCOMPARE(visited, (QStringList{"Edit5", "ComboBox1", "Edit4", "Edit1"}));
+}
+
+void TestMainWindow::namesAreWalkedByKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("the Menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+}
+
+void TestMainWindow::namesAreWalkedByKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Ui ui;
+    ui.open(true, caption(Text::OneArmEvent, true));
+    for (const char *n : {"A", "B", "C", "D"})
+        ui.addByButton(QString::fromLatin1(n));
+    QTest::keyClick(ui.edit("Edit1"), Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(focusName(), QStringLiteral("RichEdit1"));
+    QCOMPARE(ui.form1.RichEdit1->currentRow(), 0);
+    QTest::keyClick(ui.form1.RichEdit1, Qt::Key_Down);
+    QTest::keyClick(ui.form1.RichEdit1, Qt::Key_Down);
+    QCOMPARE(ui.form1.RichEdit1->currentRow(), 2);
+    QVERIFY(ui.form1.RichEdit1->item(2)->isSelected()); // the line chosen is seen
+    QTest::keyClick(ui.form1.RichEdit1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(ui.form1.PopupMenu1->isVisible());
+    QCOMPARE(ui.state.participants.SelectedLine, 2);
+    QtPrompter::setNextAnswer(A::Yes);
+    ui.choose(ui.form1.delete1);
+    QCOMPARE(ui.names(), (QStringList{"A", "B", "D"}));
+}
+
+void TestMainWindow::longNamesInColumnsAreCutAtTheirEnd()
+{
+    Ui ui;
+    ui.open(true, caption(Text::OneArmEvent, true));
+    const QString name = nb("Konstantinopolsky-Wolfeschlegelsteinhausen Maximilian");
+    ui.addByButton(QStringLiteral("Konstantinopolsky-Wolfeschlegelsteinhausen Maximilian"));
+    ui.state.AppendShaded(RichEdit::RichEdit7, name);
+    ui.form1.refresh();
+    for (ColumnView *v : {ui.form1.RichEdit1, ui.form1.RichEdit7}) {
+        QCOMPARE(v->textElideMode(), Qt::ElideRight);
+        QCOMPARE(v->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff); // never scrolled to the middle
+        QCOMPARE(v->item(0)->toolTip(), name);
+        QVERIFY(v->fontMetrics().horizontalAdvance(name) > v->viewport()->width()); // too long: it is cut
+    }
+}
+
+void TestMainWindow::windowOpensOverTheScreenAndTypeFollowsItsSize()
+{
+    Ui ui;
+    ui.open(true, caption(Text::OneArmEvent, true));
+    // This screen is smaller than the window's smallest size: it opens at
+    // that size, with the desktop's type.
+    const QSize smallest = ui.form1.size();
+    QCOMPARE(smallest.width(), ui.form1.minimumWidth());
+    const double base = QApplication::font().pointSizeF();
+    QCOMPARE(ui.form1.font().pointSizeF(), base);
+    struct Step {
+        double size;
+        double scale;
+    };
+    // Larger with the window, within bounds; back again with it.
+    for (const Step &step : {Step{1.3, 1.3}, Step{2.5, 1.6}, Step{1.0, 1.0}}) {
+        ui.form1.resize(smallest * step.size);
+        const double points = base * step.scale; // within the rounding of the window's size
+        QTRY_VERIFY(qAbs(ui.form1.font().pointSizeF() - points) < 0.05);
+        QVERIFY(qAbs(ui.form1.RichEdit7->font().pointSizeF() - points) < 0.05);
+        QVERIFY(qAbs(ui.button("Button2")->font().pointSizeF() - points) < 0.05);
+        // The widths that hold the type grow with it: a caption still fits.
+        QVERIFY(ui.button("Button2")->width()
+                >= ui.button("Button2")->fontMetrics().horizontalAdvance(caption(Text::StartOtherArm, false)));
+    }
+}
+
+void TestMainWindow::buttonsKeepTheirPlaces()
+{
+    Ui ui;
+    ui.open(true, caption(Text::OneArmEvent, true));
+    auto places = [&] {
+        QApplication::processEvents();
+        ui.form1.layout()->activate();
+        QList<int> x;
+        for (const char *b : {"Button5", "Button1", "Button2", "Button4"})
+            x.append(ui.button(b)->mapTo(&ui.form1, QPoint()).x());
+        return x;
+    };
+    for (const char *n : {"A", "B", "C"})
+        ui.addByButton(QString::fromLatin1(n));
+    QVERIFY(ui.button("Button6")->isHidden());
+    const QList<int> before = places();
+    ui.addByButton(QStringLiteral("D")); // "Save List" appears
+    QVERIFY(!ui.button("Button6")->isHidden());
+    QCOMPARE(places(), before);
+    ui.state.control(Control::Button3).visible = true; // "Rating"
+    ui.state.control(Control::Button1).text = caption(Text::SaveChanges, true);
+    ui.state.control(Control::Button2).text = caption(Text::StartOtherArm, true);
+    ui.form1.refresh();
+    QCOMPARE(places(), before);
+    ui.state.EnglishUi = false;
+    applyMainWindowCaptions(ui.state);
+    ui.state.control(Control::Button2).text = caption(Text::StartOtherArm, false);
+    ui.form1.refresh();
+    QCOMPARE(places(), before);
+    // The event is over: "New Tournament" where the start button was.
+    ui.state.control(Control::Button2).visible = false;
+    ui.state.control(Control::Button7).visible = true;
+    ui.state.control(Control::Button7).text = caption(Text::NewTournament, false);
+    ui.form1.refresh();
+    QCOMPARE(places(), before);
+    QCOMPARE(ui.button("Button7")->mapTo(&ui.form1, QPoint()).x(), before[2]);
+}
+
+void TestMainWindow::typeAndArmSurviveTheLanguageAndNewTournament_data()
+{
+    QTest::addColumn<QString>("arm");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("russian"); // arm, type as shown in Russian
+    QTest::addColumn<QStringList>("english");
+    const QStringList ru1 = {"Левая", "Борьба на одну руку"}, en1 = {"Left", "One Arm Event"};
+    const QStringList ru2 = {"Правая", "Двоеборье"}, en2 = {"Right", "Double-event"};
+    QTest::newRow("chosen in English") << "Left" << "One Arm Event" << ru1 << en1;
+    QTest::newRow("chosen in Russian") << "Левая" << "Борьба на одну руку" << ru1 << en1;
+    QTest::newRow("double, chosen in English") << "Right" << "Double-event" << ru2 << en2;
+}
+
+void TestMainWindow::typeAndArmSurviveTheLanguageAndNewTournament()
+{
+    QFETCH(QString, arm);
+    QFETCH(QString, type);
+    QFETCH(QStringList, russian);
+    QFETCH(QStringList, english);
+
+    // New Tournament offers the event's data again, in Russian.
+    Ui ui;
+    ui.state.flags.KeepEventInfo = true;
+    ui.state.info.WeightClass = QStringLiteral("80");
+    ui.state.info.Arm = arm;
+    ui.state.info.EventType = type;
+    ui.form1.show();
+    QTRY_VERIFY(ui.form14.isVisible());
+    TForm14 &d = ui.form14;
+    QCOMPARE((QStringList{d.ComboBox1->currentText(), d.ComboBox3->currentText()}), russian);
+    QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    QCOMPARE((QStringList{d.ComboBox1->currentText(), d.ComboBox3->currentText()}), english);
+    QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    QCOMPARE((QStringList{d.ComboBox1->currentText(), d.ComboBox3->currentText()}), russian);
+    QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    // Accepted after the switches: the type chosen, not the double-event default.
+    QtPrompter::setNextAnswer(A::Ok);
+    QTest::mouseClick(d.Button1, Qt::LeftButton);
+    QVERIFY(!d.isVisible());
+    QCOMPARE((QStringList{ui.state.info.Arm, ui.state.info.EventType}), english);
+}
+
+// Tournament > Tournament Info...: the dialog again, filled, in the language
+// of the moment; incomplete data change nothing; the register stays.
+void TestMainWindow::tournamentInfoIsCorrectedWithCompleteDataOnly()
+{
+    Ui ui;
+    ui.form1.setCorrectInfo([&] { ui.form14.showForCorrection(); });
+    int corrected = 0;
+    ui.form14.setInfoCorrected([&] { ++corrected; });
+    ui.open(true, caption(Text::OneArmEvent, true), QStringLiteral("80"));
+    ui.state.info.EventName = QStringLiteral("Cpu");
+    ui.state.info.Arm = QStringLiteral("Right");
+    for (const char *n : {"A", "B"})
+        ui.addByButton(QString::fromLatin1(n), QStringLiteral("79"));
+    QVERIFY(ui.form1.TournamentInfo->isEnabled());
+    QTest::keyClick(ui.edit("Edit1"), Qt::Key_I, Qt::ControlModifier);
+    TForm14 &d = ui.form14;
+    QTRY_VERIFY(d.isVisible());
+    QVERIFY(!ui.form1.isInteractive());
+    QVERIFY(!ui.form1.TournamentInfo->isEnabled());
+    QCOMPARE(d.Edit1->text(), QStringLiteral("Cpu"));
+    QCOMPARE(d.Edit2->text(), QStringLiteral("80"));
+    QCOMPARE(d.ComboBox1->currentText(), QStringLiteral("Right"));
+    QCOMPARE(d.ComboBox3->currentText(), QStringLiteral("One Arm Event"));
+    QCOMPARE(ui.state.EnglishUi, 1); // no switch to Russian for a correction
+
+    // Without a weight class: the message, and the event keeps what it has.
+    d.Edit1->setText(QStringLiteral("Cup"));
+    d.Edit2->clear();
+    QTest::mouseClick(d.Button1, Qt::LeftButton);
+    QVERIFY(d.isVisible());
+    QVERIFY(d.Label8->isVisible());
+    QCOMPARE(d.Label8->text(), caption(UiText::InfoMissing, true));
+    QCOMPARE(ui.state.info.EventName, QStringLiteral("Cpu"));
+    QCOMPARE(ui.state.info.WeightClass, QStringLiteral("80"));
+
+    d.Edit2->setText(QStringLiteral("85"));
+    QtPrompter::setNextAnswer(A::Ok); // "Do you want to save information and close window?"
+    QTest::mouseClick(d.Button1, Qt::LeftButton);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(ui.state.info.EventName, QStringLiteral("Cup"));
+    QCOMPARE(ui.state.info.WeightClass, QStringLiteral("85"));
+    QCOMPARE(ui.form1.windowTitle(), QStringLiteral("85 | Right"));
+    QCOMPARE(corrected, 1);
+    QVERIFY(ui.form1.isInteractive());
+    QCOMPARE(ui.names(), (QStringList{"A", "B"}));
+
+    // After a tournament of the event, its type, arm and language stay.
+    ui.state.flags.FirstArmDone = true;
+    ui.form1.TournamentInfo->trigger();
+    QTRY_VERIFY(d.isVisible());
+    QVERIFY(!d.ComboBox3->isEnabled());
+    QVERIFY(!d.ComboBox1->isEnabled());
+    QVERIFY(!d.BitBtn1->isEnabled());
+    QtPrompter::setNextAnswer(A::Ok); // "Do you really want to close this window?"
+    d.close();
+    QVERIFY(!d.isVisible());
+    QCOMPARE(corrected, 1); // closed without Accept: nothing to follow
+}
+
+void TestMainWindow::addToListAfterANewTournamentOfThirtyTwo()
+{
+    Ui ui;
+    ui.open(true, caption(Text::OneArmEvent, true));
+    for (int n = 1; n <= 32; ++n)
+        ui.state.appendParticipant(QStringLiteral("P%1").arg(n), LevelFiller, TeamFiller, WeightFiller);
+    ui.state.control(Control::Button1).enabled = false; // as the 32nd puller leaves it
+    ui.state.flags.TournamentFinished = true;
+    ui.state.documents.ProtocolSaved = true;
+    ui.state.control(Control::Button7).visible = true;
+    ui.form1.refresh();
+    QTest::mouseClick(ui.button("Button7"), Qt::LeftButton);
+    QCOMPARE(ui.state.PullerCount, 0);
+    ui.form1.setInfoDialog({});
+    QVERIFY(ui.button("Button1")->isVisible());
+    QVERIFY(ui.button("Button1")->isEnabled());
+    QtPrompter::setNextAnswer(A::Ok);
+    ui.form14.close();
+    QTRY_VERIFY(ui.form1.isInteractive());
+    ui.addByButton(QStringLiteral("Q1"), QStringLiteral("70"));
+    QCOMPARE(ui.state.PullerCount, 1);
+}
+
+void TestMainWindow::qtTextsFollowTheLanguage()
+{
+    auto cancelText = [] { return QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text(); };
+    QCOMPARE(cancelText(), QStringLiteral("Cancel"));
+    {
+        Ui ui;
+        ui.form1.show();
+        QTRY_VERIFY(ui.form14.isVisible()); // Russian at every showing
+        QCOMPARE(cancelText(), QStringLiteral("Отмена"));
+        QTest::mouseClick(ui.form14.BitBtn1, Qt::LeftButton);
+        QCOMPARE(cancelText(), QStringLiteral("Cancel"));
+        QTest::mouseClick(ui.form14.BitBtn1, Qt::LeftButton);
+        QCOMPARE(cancelText(), QStringLiteral("Отмена"));
+        QtPrompter::setNextAnswer(A::Ok);
+        ui.form14.close();
+    }
+    QCOMPARE(cancelText(), QStringLiteral("Cancel")); // gone with the window
 }
 
 QTEST_MAIN(TestMainWindow)
