@@ -25,6 +25,7 @@ struct Facade {
     QVector<QtPrompter::Shown> shown;
     QStringList opened;
     QStringList proposed;
+    QStringList filters;
     int unanswered = 0;
 };
 
@@ -140,6 +141,7 @@ QString QtPrompter::saveFileName(const QString &caption, const QString &proposed
 {
     Facade &f = facade();
     f.proposed.append(proposed);
+    f.filters.append(filter);
     if (const auto name = takeFileName())
         return *name;
     if (f.headless) {
@@ -162,6 +164,7 @@ QString QtPrompter::saveFileName(const QString &caption, const QString &proposed
 QString QtPrompter::openFileName(const QString &caption, const QString &filter)
 {
     Facade &f = facade();
+    f.filters.append(filter);
     if (const auto name = takeFileName())
         return *name;
     if (f.headless) {
@@ -216,6 +219,11 @@ const QStringList &QtPrompter::opened()
 QStringList QtPrompter::proposedFileNames()
 {
     return facade().proposed;
+}
+
+QStringList QtPrompter::fileFilters()
+{
+    return facade().filters;
 }
 
 int QtPrompter::unanswered()

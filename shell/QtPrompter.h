@@ -50,6 +50,7 @@ public:
     static const QVector<Shown> &shown();
     static const QStringList &opened();     // what openExternally was given
     static QStringList proposedFileNames(); // what save dialogs proposed
+    static QStringList fileFilters();       // the filters file dialogs offered
     static int unanswered();
     static int pendingAnswers();
     static void reset();

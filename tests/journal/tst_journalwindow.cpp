@@ -123,6 +123,7 @@ private slots:
     void restoredEventIsShownWithoutTournamentInfo();
     void noSetsAsideAndStartsAsUsual();
     void windowChangesAndChosenCloseReachTheJournal();
+    void quitInAFightDialogIsOfferedAtTheNextStart();
 };
 
 void TestJournalWindow::restoredTournamentGoesOnAtTheWaitingFight()
@@ -255,6 +256,65 @@ void TestJournalWindow::windowChangesAndChosenCloseReachTheJournal()
     QtPrompter::setNextAnswer(A::Ok);
     program.form1.close();
     QTRY_VERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+// Yes to the quit question in the middle of a tournament ends the program
+// but keeps the journal; the next start offers it and the tournament goes on
+// at the fight that was on screen.
+void TestJournalWindow::quitInAFightDialogIsOfferedAtTheNextStart()
+{
+    QTemporaryDir dir;
+    test::Seen quitAt;
+    {
+        Program program;
+        JournalStartup startup(program, dir.path());
+        QVERIFY(!startup.restoreAtStartUp().restored);
+        program.form1.setInfoDialog({});
+        TournamentState &s = program.state;
+        s.EnglishUi = true;
+        s.info.EventType = QStringLiteral("One Arm Event");
+        s.info.WeightClass = QStringLiteral("80");
+        s.info.Arm = QStringLiteral("Right");
+        for (const char *n : {"Adams", "Baker", "Clark", "Davis", "Evans", "Frank"})
+            s.appendParticipant(QString::fromLatin1(n), LevelFiller, TeamFiller, WeightFiller);
+        s.control(Control::Button2).enabled = true;
+        program.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.form1));
+        program.form1.refresh();
+
+        test::ScriptedPrompter unused;
+        test::Plan plan;
+        plan.at(QStringLiteral("TForm2"), 3, test::Act::CloseBox);
+        test::DialogDriver driver(unused, plan);
+        driver.start();
+        QtPrompter::setNextAnswer(A::Yes); // "Do you really want to close this program? ..."
+        QTest::mouseClick(program.form1.Button2, Qt::LeftButton);
+        driver.stop();
+        QCOMPARE(driver.seen.size(), 3);
+        quitAt = driver.seen.last();
+        QTRY_VERIFY(!program.form1.isVisible());
+        QCoreApplication::processEvents(); // the window's close reaches the journal
+        QCOMPARE(journals(dir.path()).size(), 1);
+    }
+
+    Program program;
+    JournalStartup startup(program, dir.path());
+    QtPrompter::setNextAnswer(A::Yes);
+    const RestoreResult result = startup.restoreAtStartUp();
+    QVERIFY(result.restored);
+    QCOMPARE(result.stands, EventStands::Running);
+    test::ScriptedPrompter unused;
+    test::Plan plan;
+    test::DialogDriver driver(unused, plan);
+    driver.start();
+    program.show();
+    QTRY_VERIFY_WITH_TIMEOUT(program.state.flags.TournamentFinished, 30000);
+    driver.stop();
+    QVERIFY(!driver.seen.isEmpty());
+    QCOMPARE(driver.seen.first().name, quitAt.name);
+    QCOMPARE(driver.seen.first().button1, quitAt.button1);
+    QCOMPARE(driver.seen.first().button2, quitAt.button2);
+    QCOMPARE(driver.seen.first().lastDecision, quitAt.lastDecision);
 }
 
 QTEST_MAIN(TestJournalWindow)

@@ -3,6 +3,7 @@
 // protocol filled and saved, the other arm, New Tournament. The saved
 // document is read back through a real word processor.
 
+#include "documents/DocxPackage.h"
 #include "engine/Captions.h"
 #include "shell/ColumnView.h"
 #include "shell/Program.h"
@@ -131,6 +132,8 @@ private slots:
     void wholeDoubleEvent();
     void oneArmEventOfFive();
     void newTournamentWithoutSaving();
+    void fightOnScreenIsMarkedInTheBracket();
+    void correctedInformationReachesTheProtocol();
 };
 
 void TestProgram::wholeDoubleEvent()
@@ -199,6 +202,9 @@ void TestProgram::wholeDoubleEvent()
     QVERIFY(QFileInfo::exists(path));
     QCOMPARE(st.documents.ProtocolSaved, 1);
     QCOMPARE(QtPrompter::opened().last(), path);
+    // Its own name, not the first arm's; the file type as the desktop names it.
+    QCOMPARE(QtPrompter::proposedFileNames().last(), QStringLiteral("Кубок_80_двоеборье.docx"));
+    QCOMPARE(QtPrompter::fileFilters().last(), QStringLiteral("Документы Word (*.docx)"));
     QVERIFY(s.button("Button4")->isEnabled());
 
     QString error;
@@ -303,6 +309,101 @@ void TestProgram::newTournamentWithoutSaving()
     QtPrompter::setNextAnswer(A::Ok);
     s.program.form14.close();
     QTRY_VERIFY(!s.program.form14.isVisible());
+}
+
+// At every showing exactly the two lines of the fight on screen are marked,
+// bold, in the column they stand in, their shading as it was; nothing is
+// marked once the tournament is over. Tournament Info waits meanwhile.
+void TestProgram::fightOnScreenIsMarkedInTheBracket()
+{
+    Scorer s;
+    s.program.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s.program.form1));
+    s.info(1, QStringLiteral("80"), 0, QStringLiteral("Cup"));
+    for (int i = 1; i <= 9; ++i)
+        s.add(QStringLiteral("Puller %1").arg(i), QStringLiteral("79"));
+    Plan plan;
+    plan.at(QStringLiteral("TForm4"), 2, Act::Back); // marks after a replay too
+    QStringList problems;
+    int showings = 0;
+    DialogDriver driver(s.unused, plan);
+    driver.onShown = [&](FightDialog *d) {
+        ++showings;
+        TForm1 &w = s.program.form1;
+        if (w.TournamentInfo->isEnabled())
+            problems << QStringLiteral("Tournament Info open during the tournament");
+        QStringList marked;
+        for (int c = 1; c <= ColumnCount; ++c) {
+            ColumnView *v = w.columnView(columnAt(c));
+            for (int r = 0; r < v->count(); ++r) {
+                if (!v->isMarkedLine(r))
+                    continue;
+                marked << v->item(r)->text();
+                const bool gray = s.program.state.column(columnAt(c)).isGray(r);
+                if (v->isGrayLine(r) != gray || !v->item(r)->font().bold())
+                    problems << QStringLiteral("%1 line %2 drawn wrong").arg(v->objectName()).arg(r);
+            }
+        }
+        const QStringList pair = {shownText(d->Button1->text()), shownText(d->Button2->text())};
+        if (marked != pair)
+            problems << d->objectName() + QStringLiteral(": marked ") + marked.join(QLatin1Char('/'));
+    };
+    driver.start();
+    QTest::mouseClick(s.button("Button2"), Qt::LeftButton);
+    driver.stop();
+    QVERIFY(s.program.state.flags.TournamentFinished);
+    QVERIFY(showings > 10);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1String("; "))));
+    for (int c = 1; c <= ColumnCount; ++c)
+        QCOMPARE(s.program.form1.columnView(columnAt(c))->markedPair(), -1);
+    QVERIFY(s.program.form1.TournamentInfo->isEnabled());
+}
+
+// A typo in the event name seen after the end: corrected through Tournament
+// Info, it reaches the protocol saved next; a protocol saved before is to be
+// saved again.
+void TestProgram::correctedInformationReachesTheProtocol()
+{
+    QTemporaryDir dir;
+    Scorer s;
+    TournamentState &st = s.program.state;
+    s.program.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s.program.form1));
+    s.info(1, QStringLiteral("80"), 0, QStringLiteral("Cpu of Minsk"));
+    for (const char *n : {"Adams", "Baker", "Clark", "Davis"})
+        s.add(QString::fromLatin1(n), QStringLiteral("79"));
+    Plan plan;
+    plan.at(QStringLiteral("TForm11"), 1, Act::Win1);
+    QCOMPARE(s.start(plan), RunOutcome::Finished);
+    const QString first = dir.filePath(QStringLiteral("first.docx"));
+    QtPrompter::setNextFileName(first);
+    QTest::mouseClick(s.button("Button4"), Qt::LeftButton);
+    QCOMPARE(st.documents.ProtocolSaved, 1);
+    const QStringList places = s.column(RichEdit::RichEdit5);
+
+    s.program.form1.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&s.program.form1));
+    QTest::keyClick(&s.program.form1, Qt::Key_I, Qt::ControlModifier); // Tournament > Tournament Info...
+    TForm14 &d = s.program.form14;
+    QTRY_VERIFY(d.isVisible());
+    QCOMPARE(d.Edit1->text(), QStringLiteral("Cpu of Minsk"));
+    d.Edit1->setText(QStringLiteral("Cup of Minsk"));
+    QtPrompter::setNextAnswer(A::Ok);
+    QTest::keyClick(d.Edit1, Qt::Key_Return); // Accept
+    QTRY_VERIFY(!d.isVisible());
+    QCOMPARE(st.documents.ProtocolSaved, 0);
+    QCOMPARE(s.column(RichEdit::RichEdit5), places); // the results stay
+
+    const QString second = dir.filePath(QStringLiteral("second.docx"));
+    QtPrompter::setNextFileName(second);
+    QTest::mouseClick(s.button("Button4"), Qt::LeftButton);
+    QCOMPARE(st.documents.ProtocolSaved, 1);
+    const QByteArray before = armscore::DocxPackage(first).part(QStringLiteral("word/document.xml"));
+    const QByteArray after = armscore::DocxPackage(second).part(QStringLiteral("word/document.xml"));
+    QVERIFY(before.contains("Cpu of Minsk"));
+    QVERIFY(after.contains("Cup of Minsk"));
+    QVERIFY(!after.contains("Cpu of Minsk"));
+    QVERIFY(after.contains("Adams"));
 }
 
 QTEST_MAIN(TestProgram)
