@@ -34,9 +34,28 @@ constexpr int LabelHeight = 20;
 constexpr QRect LastDecisionRect(4, 214, FightDialog::ClientWidth - 8, 20);
 constexpr double LastDecisionFont = 0.85; // of the dialog's type
 
+// A line of the dialog: a text too long for it is cut at its end, never at
+// both ends as a centred label would, and shows whole in the tooltip.
+class LineLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+        painter.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shown);
+        const QString tip = shown == text() ? QString() : text();
+        if (toolTip() != tip)
+            setToolTip(tip);
+    }
+};
+
 QLabel *makeLabel(QWidget *parent, const char *name)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new LineLabel(parent);
     label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
@@ -73,7 +92,7 @@ QRect scaled(const QRect &r, double sx, double sy)
 
 // ---------------------------------------------------------------- PullerButton
 
-PullerButton::PullerButton(QWidget *parent) : QPushButton(parent)
+PullerButton::PullerButton(QWidget *parent, int maxLines) : QPushButton(parent), m_maxLines(maxLines)
 {
     // Enter must not decide a fight by accident: a decision is a click, a key
     // of the dialog, or Space on the button that has the focus.
@@ -83,7 +102,9 @@ PullerButton::PullerButton(QWidget *parent) : QPushButton(parent)
 
 QStringList PullerButton::shownLines() const
 {
-    return wrapName(unescaped(text()), font(), std::max(1, contentsRect().width() - 2 * TextMargin), 2);
+    if (m_maxLines < 2)
+        return {unescaped(text())};
+    return wrapName(unescaped(text()), font(), std::max(1, contentsRect().width() - 2 * TextMargin), m_maxLines);
 }
 
 QStringList PullerButton::wrapName(const QString &name, const QFont &font, int width, int maxLines)
@@ -128,8 +149,10 @@ void PullerButton::paintEvent(QPaintEvent *)
     const QStringList lines = shownLines();
     const QFontMetrics fm = fontMetrics();
     const int height = int(lines.size()) * fm.lineSpacing();
-    QRect lineRect(contentsRect().left() + TextMargin, contentsRect().center().y() - height / 2 + 1,
-                   contentsRect().width() - 2 * TextMargin, fm.lineSpacing());
+    // A one-line text may use the margins: "<<" on the narrow back button.
+    const int margin = m_maxLines < 2 ? 0 : TextMargin;
+    QRect lineRect(contentsRect().left() + margin, contentsRect().center().y() - height / 2 + 1,
+                   contentsRect().width() - 2 * margin, fm.lineSpacing());
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     for (const QString &line : lines) {
         painter.drawText(lineRect, Qt::AlignCenter | Qt::TextSingleLine, line);
@@ -190,7 +213,7 @@ FightDialog::FightDialog(int stage, QWidget *parent) : QDialog(parent), m_stage(
     m_basePointSize = font().pointSizeF();
 
     Label1 = makeLabel(this, "Label1");
-    Button3 = new PullerButton(this);
+    Button3 = new PullerButton(this, 1);
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->setText(QStringLiteral("<<"));
     Button1 = new PullerButton(this);

@@ -31,7 +31,8 @@ class PullerButton : public QPushButton {
     Q_OBJECT
 
 public:
-    explicit PullerButton(QWidget *parent = nullptr);
+    // `maxLines` 1: the text is shown as it is, on one line ("<<").
+    explicit PullerButton(QWidget *parent = nullptr, int maxLines = 2);
 
     // The lines the button shows for its text.
     QStringList shownLines() const;
@@ -44,6 +45,7 @@ protected:
 
 private:
     static constexpr int TextMargin = 4;
+    int m_maxLines;
 };
 
 class FightDialog : public QDialog {

@@ -484,7 +484,9 @@ void TForm1::buildLayout()
     applyTypeMinimums();
     // The type is the desktop's own at the design's size, or at the smallest
     // size that holds everything when that is larger.
-    m_baseSize = QSize(DesignWidth, DesignHeight).expandedTo(minimumSizeHint());
+    // (With a little room: type does not grow quite in proportion.)
+    const QSize smallest = minimumSizeHint();
+    m_baseSize = QSize(DesignWidth, DesignHeight).expandedTo(smallest + QSize(smallest.width() / 20, 0));
     // The window can always be made as small as it is with the desktop's
     // type: the type then follows it down.
     setMinimumSize(minimumSizeHint());

@@ -1259,15 +1259,16 @@ void TestMainWindow::windowOpensOverTheScreenAndTypeFollowsItsSize()
     QCOMPARE(ui.form1.font().pointSizeF(), base);
     struct Step {
         double size;
-        double scale;
+        double least, most; // the type, in the desktop's
     };
-    // Larger with the window, within bounds; back again with it.
-    for (const Step &step : {Step{1.3, 1.3}, Step{2.5, 1.6}, Step{1.0, 1.0}}) {
+    // Larger with the window, never more than in proportion and within
+    // bounds; back again with it.
+    for (const Step &step : {Step{1.3, 1.15, 1.3}, Step{2.5, 1.6, 1.6}, Step{1.0, 1.0, 1.0}}) {
         ui.form1.resize(smallest * step.size);
-        const double points = base * step.scale; // within the rounding of the window's size
-        QTRY_VERIFY(qAbs(ui.form1.font().pointSizeF() - points) < 0.05);
-        QVERIFY(qAbs(ui.form1.RichEdit7->font().pointSizeF() - points) < 0.05);
-        QVERIFY(qAbs(ui.button("Button2")->font().pointSizeF() - points) < 0.05);
+        const double points = ui.form1.font().pointSizeF();
+        QVERIFY2(points >= base * step.least - 0.01 && points <= base * step.most + 0.01, qPrintable(QString::number(points)));
+        QCOMPARE(ui.form1.RichEdit7->font().pointSizeF(), points);
+        QCOMPARE(ui.button("Button2")->font().pointSizeF(), points);
         // The widths that hold the type grow with it: a caption still fits.
         QVERIFY(ui.button("Button2")->width()
                 >= ui.button("Button2")->fontMetrics().horizontalAdvance(caption(Text::StartOtherArm, false)));
