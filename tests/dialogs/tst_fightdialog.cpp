@@ -499,6 +499,8 @@ void TestFightDialog::lastDecisionLine_data()
                                                    << "Last: Cyril beat Anton";
     // "<<" reopens the 2nd Tour's first fight: what stands before it is the 1st Tour's last.
     QTest::newRow("after <<") << true << "TForm3 2 Back" << "TForm3" << 3 << "Last: Cyril beat Denis";
+    // The undone decision is not shown as the last one.
+    QTest::newRow("<< back to the first fight: nothing before it") << true << "TForm2 2 Back" << "TForm2" << 3 << "";
     QTest::newRow("super final") << true << "" << "TForm12" << 1 << "Last: Cyril beat Anton";
 }
 
