@@ -72,9 +72,12 @@ public:
 // a live decision, a back button ("<<"), the start, a return to entry mode, the
 // end of a tournament, and the scorer's choice to end the program in a dialog.
 // Replayed decisions are not changes: they only rebuild what is already recorded.
+// Shown tells that a fight dialog has just been set up for a live decision (never
+// for a replay); it changes nothing that is kept, it is for those who follow the
+// fight on screen.
 class ChangeListener {
 public:
-    enum class Change { Start, Decision, Back, ReturnToEntry, End, Quit };
+    enum class Change { Start, Decision, Back, ReturnToEntry, End, Quit, Shown };
     virtual ~ChangeListener() = default;
     virtual void tournamentChanged(Change change) = 0;
 };

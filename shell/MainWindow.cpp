@@ -649,6 +649,7 @@ void TForm1::refresh()
             target->setFocus(Qt::OtherFocusReason);
         s.Focus = Control::None;
     }
+    emit refreshed();
 }
 
 // ---------------------------------------------------------------- handlers

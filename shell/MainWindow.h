@@ -148,6 +148,10 @@ public:
     QAction *Reduct1; // Edit
     QAction *delete1; // Delete
 
+signals:
+    // After every refresh(): the state may have changed (the live views look again).
+    void refreshed();
+
 public slots:
     void Button1Click();
     void Button2Click();

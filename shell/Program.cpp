@@ -7,7 +7,8 @@ namespace armscore {
 Program::Program(const Footer &footer)
     : prompter([this] { return state.english(); }), form1(state, prompter),
       tournament(state, prompter, form1, random), presenter(state, tournament.fightRules(), &form1),
-      protocol(state, prompter), form14(state, prompter, &form1)
+      protocol(state, prompter), form14(state, prompter, &form1),
+      live(state, tournament, form1, prompter)
 {
     prompter.setParentWidget(&form1);
     form1.setFooter(footer);

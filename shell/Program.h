@@ -7,6 +7,7 @@
 #include "documents/ProtocolDocument.h"
 #include "engine/Tournament.h"
 #include "engine/TournamentState.h"
+#include "shell/LiveViews.h"
 #include "shell/MainWindow.h"
 #include "shell/QtFightPresenter.h"
 #include "shell/QtPrompter.h"
@@ -31,6 +32,7 @@ public:
     QtFightPresenter presenter; // TForm2 .. TForm12
     ProtocolDocument protocol;
     TForm14 form14;
+    LiveViews live; // the hall display and the live page
 };
 
 } // namespace armscore

@@ -5,6 +5,10 @@
 // process at once (exit status 3, nothing cleaned up, as a power cut), and a
 // script that begins with `resume` first restores the newest journal left in
 // DIR, showing a waiting fight again. Only `close yes` removes the journal.
+// With --live PORT it serves the live page on 127.0.0.1:PORT while the script
+// runs (PORT 0: a free port; the address goes to standard error), with the
+// program's own live feed and server, so that the page can be watched from
+// outside.
 
 #include "engine/Captions.h"
 #include "engine/Interfaces.h"
@@ -13,6 +17,8 @@
 #include "journal/Journal.h"
 #include "journal/JournalDocuments.h"
 #include "journal/JournalRestore.h"
+#include "live/LiveFeed.h"
+#include "live/LiveServer.h"
 #include "register/RatingSort.h"
 #include "tools/armscore-trace/TraceSupport.h"
 
@@ -30,11 +36,21 @@ using namespace armscore;
 
 namespace {
 
+// The live page's server, while one runs: stopped before the process ends.
+LiveServer *liveServer = nullptr;
+
+[[noreturn]] void leave(int status)
+{
+    std::fflush(stdout);
+    if (liveServer)
+        liveServer->stop();
+    std::exit(status);
+}
+
 [[noreturn]] void fail(const QString &why)
 {
     std::fprintf(stderr, "armscore-trace: %s\n", why.toUtf8().constData());
-    std::fflush(stdout);
-    std::exit(2);
+    leave(2);
 }
 
 void put(const QString &line)
@@ -159,6 +175,20 @@ public:
         m_state.EventType = caption(Text::DoubleEvent, false);
     }
 
+    // Serves the live page on 127.0.0.1 while the script runs.
+    void serveLive(quint16 port)
+    {
+        m_feed = std::make_unique<LiveFeed>(m_state, m_tournament.fightRules());
+        m_tournament.addChangeListener(m_feed.get());
+        m_server = std::make_unique<LiveServer>();
+        m_server->publish(m_feed->sequence(), m_feed->page());
+        QObject::connect(m_feed.get(), &LiveFeed::pageChanged, m_server.get(), &LiveServer::publish);
+        if (!m_server->start({QHostAddress(QHostAddress::LocalHost)}, port))
+            fail(QStringLiteral("--live: %1").arg(m_server->errorString()));
+        liveServer = m_server.get();
+        std::fprintf(stderr, "armscore-trace: live page at http://127.0.0.1:%u/\n", unsigned(m_server->port()));
+    }
+
     int run()
     {
         bool first = true;
@@ -174,6 +204,9 @@ public:
             first = false;
             if (m_journal)
                 m_journal->write();
+            // As the window looks at the state after every handler.
+            if (m_feed)
+                m_feed->refresh();
         }
         put(stateLine(m_state, QStringLiteral("eof")));
         return 0;
@@ -185,8 +218,7 @@ public:
         for (;;) {
             if (m_script.atEnd()) {
                 put(stateLine(m_state, QStringLiteral("eof")));
-                std::fflush(stdout);
-                std::exit(0);
+                leave(0);
             }
             const QString command = m_script.next();
             const QString verb = command.section(QLatin1Char(' '), 0, 0);
@@ -206,7 +238,7 @@ public:
                 const DialogResult r = dialogs.closeRequest(stage);
                 if (r == DialogResult::Quit) {
                     put(stateLine(m_state, QStringLiteral("quit")));
-                    std::exit(0);
+                    leave(0);
                 }
                 return r;
             }
@@ -262,7 +294,7 @@ private:
             case RunOutcome::Finished: put(stateLine(s, QStringLiteral("finished"))); break;
             case RunOutcome::ReturnedToEntry: put(stateLine(s, QStringLiteral("entry"))); break;
             case RunOutcome::Refused: put(stateLine(s, QStringLiteral("refused"))); break;
-            case RunOutcome::Quit: put(stateLine(s, QStringLiteral("quit"))); std::exit(0);
+            case RunOutcome::Quit: put(stateLine(s, QStringLiteral("quit"))); leave(0);
             }
         } else if (command == QLatin1String("dump")) {
             put(stateLine(s, QStringLiteral("dump")));
@@ -299,7 +331,7 @@ private:
         case RunOutcome::Finished: put(stateLine(m_state, QStringLiteral("finished"))); break;
         case RunOutcome::ReturnedToEntry: put(stateLine(m_state, QStringLiteral("entry"))); break;
         case RunOutcome::Refused: put(stateLine(m_state, QStringLiteral("refused"))); break;
-        case RunOutcome::Quit: put(stateLine(m_state, QStringLiteral("quit"))); std::exit(0);
+        case RunOutcome::Quit: put(stateLine(m_state, QStringLiteral("quit"))); leave(0);
         }
     }
 
@@ -335,6 +367,8 @@ private:
     TracePresenter m_presenter;
     ProtocolDocument m_protocol;
     std::unique_ptr<Journal> m_journal;
+    std::unique_ptr<LiveFeed> m_feed;
+    std::unique_ptr<LiveServer> m_server;
 };
 
 DialogResult TracePresenter::showLive(int stage)
@@ -351,14 +385,26 @@ int main(int argc, char **argv)
     // --journal DIR keeps the event journal in DIR, as the program keeps it in
     // the user's application data folder.
     QString journalFolder;
+    int livePort = -1;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--journal") && i + 1 < args.size())
+        if (args[i] == QLatin1String("--journal") && i + 1 < args.size()) {
             journalFolder = args[++i];
-        else
-            fail(QStringLiteral("unknown option '%1' (usage: armscore-trace [--journal DIR] < SCRIPT)").arg(args[i]));
+        } else if (args[i] == QLatin1String("--live") && i + 1 < args.size()) {
+            bool ok = false;
+            livePort = args[++i].toInt(&ok);
+            if (!ok || livePort < 0 || livePort > 65535)
+                fail(QStringLiteral("--live needs a port from 0 to 65535, not '%1'").arg(args[i]));
+        } else {
+            fail(QStringLiteral("unknown option '%1' (usage: armscore-trace [--journal DIR] [--live PORT] < SCRIPT)")
+                     .arg(args[i]));
+        }
     }
     Script script;
     Driver driver(script, journalFolder);
-    return driver.run();
+    if (livePort >= 0)
+        driver.serveLive(quint16(livePort));
+    const int status = driver.run();
+    liveServer = nullptr;
+    return status;
 }
