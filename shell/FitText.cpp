@@ -50,10 +50,10 @@ QFont FitText::fontAt(int pixelSize) const
     return f;
 }
 
-QSizeF FitText::layOut(QTextLayout &layout, int pixelSize) const
+QSizeF FitText::layOut(QTextLayout &layout, int pixelSize, bool insideWords) const
 {
     QTextOption option(m_alignment & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(insideWords ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WordWrap);
     layout.setText(m_text);
     layout.setFont(fontAt(pixelSize));
     layout.setTextOption(option);
@@ -70,32 +70,43 @@ QSizeF FitText::layOut(QTextLayout &layout, int pixelSize) const
     return QSizeF(widest, y);
 }
 
+int FitText::largestFitting(int wanted, bool insideWords) const
+{
+    auto fits = [&](int size) {
+        QTextLayout layout;
+        const QSizeF s = layOut(layout, size, insideWords);
+        return s.height() <= height() && s.width() <= width();
+    };
+    if (fits(wanted))
+        return wanted;
+    int low = 0; // 0: not even the smallest size fits
+    int high = wanted - 1;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (middle >= 4 && fits(middle))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
 void FitText::fit()
 {
     const int wanted = std::max(6, int(m_share * window()->height()));
-    auto fits = [this](int size) {
-        QTextLayout layout;
-        const QSizeF s = layOut(layout, size);
-        return s.height() <= height() && s.width() <= width();
-    };
-    // The largest size up to the wanted one at which the wrapped text fits;
-    // the smallest one when even that does not.
+    m_insideWords = false;
     int size = wanted;
-    if (!m_text.isEmpty() && !fits(size)) {
-        int low = 4;
-        int high = wanted;
-        while (low < high) {
-            const int middle = (low + high + 1) / 2;
-            if (fits(middle))
-                low = middle;
-            else
-                high = middle - 1;
+    if (!m_text.isEmpty()) {
+        // Whole words while they keep a fair size; else words may break.
+        size = largestFitting(wanted, false);
+        if (size < wanted / 2) {
+            m_insideWords = true;
+            size = std::max(largestFitting(wanted, true), 4);
         }
-        size = low;
     }
     m_pixelSize = size;
     QTextLayout layout;
-    m_textSize = layOut(layout, size);
+    m_textSize = layOut(layout, size, m_insideWords);
     m_lines = layout.lineCount();
 }
 
@@ -110,7 +121,7 @@ void FitText::paintEvent(QPaintEvent *)
     if (m_text.isEmpty())
         return;
     QTextLayout layout;
-    const QSizeF s = layOut(layout, m_pixelSize);
+    const QSizeF s = layOut(layout, m_pixelSize, m_insideWords);
     qreal top = 0;
     if (m_alignment & Qt::AlignVCenter)
         top = (height() - s.height()) / 2;

@@ -2,8 +2,9 @@
 
 // A text painted as large as its box and its window allow, for the hall
 // display: the pixel size is a share of the window's height, made smaller only
-// when the text, wrapped at word boundaries (inside a word only when the word
-// is longer than the line), would not fit the box. Nothing is ever cut.
+// when the text, wrapped at word boundaries, would not fit the box. A word too
+// long for the line at a fair size is broken inside rather than made tiny.
+// Nothing is ever cut.
 
 #include <QColor>
 #include <QString>
@@ -40,7 +41,8 @@ private:
     void fit();
     QFont fontAt(int pixelSize) const;
     // Lays the text out at a pixel size in the widget's width; the size of the result.
-    QSizeF layOut(QTextLayout &layout, int pixelSize) const;
+    QSizeF layOut(QTextLayout &layout, int pixelSize, bool insideWords) const;
+    int largestFitting(int wanted, bool insideWords) const;
 
     double m_share;
     QString m_text;
@@ -48,6 +50,7 @@ private:
     bool m_bold = false;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     int m_pixelSize = 0;
+    bool m_insideWords = false; // the fitted layout breaks a word
     int m_lines = 0;
     QSizeF m_textSize;
 };

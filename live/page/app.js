@@ -170,10 +170,30 @@
     document.getElementById('standings-points').textContent = text('points');
     document.getElementById('standings-section').hidden = standings.length === 0;
 
+    fitNames();
     document.body.setAttribute('data-seq', String(data.seq));
   }
 
   var online = false;
+  // A name too wide for its box at the size of the style (one long word) is
+  // made smaller until it fits, down to half that size; only then may it
+  // break inside the word.
+  function fitNames() {
+    var names = document.querySelectorAll('.puller .name');
+    Array.prototype.forEach.call(names, function (name) {
+      name.style.fontSize = '';
+      name.classList.remove('breaks');
+      var size = parseFloat(window.getComputedStyle(name).fontSize);
+      var smallest = size / 2;
+      while (name.scrollWidth > name.clientWidth && size > smallest) {
+        size = Math.max(smallest, Math.floor(size * Math.max(0.5, name.clientWidth / name.scrollWidth)));
+        name.style.fontSize = size + 'px';
+        if (size === smallest) break;
+      }
+      if (name.scrollWidth > name.clientWidth) name.classList.add('breaks');
+    });
+  }
+
   function status(connected) {
     online = connected;
     var s = document.getElementById('status');
@@ -191,6 +211,8 @@
     render();
     status(online);
   });
+
+  window.addEventListener('resize', fitNames);
 
   var source = new EventSource('/events');
   source.onmessage = function (e) {
