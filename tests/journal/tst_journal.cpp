@@ -84,6 +84,7 @@ private slots:
     void writeReplacesTheJournalAtomically();
     void removeDeletesTheJournalForGood();
     void chosenQuitInADialogRemovesTheJournal();
+    void showingAFightWritesNothing();
     void newTournamentStartsAFreshJournal();
     void twoCopiesKeepTheirOwnJournals();
     void defaultFolderIsTheApplicationDataFolder();
@@ -325,6 +326,21 @@ void TestJournal::chosenQuitInADialogRemovesTheJournal()
     QCOMPARE(h.start(), RunOutcome::Quit);
     QVERIFY(existedInTheDialog);
     QVERIFY(filesIn(dir.path()).isEmpty());
+}
+
+void TestJournal::showingAFightWritesNothing()
+{
+    // A dialog set up for a decision changes nothing the journal keeps; the
+    // live views alone follow it.
+    QTemporaryDir dir;
+    TournamentState state = entryState(6, true);
+    Journal journal(state, dir.path());
+    journal.tournamentChanged(ChangeListener::Change::Start);
+    QVERIFY(QFile::remove(journal.path()));
+    journal.tournamentChanged(ChangeListener::Change::Shown);
+    QVERIFY(!QFile::exists(journal.path()));
+    journal.tournamentChanged(ChangeListener::Change::Decision);
+    QVERIFY(QFile::exists(journal.path()));
 }
 
 void TestJournal::newTournamentStartsAFreshJournal()
