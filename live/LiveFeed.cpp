@@ -38,9 +38,17 @@ QJsonObject toJson(const TeamStanding &t)
     return {{QStringLiteral("team"), t.team}, {QStringLiteral("points"), t.points}, {QStringLiteral("places"), places}};
 }
 
-const QJsonObject &texts()
+QByteArray compact(const QJsonValue &value)
 {
-    static const QJsonObject both{{QStringLiteral("en"), pageTexts(true)}, {QStringLiteral("ru"), pageTexts(false)}};
+    return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                           : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+}
+
+// The page's texts in both languages: the same in every update.
+const QByteArray &texts()
+{
+    static const QByteArray both =
+        compact(QJsonObject{{QStringLiteral("en"), pageTexts(true)}, {QStringLiteral("ru"), pageTexts(false)}});
     return both;
 }
 
@@ -51,7 +59,7 @@ LiveFeed::LiveFeed(const TournamentState &state, const FightRules &rules, QObjec
 {
     m_picture = pictureFromState(m_state, m_rules.stageOnScreen());
     m_board->publishTable(m_picture);
-    rebuildPage();
+    boardChanged();
 }
 
 LiveFeed::~LiveFeed()
@@ -64,9 +72,9 @@ void LiveFeed::setBoard(CompetitionBoard *board)
 {
     m_board->setChangedHandler(nullptr);
     m_board = board ? board : &m_local;
-    m_board->setChangedHandler([this] { rebuildPage(); });
+    m_board->setChangedHandler([this] { boardChanged(); });
     m_board->publishTable(m_picture);
-    rebuildPage();
+    boardChanged();
 }
 
 void LiveFeed::tournamentChanged(Change change)
@@ -111,42 +119,63 @@ void LiveFeed::update(bool tournamentEnded)
     const bool changed = picture != m_picture;
     m_picture = picture;
     m_board->publishTable(m_picture);
+    if (changed)
+        emit pictureChanged(m_picture);
     if (tournamentEnded) {
         FinishedClass finished = finishedClassFromState(m_state);
         finished.endedAt = QDateTime::currentDateTime();
         m_board->classFinished(finished);
+        boardChanged();
+    } else {
+        rebuildPage();
     }
-    if (changed)
-        emit pictureChanged(m_picture);
+}
+
+void LiveFeed::boardChanged()
+{
+    m_boardPart = boardPart(*m_board);
     rebuildPage();
 }
 
 void LiveFeed::rebuildPage()
 {
-    m_page = pageOf(++m_sequence, m_picture, *m_board);
+    m_page = page(++m_sequence, m_picture.english, *m_board, m_boardPart);
     emit pageChanged(m_sequence, m_page);
 }
 
-QByteArray LiveFeed::pageOf(quint64 sequence, const LivePicture &picture, const CompetitionBoard &board)
+LiveFeed::BoardPart LiveFeed::boardPart(const CompetitionBoard &board)
 {
-    QJsonArray tables;
-    for (const LivePicture &table : board.tables())
-        tables.append(toJson(table));
     QJsonArray finished;
     for (const FinishedClass &f : board.finishedClasses())
         finished.append(toJson(f));
     QJsonArray standings;
     for (const TeamStanding &t : board.standings())
         standings.append(toJson(t));
-    const QJsonObject page{
-        {QStringLiteral("seq"), qint64(sequence)},
-        {QStringLiteral("lang"), picture.english ? QStringLiteral("en") : QStringLiteral("ru")},
-        {QStringLiteral("texts"), texts()},
-        {QStringLiteral("tables"), tables},
-        {QStringLiteral("finished"), finished},
-        {QStringLiteral("standings"), standings},
-    };
-    return QJsonDocument(page).toJson(QJsonDocument::Compact);
+    return {compact(finished), compact(standings)};
+}
+
+QByteArray LiveFeed::page(quint64 sequence, bool english, const CompetitionBoard &board, const BoardPart &part)
+{
+    QJsonArray tables;
+    for (const LivePicture &table : board.tables())
+        tables.append(toJson(table));
+    // {"seq", "lang", "texts", "tables", "finished", "standings"}, put together
+    // from parts that are JSON already.
+    QByteArray out;
+    out.reserve(texts().size() + part.finished.size() + part.standings.size() + 4096);
+    out += "{\"seq\":" + QByteArray::number(sequence);
+    out += english ? ",\"lang\":\"en\"" : ",\"lang\":\"ru\"";
+    out += ",\"texts\":" + texts();
+    out += ",\"tables\":" + compact(tables);
+    out += ",\"finished\":" + part.finished;
+    out += ",\"standings\":" + part.standings;
+    out += '}';
+    return out;
+}
+
+QByteArray LiveFeed::pageOf(quint64 sequence, const LivePicture &picture, const CompetitionBoard &board)
+{
+    return page(sequence, picture.english, board, boardPart(board));
 }
 
 } // namespace armscore

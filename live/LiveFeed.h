@@ -46,7 +46,7 @@ public:
     const QByteArray &page() const { return m_page; }
     quint64 sequence() const { return m_sequence; }
 
-    // The page data of a picture and a board (also for the benchmarks).
+    // The page data of a picture and a board, made from nothing.
     static QByteArray pageOf(quint64 sequence, const LivePicture &picture, const CompetitionBoard &board);
 
 signals:
@@ -54,7 +54,17 @@ signals:
     void pageChanged(quint64 sequence, const QByteArray &page);
 
 private:
+    // The finished classes and the standings as JSON, kept until the board
+    // changes: every showing changes the picture, few change the board.
+    struct BoardPart {
+        QByteArray finished;
+        QByteArray standings;
+    };
+    static BoardPart boardPart(const CompetitionBoard &board);
+    static QByteArray page(quint64 sequence, bool english, const CompetitionBoard &board, const BoardPart &part);
+
     void update(bool tournamentEnded);
+    void boardChanged();
     void rebuildPage();
 
     const TournamentState &m_state;
@@ -63,6 +73,7 @@ private:
     CompetitionBoard *m_board = &m_local;
     LivePicture m_picture;
     bool m_running = false;
+    BoardPart m_boardPart;
     quint64 m_sequence = 0;
     QByteArray m_page;
 };

@@ -8,7 +8,6 @@
 #include <QDeadlineTimer>
 #include <QList>
 #include <QTcpSocket>
-#include <QTest>
 
 namespace armscore::test {
 
