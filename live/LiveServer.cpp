@@ -285,7 +285,8 @@ private:
 namespace {
 
 // Hands every accepted connection to LiveHttp before Qt HTTP Server takes it;
-// one over the limit is answered 503 and closed.
+// one over the limit is answered 503 and closed (at once, without an answer,
+// while many such answers are still on their way).
 class GuardedTcpServer : public QTcpServer {
 public:
     GuardedTcpServer(LiveHttp *http) : m_http(http) {}
@@ -302,6 +303,13 @@ protected:
             addPendingConnection(socket);
             return;
         }
+        if (m_refusing >= 64) {
+            socket->abort();
+            delete socket;
+            return;
+        }
+        ++m_refusing;
+        QObject::connect(socket, &QObject::destroyed, this, [this] { --m_refusing; });
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         QTimer::singleShot(2000, socket, [socket] {
             socket->abort();
@@ -313,6 +321,7 @@ protected:
 
 private:
     LiveHttp *m_http;
+    int m_refusing = 0;
 };
 
 } // namespace
