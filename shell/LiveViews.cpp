@@ -36,6 +36,7 @@ LiveViews::~LiveViews()
 {
     m_server.stop();
     delete m_hall.data();
+    delete m_publish.data(); // it shows this server's state
 }
 
 void LiveViews::HallDisplayClick()
