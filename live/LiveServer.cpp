@@ -182,6 +182,8 @@ private:
 
     void openStream(QTcpSocket *socket, Connection &c)
     {
+        if (c.stream)
+            return; // asked again on the same connection: it has it already
         c.stream = true;
         m_streams.fetch_add(1);
         QByteArray head = statusLine(200);
