@@ -4,7 +4,6 @@
 // decision it shows the next pair within a second; a name made of markup
 // shows as its characters and runs nothing. One browser session for all.
 
-#include "tests/common/LiveClient.h"
 #include "tests/live/WebDriverClient.h"
 
 #include <QDeadlineTimer>
