@@ -158,7 +158,7 @@ void BM_LiveDecisionLatency32(benchmark::State &bs)
             state.column(RichEdit::RichEdit4).append(QString::number(70 + i));
             state.PullerCount += 1;
         }
-        state.EventType = QStringLiteral("Двоеборье");
+        state.info.EventType = QStringLiteral("Двоеборье");
         SilentPrompter prompter;
         NoActions actions;
         test::SeededRandom random(3);

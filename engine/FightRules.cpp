@@ -122,8 +122,8 @@ void FightRules::show(int stage)
     } else {
         return;
     }
-    if (s.ReplayMode == 0)
-        s.LastShownFight[stage] = s.FightIndex;
+    if (!s.undo.ReplayMode)
+        s.undo.LastShownFight[stage] = s.tour.FightIndex;
 }
 
 void FightRules::showTour(int t)
@@ -135,7 +135,7 @@ void FightRules::showTour(int t)
     d.label1 = caption(Text::Fight, en);
     d.label2 = caption(Text::NextPair, en);
 
-    const int p = s.PairLine[t];
+    const int p = s.tour.PairLine[t];
     if (t == 1) {
         const int n = s.PullerCount;
         d.caption = tourCaption(1, true, en);
@@ -151,19 +151,19 @@ void FightRules::showTour(int t)
         return;
     }
 
-    const int a = s.GroupACount[t];
-    const int c = s.CarryA;
+    const int a = s.tour.GroupACount[t];
+    const int c = s.tour.CarryA;
     if (p < a - c - 1) {
         d.caption = tourCaption(t, true, en);
         d.button1 = s.line(rule.groupA, p);
         d.button2 = s.line(rule.groupA, p + 1);
-        s.InGroupA[t] = 1;
+        s.tour.InGroupA[t] = 1;
     } else {
         d.caption = tourCaption(t, false, en);
         d.button1 = s.line(rule.groupB, p + c - a);
         d.button2 = s.line(rule.groupB, p + c - a + 1);
         if (t <= 6)
-            s.InGroupA[t] = 0;
+            s.tour.InGroupA[t] = 0;
     }
 
     // The next pair: the rules apply in order, a later one overwriting.
@@ -175,7 +175,7 @@ void FightRules::showTour(int t)
         d.label3 = s.line(rule.groupB, p + c - a + 2);
         d.label4 = s.line(rule.groupB, p + c - a + 3);
     }
-    const bool lastFight = t == 7 || p + 3 >= 2 * s.LastFightIndex + 2;
+    const bool lastFight = t == 7 || p + 3 >= 2 * s.tour.LastFightIndex + 2;
     if (lastFight) {
         d.label3 = s.line(rule.lastNext, 0);
         d.label4 = rule.lastNextDashes ? QStringLiteral("--") : s.line(rule.lastNext, 1);
@@ -199,7 +199,7 @@ DialogResult FightRules::decide(int stage, bool firstWon)
     } else if (stage == Stage::Semifinal) {
         s.AppendBlack(RE::RichEdit18, winner);
         s.SetPlace(loser, QStringLiteral("3"));
-        if (s.ReplayMode == 0)
+        if (!s.undo.ReplayMode)
             s.setRecorded(Stage::Semifinal, 0, firstWon ? 1 : 2);
         notify(ChangeListener::Change::Decision);
     } else if (stage == Stage::Final) {
@@ -232,19 +232,19 @@ void FightRules::decideTour(int t, bool firstWon)
     const DialogTexts &d = s.dialog(t);
     const QString w = firstWon ? d.button1 : d.button2;
     const QString l = firstWon ? d.button2 : d.button1;
-    const int a = s.GroupACount[t];
-    const int b = s.GroupBCount[t];
+    const int a = s.tour.GroupACount[t];
+    const int b = s.tour.GroupBCount[t];
 
-    const bool groupA = t == 1 || (t <= 6 && s.InGroupA[t] == 1);
+    const bool groupA = t == 1 || (t <= 6 && s.tour.InGroupA[t] == 1);
     if (groupA) {
         if (rule.groupAFinalAlways || (rule.groupAFinalAtTwo && a == 2)) {
             // The last Group A fight: the champion waits in the final.
             s.AppendBlack(RE::RichEdit18, w);
             s.AppendBlack(RE::RichEdit19, l);
         } else {
-            s.GroupACount[t + 1] += 1;
+            s.tour.GroupACount[t + 1] += 1;
             s.AppendShaded(rule.nextA, w);
-            s.GroupBCount[t + 1] += 1;
+            s.tour.GroupBCount[t + 1] += 1;
             s.AppendShaded(rule.nextB, l);
         }
     } else {
@@ -259,7 +259,7 @@ void FightRules::decideTour(int t, bool firstWon)
             s.AppendBlack(RE::RichEdit19, w);
             s.SetPlace(l, QStringLiteral("4"));
         } else if (b != 2 || a == 3) {
-            s.GroupBCount[t + 1] += 1;
+            s.tour.GroupBCount[t + 1] += 1;
             if (rule.groupBShaded)
                 s.AppendShaded(rule.nextB, w);
             else
@@ -270,29 +270,29 @@ void FightRules::decideTour(int t, bool firstWon)
         if (rule.recordsFifthSixth)
             recordFifthSixth(t, w, l);
     }
-    if (s.ReplayMode == 0)
-        s.setRecorded(t, s.FightIndex, firstWon ? 1 : 2);
+    if (!s.undo.ReplayMode)
+        s.setRecorded(t, s.tour.FightIndex, firstWon ? 1 : 2);
     notify(ChangeListener::Change::Decision);
 }
 
 void FightRules::recordFifthSixth(int t, const QString &w, const QString &l)
 {
     TournamentState &s = m_state;
-    const int a = s.GroupACount[t];
-    const int b = s.GroupBCount[t];
-    const int c = s.CarryA;
-    const int p = s.PairLine[t];
+    const int a = s.tour.GroupACount[t];
+    const int b = s.tour.GroupBCount[t];
+    const int c = s.tour.CarryA;
+    const int p = s.tour.PairLine[t];
     if (b == 4) {
         if (p == a - c) {
-            s.FifthSixthWinner1 = w;
-            s.FifthSixthLoser1 = l;
+            s.fifthSixth.FifthSixthWinner1 = w;
+            s.fifthSixth.FifthSixthLoser1 = l;
         } else if (p == a - c + 2) {
-            s.FifthSixthWinner2 = w;
-            s.FifthSixthLoser2 = l;
+            s.fifthSixth.FifthSixthWinner2 = w;
+            s.fifthSixth.FifthSixthLoser2 = l;
         }
     } else if (b == 3) {
-        s.FifthSixthWinner1 = w;
-        s.FifthSixthLoser1 = l;
+        s.fifthSixth.FifthSixthWinner1 = w;
+        s.fifthSixth.FifthSixthLoser1 = l;
         // The puller carried on at the tour's start is looked up in the pair
         // of the previous tour's Group B column that he won.
         const QString x = s.line(Tours[t].groupB, 2);
@@ -300,7 +300,7 @@ void FightRules::recordFifthSixth(int t, const QString &w, const QString &l)
         if (t == 3) {
             first = 0;
         } else {
-            const int previous = s.GroupBCount[t - 1];
+            const int previous = s.tour.GroupBCount[t - 1];
             if (previous == 6)
                 first = 4;
             else if (previous == 5 || (t == 4 && previous == 4))
@@ -311,11 +311,11 @@ void FightRules::recordFifthSixth(int t, const QString &w, const QString &l)
         const QString one = s.line(Tours[t].previousB, first);
         const QString two = s.line(Tours[t].previousB, first + 1);
         if (x == one) {
-            s.FifthSixthWinner2 = one;
-            s.FifthSixthLoser2 = two;
+            s.fifthSixth.FifthSixthWinner2 = one;
+            s.fifthSixth.FifthSixthLoser2 = two;
         } else if (x == two) {
-            s.FifthSixthWinner2 = two;
-            s.FifthSixthLoser2 = one;
+            s.fifthSixth.FifthSixthWinner2 = two;
+            s.fifthSixth.FifthSixthLoser2 = one;
         }
     }
 }
@@ -339,13 +339,13 @@ void FightRules::FinalPlacing(const QString &winner, const QString &loser)
         if (!name.isEmpty())
             s.SetPlace(name, QString::fromLatin1(text));
     };
-    if (holdsFourth(s.FifthSixthWinner1)) {
-        place(s.FifthSixthLoser1, "6");
-        place(s.FifthSixthLoser2, "5");
+    if (holdsFourth(s.fifthSixth.FifthSixthWinner1)) {
+        place(s.fifthSixth.FifthSixthLoser1, "6");
+        place(s.fifthSixth.FifthSixthLoser2, "5");
     }
-    if (holdsFourth(s.FifthSixthWinner2)) {
-        place(s.FifthSixthLoser2, "6");
-        place(s.FifthSixthLoser1, "5");
+    if (holdsFourth(s.fifthSixth.FifthSixthWinner2)) {
+        place(s.fifthSixth.FifthSixthLoser2, "6");
+        place(s.fifthSixth.FifthSixthLoser1, "5");
     }
 
     TextColumn &scores = s.column(RE::RichEdit21);
@@ -366,16 +366,16 @@ DialogResult FightRules::button3Click(int stage)
 
 void FightRules::clearUndoFlags()
 {
-    m_state.UndoInStage.fill(0);
-    m_state.UndoAtStageEnd.fill(0);
+    m_state.undo.UndoInStage.fill(false);
+    m_state.undo.UndoAtStageEnd.fill(false);
 }
 
 DialogResult FightRules::back(int stage)
 {
     TournamentState &s = m_state;
-    if (stage == Stage::FirstTour && s.GroupBCount[2] <= 0) {
+    if (stage == Stage::FirstTour && s.tour.GroupBCount[2] <= 0) {
         // No 1st Tour fight decided in this pass: back to entry mode.
-        s.ReturnToEntry = 1;
+        s.flags.ReturnToEntry = true;
         return DialogResult::Ok;
     }
     if (isTour(stage)) {
@@ -389,9 +389,9 @@ DialogResult FightRules::back(int stage)
             s.setRecorded(Stage::Semifinal, 0, 0);
         } else if (stage == Stage::Semifinal) {
             for (int t = 7; t >= 1; --t) {
-                if (s.recorded(t, s.LastShownFight[t]) != 0) {
+                if (s.recorded(t, s.undo.LastShownFight[t]) != 0) {
                     target = t;
-                    s.setRecorded(t, s.LastShownFight[t], 0);
+                    s.setRecorded(t, s.undo.LastShownFight[t], 0);
                     break;
                 }
             }
@@ -401,12 +401,12 @@ DialogResult FightRules::back(int stage)
         }
         clearUndoFlags();
         if (target > 0) {
-            s.UndoInStage[target] = 1;
-            s.UndoAtStageEnd[target] = 1;
+            s.undo.UndoInStage[target] = true;
+            s.undo.UndoAtStageEnd[target] = true;
         }
     }
     s.ClearPlaces();
-    s.RestartRequested = 1;
+    s.undo.RestartRequested = true;
     notify(ChangeListener::Change::Back);
     return DialogResult::Ok;
 }
@@ -415,27 +415,27 @@ void FightRules::backTour(int t)
 {
     TournamentState &s = m_state;
     if (t == 1) {
-        s.setRecorded(1, s.FightIndex - 1, 0);
-        s.UndoInStage[1] = 1;
-        s.UndoAtStageEnd.fill(0);
+        s.setRecorded(1, s.tour.FightIndex - 1, 0);
+        s.undo.UndoInStage[1] = true;
+        s.undo.UndoAtStageEnd.fill(false);
         return;
     }
-    if (s.LastShownFight[t] == 0) {
+    if (s.undo.LastShownFight[t] == 0) {
         // The first fight of the tour: reopen the last shown fight of the tour before.
         s.setRecorded(t, 0, 0);
-        s.setRecorded(t - 1, s.LastShownFight[t - 1], 0);
+        s.setRecorded(t - 1, s.undo.LastShownFight[t - 1], 0);
         for (int k = 1; k <= t - 2; ++k)
-            s.UndoInStage[k] = 0;
-        s.UndoInStage[t - 1] = 1;
-        s.UndoInStage[t] = 0;
-        s.UndoAtStageEnd.fill(0);
-        s.UndoAtStageEnd[t - 1] = 1;
+            s.undo.UndoInStage[k] = false;
+        s.undo.UndoInStage[t - 1] = true;
+        s.undo.UndoInStage[t] = false;
+        s.undo.UndoAtStageEnd.fill(false);
+        s.undo.UndoAtStageEnd[t - 1] = true;
     } else {
-        s.setRecorded(t, s.FightIndex - 1, 0);
+        s.setRecorded(t, s.tour.FightIndex - 1, 0);
         for (int k = 1; k <= t - 1; ++k)
-            s.UndoInStage[k] = 0;
-        s.UndoInStage[t] = 1;
-        s.UndoAtStageEnd.fill(0);
+            s.undo.UndoInStage[k] = false;
+        s.undo.UndoInStage[t] = true;
+        s.undo.UndoAtStageEnd.fill(false);
     }
 }
 
@@ -443,8 +443,8 @@ void FightRules::backTour(int t)
 
 DialogResult FightRules::closeRequest(int stage)
 {
-    if (stage == Stage::FirstTour && m_state.GroupBCount[2] <= 0) {
-        m_state.ReturnToEntry = 1;
+    if (stage == Stage::FirstTour && m_state.tour.GroupBCount[2] <= 0) {
+        m_state.flags.ReturnToEntry = true;
         return DialogResult::Ok;
     }
     if (stage == Stage::SuperFinal)
@@ -471,7 +471,7 @@ void FightRules::notify(ChangeListener::Change change)
 {
     // A replay re-applies what is already recorded; only the scorer's own
     // clicks change the event.
-    if (m_listener && m_state.ReplayMode == 0)
+    if (m_listener && !m_state.undo.ReplayMode)
         m_listener->tournamentChanged(change);
 }
 

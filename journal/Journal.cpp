@@ -183,7 +183,7 @@ bool Journal::write()
         if (m_prompter && !m_failureShown) {
             m_failureShown = true;
             const bool en = m_state.english();
-            m_prompter->error(journalCaption(JournalText::WriteFailedCaption, en), writeFailedMessage(why, en));
+            m_prompter->error(caption(JournalText::MessageCaption, en), writeFailedMessage(why, en));
         }
         return false;
     }

@@ -79,13 +79,13 @@ LivePicture pictureFromState(const TournamentState &s, int stageOnScreen)
 {
     LivePicture p;
     p.english = s.english();
-    p.table = s.TableNumber;
-    p.eventName = s.EventName;
-    p.venue = s.Venue;
-    p.date = s.EventDate;
-    p.weightClass = s.WeightClass;
-    p.arm = bothForms(s.Arm, {Text::RightArm, Text::LeftArm});
-    p.eventType = bothForms(s.EventType, {Text::OneArmEvent, Text::DoubleEvent});
+    p.table = s.info.TableNumber;
+    p.eventName = s.info.EventName;
+    p.venue = s.info.Venue;
+    p.date = s.info.EventDate;
+    p.weightClass = s.info.WeightClass;
+    p.arm = bothForms(s.info.Arm, {Text::RightArm, Text::LeftArm});
+    p.eventType = bothForms(s.info.EventType, {Text::OneArmEvent, Text::DoubleEvent});
 
     if (stageOnScreen >= Stage::FirstTour && stageOnScreen <= Stage::SuperFinal) {
         const DialogTexts &d = s.dialog(stageOnScreen);
@@ -99,7 +99,7 @@ LivePicture pictureFromState(const TournamentState &s, int stageOnScreen)
             p.nextFirst = puller(s, d.label3);
             p.nextSecond = puller(s, d.label4);
         }
-    } else if (s.TournamentFinished == 1) {
+    } else if (s.flags.TournamentFinished) {
         p.phase = LivePicture::Phase::Places;
         p.places = places(s);
     }
@@ -109,11 +109,11 @@ LivePicture pictureFromState(const TournamentState &s, int stageOnScreen)
 FinishedClass finishedClassFromState(const TournamentState &s)
 {
     FinishedClass f;
-    f.table = s.TableNumber;
-    f.eventName = s.EventName;
-    f.weightClass = s.WeightClass;
-    f.arm = bothForms(s.Arm, {Text::RightArm, Text::LeftArm});
-    f.eventType = bothForms(s.EventType, {Text::OneArmEvent, Text::DoubleEvent});
+    f.table = s.info.TableNumber;
+    f.eventName = s.info.EventName;
+    f.weightClass = s.info.WeightClass;
+    f.arm = bothForms(s.info.Arm, {Text::RightArm, Text::LeftArm});
+    f.eventType = bothForms(s.info.EventType, {Text::OneArmEvent, Text::DoubleEvent});
     f.pullerCount = s.PullerCount;
     f.places = places(s);
     return f;

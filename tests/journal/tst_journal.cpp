@@ -62,8 +62,8 @@ TournamentState entryState(int pullers, bool english)
     Harness h;
     h.addPullers(pullers);
     h.state.EnglishUi = english ? 1 : 0;
-    h.state.WeightClass = QStringLiteral("80");
-    h.state.Arm = english ? QStringLiteral("Right") : QStringLiteral("Правая");
+    h.state.info.WeightClass = QStringLiteral("80");
+    h.state.info.Arm = english ? QStringLiteral("Right") : QStringLiteral("Правая");
     return h.state;
 }
 
@@ -107,11 +107,11 @@ void TestJournal::roundTripKeepsEveryText()
     Harness h;
     for (const char *name : {"Иванов\u00a0Иван", "O\"Brien \\ Jr", "$F02$", "Tab\there", "Line\nbreak", "A & <B>"})
         h.addPuller(QString::fromUtf8(name));
-    h.state.EventName = QStringLiteral("Кубок «Север»");
+    h.state.info.EventName = QStringLiteral("Кубок «Север»");
     h.state.column(RichEdit::RichEdit7).append(QStringLiteral("gray line"), true);
     h.state.control(Control::Edit1).text = QStringLiteral("typed, not added");
-    h.state.Focus = Control::Edit4;
-    h.state.RatingBackup[2] = {QStringLiteral("x"), QString()};
+    h.state.window.Focus = Control::Edit4;
+    h.state.participants.RatingBackup[2] = {QStringLiteral("x"), QString()};
 
     const QByteArray bytes = encodeJournal(h.state, EventStands::Entry, {}, Written);
     JournalContents c;
@@ -120,15 +120,15 @@ void TestJournal::roundTripKeepsEveryText()
     QCOMPARE(c.written, Written);
     QCOMPARE(c.state.column(RichEdit::RichEdit1).texts(), h.state.column(RichEdit::RichEdit1).texts());
     QVERIFY(c.state.column(RichEdit::RichEdit7).isGray(0));
-    QCOMPARE(c.state.EventName, h.state.EventName);
-    QCOMPARE(c.state.Focus, Control::Edit4);
+    QCOMPARE(c.state.info.EventName, h.state.info.EventName);
+    QCOMPARE(c.state.window.Focus, Control::Edit4);
     QCOMPARE(payloadOf(c.state), payloadOf(h.state));
 
     // A running tournament too, with its records and undo flags.
     const QByteArray running = runningJournal();
     QVERIFY(decodeJournal(running, c).ok());
     QCOMPARE(c.stands, EventStands::Running);
-    QCOMPARE(c.state.RecordedResults[1][0], 1);
+    QCOMPARE(c.state.undo.RecordedResults[1][0], 1);
     QCOMPARE(encodeJournal(c.state, c.stands, {}, Written), running.trimmed() + '\n');
 }
 
@@ -185,17 +185,17 @@ void TestJournal::damaged_data()
     s.column(RichEdit::RichEdit7).setText(0, s.line(RichEdit::RichEdit7, 1)); // one puller twice, one never
     QTest::newRow("1st Tour not a permutation of the table") << encoded(s, EventStands::Running) << P::BadDraw << true;
     s = c.state;
-    s.DrawIndex[3] = 30;
+    s.draw.DrawIndex[3] = 30;
     QTest::newRow("draw index beyond the table") << encoded(s, EventStands::Running) << P::BadDraw << false;
     s = entryState(6, false);
-    s.LastDrawCount = 6;
-    s.DrawIndex = {0, 1, 2, 2, 4, 5};
+    s.draw.LastDrawCount = 6;
+    s.draw.DrawIndex = {0, 1, 2, 2, 4, 5};
     QTest::newRow("draw to re-use takes a row twice") << encoded(s, EventStands::Entry) << P::BadDraw << false;
     s = c.state;
-    s.RecordedResults[2][3] = 1;
+    s.undo.RecordedResults[2][3] = 1;
     QTest::newRow("record no pass reaches") << encoded(s, EventStands::Running) << P::NotReplayable << true;
     s = c.state;
-    s.RecordedResults[1][6] = 2;
+    s.undo.RecordedResults[1][6] = 2;
     QTest::newRow("record after the waiting fight") << encoded(s, EventStands::Running) << P::NotReplayable
                                                      << false;
     s = entryState(3, true);
@@ -283,7 +283,7 @@ void TestJournal::writeReplacesTheJournalAtomically()
     const QString lock = name.chopped(5) + QStringLiteral(".lock");
     QCOMPARE(filesIn(dir.path()), (QStringList{name, lock}));
 
-    state.EventName = QStringLiteral("Cup");
+    state.info.EventName = QStringLiteral("Cup");
     QVERIFY(journal.write());
     // No temporary file is left beside it, and it holds the newest state.
     QCOMPARE(filesIn(dir.path()), (QStringList{name, lock}));
@@ -291,7 +291,7 @@ void TestJournal::writeReplacesTheJournalAtomically()
     QVERIFY(f.open(QIODevice::ReadOnly));
     JournalContents c;
     QVERIFY(decodeJournal(f.readAll(), c).ok());
-    QCOMPARE(c.state.EventName, QStringLiteral("Cup"));
+    QCOMPARE(c.state.info.EventName, QStringLiteral("Cup"));
     QCOMPARE(c.stands, EventStands::Entry);
 }
 
@@ -347,7 +347,7 @@ void TestJournal::newTournamentStartsAFreshJournal()
 {
     QTemporaryDir dir;
     Harness h;
-    h.state.EventType = QStringLiteral("Борьба на одну руку");
+    h.state.info.EventType = QStringLiteral("Борьба на одну руку");
     h.addPullers(4);
     h.fixDraw();
     Journal journal(h.state, dir.path());
@@ -468,9 +468,9 @@ void TestJournal::restoreQuestion()
     Harness h;
     h.addPullers(pullers);
     h.state.EnglishUi = english ? 1 : 0;
-    h.state.WeightClass = weightClass;
-    h.state.Arm = arm;
-    h.state.TableNumber = table;
+    h.state.info.WeightClass = weightClass;
+    h.state.info.Arm = arm;
+    h.state.info.TableNumber = table;
 
     QTemporaryDir dir;
     abandonJournal(dir.path(), h.state);
@@ -510,7 +510,7 @@ void TestJournal::yesRestoresAndGoesOnWritingTheSameJournal()
         QFile f(abandoned);
         JournalContents now;
         if (f.open(QIODevice::ReadOnly) && decodeJournal(f.readAll(), now).ok())
-            recordedThere = now.state.RecordedResults[2][1];
+            recordedThere = now.state.undo.RecordedResults[2][1];
         return Act::CloseYes;
     };
     QCOMPARE(h.tournament.resume(), RunOutcome::Quit);
@@ -630,7 +630,7 @@ void TestJournal::protocolDocumentsSectionRoundTrip()
 {
     Harness h;
     h.addPullers(6);
-    h.state.TempName = QStringLiteral("k2k2k2k2k2");
+    h.state.documents.TempName = QStringLiteral("k2k2k2k2k2");
     ProtocolDocument first(h.state, h.prompter);
     DoubleEventLists lists;
     h.state.column(RichEdit::RichEdit5).setTexts({"1", "2", "3", "4", "5", "6"});

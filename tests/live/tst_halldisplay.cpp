@@ -47,20 +47,20 @@ struct Hall {
         program.form1.setInfoDialog({});
         s.EnglishUi = english ? 1 : 0;
         applyMainWindowCaptions(s);
-        s.EventType = caption(Text::OneArmEvent, english);
-        s.EventName = QStringLiteral("Cup");
-        s.WeightClass = QStringLiteral("80");
-        s.Arm = caption(Text::RightArm, english);
+        s.info.EventType = caption(Text::OneArmEvent, english);
+        s.info.EventName = QStringLiteral("Cup");
+        s.info.WeightClass = QStringLiteral("80");
+        s.info.Arm = caption(Text::RightArm, english);
         for (int i = 0; i < pullers; ++i) {
             s.column(RichEdit::RichEdit6).append(QString::number(i + 1));
             s.column(RichEdit::RichEdit1).append(QStringLiteral("Puller%1%2").arg(NoBreakSpace).arg(i + 1));
             s.column(RichEdit::RichEdit2).append(LevelFiller);
             s.column(RichEdit::RichEdit3).append(QStringLiteral("Team%1").arg(i % 3));
             s.column(RichEdit::RichEdit4).append(QStringLiteral("79"));
-            s.DrawIndex[i] = i;
+            s.draw.DrawIndex[i] = i;
             s.PullerCount += 1;
         }
-        s.LastDrawCount = pullers;
+        s.draw.LastDrawCount = pullers;
         program.form1.refresh();
         QObject::connect(&program.form1, &TForm1::refreshed, &program.form1, [this] { check(); });
     }
@@ -100,7 +100,7 @@ struct Hall {
         program.form1.Button2Click();
         driver.stop();
         seen = driver.seen;
-        return program.state.TournamentFinished == 1 ? RunOutcome::Finished : RunOutcome::ReturnedToEntry;
+        return program.state.flags.TournamentFinished ? RunOutcome::Finished : RunOutcome::ReturnedToEntry;
     }
 
     Program program;
@@ -183,7 +183,7 @@ void TestHallDisplay::followsTheInterfaceLanguage()
     QCOMPARE(hall->EventLine->text(), QStringLiteral("Cup · 80 · Правая"));
 
     // The language switch refreshes the window; the display follows at once.
-    h.program.state.EnglishUi = 1;
+    h.program.state.EnglishUi = true;
     h.program.form1.refresh();
     QCOMPARE(hall->Waiting->text(), liveText(LiveText::NotStarted, true));
     QCOMPARE(hall->EventLine->text(), QStringLiteral("Cup · 80 · Right"));

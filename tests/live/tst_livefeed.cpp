@@ -253,12 +253,12 @@ void TestLiveFeed::nothingIsToldBetweenTwoDialogs()
 void TestLiveFeed::languageFollowsTheInterface()
 {
     Followed f(4);
-    f.h.state.Arm = caption(Text::RightArm, false);
+    f.h.state.info.Arm = caption(Text::RightArm, false);
     f.feed.refresh();
     QCOMPARE(f.told.size(), 1);
     QVERIFY(!f.told.last().english);
     QCOMPARE(f.told.last().arm, (TwoLanguages{QStringLiteral("Right"), QStringLiteral("Правая")}));
-    f.h.state.EnglishUi = 1;
+    f.h.state.EnglishUi = true;
     f.feed.refresh();
     QCOMPARE(f.told.size(), 2);
     QVERIFY(f.told.last().english);
@@ -269,9 +269,9 @@ void TestLiveFeed::languageFollowsTheInterface()
 void TestLiveFeed::pageDataCarriesClassesAndStandingsOfBothArms()
 {
     Followed f(9, 3);
-    f.h.state.EventName = QStringLiteral("Cup");
-    f.h.state.WeightClass = QStringLiteral("80");
-    f.h.state.Arm = caption(Text::LeftArm, true);
+    f.h.state.info.EventName = QStringLiteral("Cup");
+    f.h.state.info.WeightClass = QStringLiteral("80");
+    f.h.state.info.Arm = caption(Text::LeftArm, true);
     f.h.policy = [](const Harness &h, int stage) { return fightOutcome(3, stage, h.state.dialog(stage)); };
     QSignalSpy pages(&f.feed, &LiveFeed::pageChanged);
     QCOMPARE(f.h.start(), RunOutcome::Finished);

@@ -124,13 +124,13 @@ int main(int argc, char **argv)
 
     TournamentState state;
     state.EnglishUi = english ? 1 : 0;
-    state.EventType = caption(Text::DoubleEvent, english);
-    state.EventName = english ? QStringLiteral("Northern Open Cup") : QStringLiteral("Открытый кубок Севера");
-    state.Venue = english ? QStringLiteral("Sports Palace, Arkhangelsk") : QStringLiteral("Дворец спорта, Архангельск");
-    state.EventDate = QStringLiteral("14.03.2025");
-    state.WeightClass = english ? QStringLiteral("80 kg") : QStringLiteral("80 кг");
-    state.Arm = caption(Text::RightArm, english);
-    state.TableNumber = QStringLiteral("2");
+    state.info.EventType = caption(Text::DoubleEvent, english);
+    state.info.EventName = english ? QStringLiteral("Northern Open Cup") : QStringLiteral("Открытый кубок Севера");
+    state.info.Venue = english ? QStringLiteral("Sports Palace, Arkhangelsk") : QStringLiteral("Дворец спорта, Архангельск");
+    state.info.EventDate = QStringLiteral("14.03.2025");
+    state.info.WeightClass = english ? QStringLiteral("80 kg") : QStringLiteral("80 кг");
+    state.info.Arm = caption(Text::RightArm, english);
+    state.info.TableNumber = QStringLiteral("2");
     // The same field in the language of the preview.
     const char *const pullers[][4] = {
         {"Ivanov Pyotr", "Dynamo", "Иванов Пётр", "Динамо"},
