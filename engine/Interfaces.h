@@ -15,7 +15,8 @@ namespace armscore {
 class Prompter {
 public:
     enum class Icon { None, Information, Warning, Error };
-    enum class Buttons { Ok, YesNo, OkCancel };
+    // YesNoDefaultNo: a question whose safe answer, taken by Enter, is No.
+    enum class Buttons { Ok, YesNo, OkCancel, YesNoDefaultNo };
     enum class Answer { Ok, Cancel, Yes, No };
 
     virtual ~Prompter() = default;

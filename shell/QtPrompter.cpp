@@ -58,7 +58,8 @@ Prompter::Answer refusal(Prompter::Buttons buttons)
 {
     switch (buttons) {
     case Prompter::Buttons::Ok: return Prompter::Answer::Ok;
-    case Prompter::Buttons::YesNo: return Prompter::Answer::No;
+    case Prompter::Buttons::YesNo:
+    case Prompter::Buttons::YesNoDefaultNo: return Prompter::Answer::No;
     case Prompter::Buttons::OkCancel: return Prompter::Answer::Cancel;
     }
     return Prompter::Answer::Cancel;
@@ -114,6 +115,11 @@ Prompter::Answer QtPrompter::message(Icon icon, const QString &caption, const QS
         add(QMessageBox::Yes, UiText::ButtonYes);
         add(QMessageBox::No, UiText::ButtonNo);
         box.setDefaultButton(QMessageBox::Yes);
+        break;
+    case Buttons::YesNoDefaultNo:
+        add(QMessageBox::Yes, UiText::ButtonYes);
+        add(QMessageBox::No, UiText::ButtonNo);
+        box.setDefaultButton(QMessageBox::No);
         break;
     case Buttons::OkCancel:
         add(QMessageBox::Ok, UiText::ButtonOk);

@@ -45,7 +45,7 @@ public:
         if (buttons == Buttons::Ok)
             return Answer::Ok;
         if (alwaysYes)
-            return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+            return buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo ? Answer::Yes : Answer::Ok;
         if (answers.empty()) {
             if (strict)
                 qFatal("unexpected question: %s", qPrintable(text));
