@@ -474,6 +474,28 @@ public:
         m_base.saveAs(target);
     }
 
+    // Later insertions go after the base's own content, before its section properties.
+    void insertAfterBase()
+    {
+        pugi::xml_node sect = m_body.child(w("sectPr").c_str());
+        m_anchor = sect ? sect : m_body.append_child(w("sectPr").c_str());
+    }
+
+    // Inserts the body of `path` at the anchor, starting on a new page by the
+    // page break before its first paragraph (a paragraph break followed by a
+    // table does not break the page in every word processor).
+    void insertOnNewPage(const QString &path, int number)
+    {
+        const pugi::xml_node before = m_anchor.previous_sibling();
+        insert(path, number);
+        pugi::xml_node last = m_anchor.previous_sibling();
+        if (last && last != before && isPageBreakParagraph(last))
+            m_body.remove_child(last);
+        const pugi::xml_node first = before ? before.next_sibling() : m_body.first_child();
+        if (first && first != m_anchor)
+            breakPageBefore(first);
+    }
+
 private:
     std::string w(const char *local) const { return m_w + local; }
 
@@ -484,6 +506,44 @@ private:
         rpr.append_child(w("sz").c_str()).append_attribute(w("val").c_str()) = "2";
         pugi::xml_node br = p.append_child(w("r").c_str()).append_child(w("br").c_str());
         br.append_attribute(w("type").c_str()) = "page";
+    }
+
+    bool isPageBreakParagraph(pugi::xml_node p) const
+    {
+        if (w("p") != p.name())
+            return false;
+        for (pugi::xml_node r = p.child(w("r").c_str()); r; r = r.next_sibling(w("r").c_str())) {
+            pugi::xml_node br = r.child(w("br").c_str());
+            if (br && std::strcmp(br.attribute(w("type").c_str()).value(), "page") == 0)
+                return true;
+        }
+        return false;
+    }
+
+    // A part that begins with a table gets an empty paragraph of its own to
+    // carry the break.
+    void breakPageBefore(pugi::xml_node first)
+    {
+        pugi::xml_node p = first;
+        if (w("p") != first.name()) {
+            p = m_body.insert_child_before(w("p").c_str(), first);
+            pugi::xml_node rpr = p.append_child(w("pPr").c_str()).append_child(w("rPr").c_str());
+            rpr.append_child(w("sz").c_str()).append_attribute(w("val").c_str()) = "2";
+        }
+        pugi::xml_node ppr = p.child(w("pPr").c_str());
+        if (!ppr)
+            ppr = p.prepend_child(w("pPr").c_str());
+        if (ppr.child(w("pageBreakBefore").c_str()))
+            return;
+        // In the order the schema gives: after pStyle, keepNext and keepLines.
+        pugi::xml_node after;
+        for (const char *name : {"pStyle", "keepNext", "keepLines"})
+            if (pugi::xml_node n = ppr.child(w(name).c_str()))
+                after = n;
+        if (after)
+            ppr.insert_child_after(w("pageBreakBefore").c_str(), after);
+        else
+            ppr.prepend_child(w("pageBreakBefore").c_str());
     }
 
     // Drops an inserted part's own section properties, gives its bookmarks
@@ -655,6 +715,21 @@ private:
 };
 
 } // namespace
+
+bool MergeDocumentList(const QStringList &documents, const QString &target, const WordReplaceContext &context)
+{
+    if (documents.isEmpty() || !allExist(documents)) {
+        notFound(context);
+        return false;
+    }
+    DocxPackage basePackage(documents.front(), context.english);
+    Merger merger(basePackage, context);
+    merger.insertAfterBase();
+    for (int k = 1; k < documents.size(); ++k)
+        merger.insertOnNewPage(documents[k], k);
+    merger.finish(target);
+    return true;
+}
 
 QByteArray replaceInMainPart(const QByteArray &xml, const TReplaces &list, const WordReplaceContext &context,
                              const QString &partName, const QString &sourceName)

@@ -5,8 +5,19 @@
 // process at once (exit status 3, nothing cleaned up, as a power cut), and a
 // script that begins with `resume` first restores the newest journal left in
 // DIR, showing a waiting fight again. Only `close yes` removes the journal.
+// With --competition URL (a file path, or postgresql://user@host:port/db with
+// the password from PGPASSWORD) every tournament that ends is recorded into
+// that competition, through the outbox beside the journal; `standings`
+// prints the team standings, `book PATH` and `csv PATH` write the results
+// book and the CSV, and `new` presses "New Tournament" (Yes to its question,
+// the pre-filled Tournament Info accepted), so that one script runs several
+// classes. Recording changes nothing else of the output.
 
+#include "competition/CompetitionRecorder.h"
+#include "competition/CompetitionStore.h"
+#include "competition/ResultsBook.h"
 #include "engine/Captions.h"
+#include "engine/NewTournament.h"
 #include "engine/Interfaces.h"
 #include "engine/Tournament.h"
 #include "engine/TournamentState.h"
@@ -17,6 +28,8 @@
 #include "tools/armscore-trace/TraceSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTextStream>
 
@@ -138,7 +151,7 @@ private:
 
 class Driver {
 public:
-    Driver(Script &script, const QString &journalFolder)
+    Driver(Script &script, const QString &journalFolder, const QString &competition)
         : m_script(script), m_actions(m_state), m_tournament(m_state, m_prompter, m_actions, m_random),
           m_presenter(*this), m_protocol(m_state, m_prompter)
     {
@@ -155,6 +168,8 @@ public:
         }
         if (m_journal)
             keepDocumentsInJournal(*m_journal, m_protocol);
+        if (!competition.isEmpty())
+            openCompetition(competition, journalFolder);
         m_state.TempName = makeTempName(m_random);
         m_state.EventType = caption(Text::DoubleEvent, false);
     }
@@ -175,6 +190,7 @@ public:
             if (m_journal)
                 m_journal->write();
         }
+        sendWaiting();
         put(stateLine(m_state, QStringLiteral("eof")));
         return 0;
     }
@@ -228,8 +244,77 @@ public:
     }
 
 private:
+    void openCompetition(const QString &url, const QString &journalFolder)
+    {
+        QString why;
+        const std::optional<StoreAddress> address = parseStoreAddress(url, true, &why);
+        if (!address)
+            fail(QStringLiteral("competition: %1").arg(why));
+        const QString password = address->isServer() ? qEnvironmentVariable("PGPASSWORD") : QString();
+        m_store = std::make_unique<CompetitionStore>();
+        if (!m_store->open(*address, password, CompetitionStore::Mode::CreateIfMissing, true, &why))
+            fail(QStringLiteral("competition: %1").arg(why));
+        // The outbox beside the journal: the default one, or beside --journal DIR.
+        const QString outbox = journalFolder.isEmpty()
+                                   ? Outbox::defaultFolder()
+                                   : QFileInfo(QDir(journalFolder).absolutePath()).dir().filePath(QStringLiteral("outbox"));
+        m_recorder = std::make_unique<CompetitionRecorder>(m_state, m_prompter, outbox);
+        m_recorder->setRetryInterval(0);
+        m_recorder->setDoubleEventLists([this] { return &m_protocol.lists(); });
+        m_tournament.addChangeListener(m_recorder.get());
+        if (m_journal) {
+            m_journal->setSection(QStringLiteral("competition"),
+                                  [this] { return m_recorder->journalSection(); });
+        }
+        // What a run cut off before left waiting goes first.
+        m_recorder->setStore(m_store.get());
+    }
+
+    void sendWaiting()
+    {
+        if (m_recorder && m_recorder->waiting() > 0)
+            m_recorder->sendWaiting();
+    }
+
+    CompetitionStore &store(const QString &command)
+    {
+        if (!m_store)
+            fail(QStringLiteral("'%1' needs --competition URL").arg(command));
+        sendWaiting();
+        return *m_store;
+    }
+
+    BookContents contents(const QString &command)
+    {
+        BookContents c;
+        QString why;
+        if (!readBookContents(store(command), c, &why))
+            fail(QStringLiteral("competition: %1").arg(why));
+        return c;
+    }
+
+    // "New Tournament": Yes to its question, then Tournament Info accepted as
+    // it comes, pre-filled with this event's information.
+    void newTournament()
+    {
+        TournamentState &s = m_state;
+        if (!s.control(Control::Button7).visible)
+            fail(QStringLiteral("'new' while the New Tournament button is hidden"));
+        m_prompter.nextQuestionAnswer = Prompter::Answer::Yes;
+        const bool reset = Button7Click(s, m_prompter);
+        m_prompter.nextQuestionAnswer = Prompter::Answer::No;
+        if (!reset)
+            return;
+        s.KeepEventInfo = 0;
+        s.ApplicationTitle = Tournament::composeTitle(s.WeightClass, s.Arm, s.TableNumber, s.english());
+        s.WindowCaption = s.ApplicationTitle;
+        if (m_journal)
+            m_journal->startFresh();
+    }
+
     void topLevel(const QString &command)
     {
+        sendWaiting();
         const QString verb = command.section(QLatin1Char(' '), 0, 0);
         const QString arg = command.section(QLatin1Char(' '), 1);
         TournamentState &s = m_state;
@@ -270,6 +355,22 @@ private:
             crash();
         } else if (verb == QLatin1String("save") && !arg.trimmed().isEmpty()) {
             save(arg.trimmed());
+        } else if (command == QLatin1String("new")) {
+            newTournament();
+        } else if (command == QLatin1String("standings")) {
+            QString why;
+            const QVector<TeamStanding> standings = store(command).standings({}, &why);
+            if (!why.isEmpty())
+                fail(QStringLiteral("competition: %1").arg(why));
+            put(standingsLine(standings));
+        } else if (verb == QLatin1String("book") && !arg.trimmed().isEmpty()) {
+            QString why;
+            if (!writeResultsBook(contents(verb), arg.trimmed(), s.english(), &why))
+                fail(QStringLiteral("book: %1").arg(why));
+        } else if (verb == QLatin1String("csv") && !arg.trimmed().isEmpty()) {
+            QString why;
+            if (!writeResultsCsv(contents(verb), arg.trimmed(), s.english(), &why))
+                fail(QStringLiteral("csv: %1").arg(why));
         } else if (verb == QLatin1String("win") || verb == QLatin1String("back") || verb == QLatin1String("close")) {
             fail(QStringLiteral("'%1' with no dialog on screen").arg(command));
         } else {
@@ -293,6 +394,8 @@ private:
         }
         if (!restoreDocumentsFromJournal(*m_journal, m_protocol))
             std::fprintf(stderr, "armscore-trace: the journal's protocol documents do not fit; they start empty\n");
+        if (m_recorder)
+            m_recorder->restoreJournalSection(m_journal->restoredSection(QStringLiteral("competition")));
         if (restored.stands != EventStands::Running)
             return;
         switch (m_tournament.resume()) {
@@ -335,6 +438,8 @@ private:
     TracePresenter m_presenter;
     ProtocolDocument m_protocol;
     std::unique_ptr<Journal> m_journal;
+    std::unique_ptr<CompetitionStore> m_store;
+    std::unique_ptr<CompetitionRecorder> m_recorder;
 };
 
 DialogResult TracePresenter::showLive(int stage)
@@ -351,14 +456,19 @@ int main(int argc, char **argv)
     // --journal DIR keeps the event journal in DIR, as the program keeps it in
     // the user's application data folder.
     QString journalFolder;
+    QString competition;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--journal") && i + 1 < args.size())
             journalFolder = args[++i];
+        else if (args[i] == QLatin1String("--competition") && i + 1 < args.size())
+            competition = args[++i];
         else
-            fail(QStringLiteral("unknown option '%1' (usage: armscore-trace [--journal DIR] < SCRIPT)").arg(args[i]));
+            fail(QStringLiteral("unknown option '%1' (usage: armscore-trace [--journal DIR] [--competition URL] "
+                                "< SCRIPT)")
+                     .arg(args[i]));
     }
     Script script;
-    Driver driver(script, journalFolder);
+    Driver driver(script, journalFolder, competition);
     return driver.run();
 }
