@@ -203,7 +203,8 @@ bool CompetitionStore::migrate(QString *why)
         return false;
     };
     // Two tables opening a new store at once: the table is made by one of them.
-    if (!q.exec(QLatin1String(SchemaVersionTable)) && !q.exec(QLatin1String(SchemaVersionTable)))
+    if (!tables.contains(QStringLiteral("schema_version")) && !q.exec(QLatin1String(SchemaVersionTable)) &&
+        !q.exec(QLatin1String(SchemaVersionTable)))
         return notOurs();
     q.prepare(QStringLiteral("INSERT INTO schema_version (id, version) VALUES (?, ?) ON CONFLICT DO NOTHING"));
     q.addBindValue(1);
