@@ -672,14 +672,42 @@ QVector<ResultLine> CompetitionStore::resultLines(QString *why)
 
 QVector<TeamStanding> CompetitionStore::standings(const QSet<QString> &classes, QString *why)
 {
-    QString reason;
-    const QVector<ResultLine> lines = resultLines(&reason);
-    if (!reason.isEmpty()) {
-        if (why)
-            *why = reason;
-        return {};
-    }
-    return computeStandings(lines, classes);
+    // The pullers' lines grouped by what the standings read of them: a few
+    // dozen lines however many tournaments there are.
+    QVector<ResultLine> lines;
+    const bool ok = withReconnect(
+        [&](QString *reason) {
+            lines.clear();
+            QSqlQuery q(m_db);
+            q.setForwardOnly(true);
+            QString chosen;
+            if (!classes.isEmpty()) {
+                QStringList marks;
+                for (int k = 0; k < classes.size(); ++k)
+                    marks.append(QStringLiteral("?"));
+                chosen = QStringLiteral(" AND class_key IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+            }
+            q.prepare(QStringLiteral("SELECT p.team, p.place, p.score, COUNT(*) FROM puller p WHERE p.tournament_id IN "
+                                     "(SELECT id FROM tournament WHERE replaced_by IS NULL") +
+                      chosen + QStringLiteral(") GROUP BY p.team, p.place, p.score"));
+            for (const QString &c : classes)
+                q.addBindValue(text(c));
+            if (!q.exec()) {
+                *reason = failure(q);
+                return false;
+            }
+            while (q.next()) {
+                ResultLine l;
+                l.team = q.value(0).toString();
+                l.place = q.value(1).toString();
+                l.score = q.value(2).toString();
+                l.count = q.value(3).toInt();
+                lines.append(l);
+            }
+            return true;
+        },
+        why);
+    return ok ? computeStandings(lines) : QVector<TeamStanding>();
 }
 
 void CompetitionStore::subscribe()

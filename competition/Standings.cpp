@@ -45,11 +45,11 @@ QVector<TeamStanding> computeStandings(const QVector<ResultLine> &lines, const Q
         if (key.isEmpty())
             continue;
         Tally &t = teams[key];
-        t.forms[teamDisplay(l.team)] += 1;
-        t.standing.points += scoreValue(l.score);
+        t.forms[teamDisplay(l.team)] += l.count;
+        t.standing.points += scoreValue(l.score) * l.count;
         const QString place = l.place.trimmed();
         if (place.size() == 1 && place[0] >= QLatin1Char('1') && place[0] <= QLatin1Char('6'))
-            t.standing.places[size_t(place[0].unicode() - '1')] += 1;
+            t.standing.places[size_t(place[0].unicode() - '1')] += l.count;
     }
     QVector<TeamStanding> out;
     out.reserve(teams.size());

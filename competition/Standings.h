@@ -22,6 +22,7 @@ struct ResultLine {
     QString classKey;
     QString eventName, weightClass, arm;
     QString name, team, place, score;
+    int count = 1; // how many pullers' lines this one stands for
 };
 
 struct TeamStanding {

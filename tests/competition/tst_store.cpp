@@ -256,6 +256,10 @@ void TestStore::theSameClassAndArmAgain()
     // Only current records count.
     QCOMPARE(store.records(true, &why).size(), 3);
     QCOMPARE(store.resultLines(&why).size(), 3 * 8);
+    // The store's grouped standings are those of its current lines, for every class or a chosen set.
+    QCOMPARE(store.standings({}, &why), computeStandings(store.resultLines(&why)));
+    QCOMPARE(store.standings({women.classKey()}, &why), computeStandings(store.resultLines(&why), {women.classKey()}));
+    QVERIFY(store.standings({women.classKey()}, &why) != store.standings({}, &why));
 }
 
 void TestStore::aSecondCopyOnTheFileIsToldOfChanges()
