@@ -479,6 +479,12 @@ void TForm1::setFooter(const Footer &footer)
     refresh();
 }
 
+void TForm1::setTitleSuffix(const QString &suffix)
+{
+    m_titleSuffix = suffix;
+    refresh();
+}
+
 void TForm1::setInteractive(bool interactive)
 {
     m_client->setEnabled(interactive);
@@ -641,8 +647,8 @@ void TForm1::refresh()
             widget->setVisible(s.control(c).visible);
         widget->setEnabled(s.control(c).enabled);
     }
-    if (windowTitle() != s.WindowCaption)
-        setWindowTitle(s.WindowCaption);
+    if (windowTitle() != s.WindowCaption + m_titleSuffix)
+        setWindowTitle(s.WindowCaption + m_titleSuffix);
 
     if (s.Focus != Control::None) {
         if (QWidget *target = widgetFor(s.Focus))

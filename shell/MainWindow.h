@@ -74,6 +74,8 @@ public:
     // The protocol's "Save Doc File" (fill or save).
     void setSaveDocFile(std::function<void()> saveDocFile) { m_saveDocFile = std::move(saveDocFile); }
     void setFooter(const Footer &footer);
+    // Shown after the window caption (the open competition's name).
+    void setTitleSuffix(const QString &suffix);
 
     // Off while the Tournament Info dialog is shown: the window takes no input.
     void setInteractive(bool interactive);
@@ -183,6 +185,7 @@ private:
     std::function<void()> m_showInfo;
     std::function<void()> m_saveDocFile;
     Footer m_footer;
+    QString m_titleSuffix;
     QWidget *m_client = nullptr;
     QMenuBar *m_menuBar = nullptr;
     std::array<QMenu *, 3> m_menus{};

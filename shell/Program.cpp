@@ -7,7 +7,8 @@ namespace armscore {
 Program::Program(const Footer &footer)
     : prompter([this] { return state.english(); }), form1(state, prompter),
       tournament(state, prompter, form1, random), presenter(state, tournament.fightRules(), &form1),
-      protocol(state, prompter), form14(state, prompter, &form1)
+      protocol(state, prompter), form14(state, prompter, &form1), recorder(state, prompter),
+      competitionMenu(form1, competitionStore, recorder, prompter, [this] { return state.english(); })
 {
     prompter.setParentWidget(&form1);
     form1.setFooter(footer);
@@ -24,6 +25,9 @@ Program::Program(const Footer &footer)
     form1.setSaveDocFile([this] { protocol.Button4Click(); });
 
     form1.setInfoDialog([this] { form14.showInfo(); });
+
+    recorder.setDoubleEventLists([this] { return &protocol.lists(); });
+    tournament.addChangeListener(&recorder);
 }
 
 } // namespace armscore
