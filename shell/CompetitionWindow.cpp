@@ -35,11 +35,11 @@ QTableWidget *table(QWidget *parent, const char *name)
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->verticalHeader()->hide();
-    t->horizontalHeader()->setStretchLastSection(true);
     return t;
 }
 
-void fill(QTableWidget *t, const QStringList &headings, const QVector<QStringList> &rows)
+// `stretch`: the column that takes the room left (a name or a team).
+void fill(QTableWidget *t, const QStringList &headings, const QVector<QStringList> &rows, int stretch)
 {
     t->clear();
     t->setColumnCount(int(headings.size()));
@@ -49,6 +49,7 @@ void fill(QTableWidget *t, const QStringList &headings, const QVector<QStringLis
         for (int c = 0; c < rows[r].size(); ++c)
             t->setItem(r, c, new QTableWidgetItem(QString(rows[r][c]).replace(QChar(0x00A0), QLatin1Char(' '))));
     t->resizeColumnsToContents();
+    t->horizontalHeader()->setSectionResizeMode(stretch, QHeaderView::Stretch);
 }
 
 QString printedTeam(const QString &team)
@@ -177,8 +178,8 @@ void CompetitionWindow::refresh()
          {competitionText(T::ColumnClass, en), competitionText(T::ColumnArm, en), competitionText(T::ColumnType, en),
           competitionText(T::ColumnPullers, en), competitionText(T::ColumnWinner, en),
           competitionText(T::ColumnTable, en), competitionText(T::ColumnEndedAt, en),
-          competitionText(T::ColumnEvent, en), QString()},
-         rows);
+          competitionText(T::ColumnEvent, en), competitionText(T::ColumnStatus, en)},
+         rows, 7);
 
     // The classes to choose from, keeping what was chosen.
     QSet<QString> chosen;
@@ -209,7 +210,7 @@ void CompetitionWindow::refresh()
     fill(PullersTable,
          {competitionText(T::ColumnName, en), competitionText(T::ColumnTeam, en), competitionText(T::ColumnClass, en),
           competitionText(T::ColumnArm, en), competitionText(T::ColumnPlace, en), competitionText(T::ColumnScore, en)},
-         pullers);
+         pullers, 0);
 }
 
 void CompetitionWindow::refreshStandings()
@@ -232,7 +233,7 @@ void CompetitionWindow::refreshStandings()
                             competitionText(T::ColumnPoints, en)};
     for (int p = 1; p <= 6; ++p)
         headings.append(placeHeading(p, en));
-    fill(StandingsTable, headings, rows);
+    fill(StandingsTable, headings, rows, 1);
 }
 
 void CompetitionWindow::showTournament(int row)
@@ -264,7 +265,7 @@ void CompetitionWindow::showTournament(int row)
     fill(t,
          {competitionText(T::ColumnPlace, en), competitionText(T::ColumnName, en), competitionText(T::ColumnLevel, en),
           competitionText(T::ColumnTeam, en), competitionText(T::ColumnWeight, en), competitionText(T::ColumnScore, en)},
-         rows);
+         rows, 1);
     auto *layout = new QVBoxLayout(dialog);
     layout->addWidget(t);
     dialog->resize(640, 520);
