@@ -46,10 +46,10 @@ const TournamentState &finishedState()
 {
     static const TournamentState state = [] {
         TournamentState s;
-        s.EventType = QStringLiteral("Борьба на одну руку");
-        s.EventName = QStringLiteral("Кубок города");
-        s.WeightClass = QStringLiteral("80");
-        s.Arm = QStringLiteral("Правая");
+        s.info.EventType = QStringLiteral("Борьба на одну руку");
+        s.info.EventName = QStringLiteral("Кубок города");
+        s.info.WeightClass = QStringLiteral("80");
+        s.info.Arm = QStringLiteral("Правая");
         for (int i = 0; i < 32; ++i) {
             s.column(RichEdit::RichEdit6).append(QString::number(i + 1));
             s.column(RichEdit::RichEdit1).append(QStringLiteral("Иванов\u00a0Пётр %1").arg(i + 1));

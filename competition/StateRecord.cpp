@@ -27,7 +27,7 @@ public:
         const DialogTexts &d = m_copy.dialog(stage);
         int button = 0;
         if (stage <= Stage::Semifinal) {
-            button = m_finished.recorded(stage, m_copy.FightIndex);
+            button = m_finished.recorded(stage, m_copy.tour.FightIndex);
         } else if (stage == Stage::Final) {
             // Two lines in the super final column: the puller with one loss won the final.
             button = m_finished.lineCount(RE::RichEdit20) >= 2 ? 2 : 1;
@@ -38,7 +38,7 @@ public:
             failed = true;
             return DialogResult::Quit;
         }
-        decisions.append({stage, m_copy.FightIndex, button, button == 1 ? d.button1 : d.button2,
+        decisions.append({stage, m_copy.tour.FightIndex, button, button == 1 ? d.button1 : d.button2,
                           button == 1 ? d.button2 : d.button1});
         FightRules &rules = m_tournament.fightRules();
         return button == 1 ? rules.button1Click(stage) : rules.button2Click(stage);
@@ -66,12 +66,12 @@ private:
 
 TournamentKey keyOf(const TournamentState &s)
 {
-    return {classKeyOf(s.EventName, s.WeightClass), armSideOf(s.Arm), s.WeightClass, s.Arm, s.EventName};
+    return {classKeyOf(s.info.EventName, s.info.WeightClass), armSideOf(s.info.Arm), s.info.WeightClass, s.info.Arm, s.info.EventName};
 }
 
 bool isSecondArm(const TournamentState &s)
 {
-    return s.SecondArmRun == 1;
+    return s.flags.SecondArmRun;
 }
 
 QVector<FightDecision> decisionsOf(const TournamentState &finished)
@@ -81,7 +81,7 @@ QVector<FightDecision> decisionsOf(const TournamentState &finished)
         return {};
     TournamentState copy;
     copy.EnglishUi = finished.EnglishUi;
-    copy.EventType = finished.EventType;
+    copy.info.EventType = finished.info.EventType;
     copy.PullerCount = n;
     for (RE c : {RE::RichEdit1, RE::RichEdit2, RE::RichEdit3, RE::RichEdit4, RE::RichEdit6})
         copy.column(c) = finished.column(c);
@@ -94,9 +94,9 @@ QVector<FightDecision> decisionsOf(const TournamentState &finished)
                 row = r;
         if (row < 0)
             return {};
-        copy.DrawIndex[k] = row;
+        copy.draw.DrawIndex[k] = row;
     }
-    copy.LastDrawCount = n;
+    copy.draw.LastDrawCount = n;
 
     SilentPrompter prompter;
     NoActions actions;
@@ -119,13 +119,13 @@ QVector<FightDecision> decisionsOf(const TournamentState &finished)
 TournamentRecord recordFromState(const TournamentState &s, const DoubleEventLists *lists)
 {
     TournamentRecord r;
-    r.eventType = s.EventType;
-    r.weightClass = s.WeightClass;
-    r.arm = s.Arm;
-    r.eventName = s.EventName;
-    r.venue = s.Venue;
-    r.eventDate = s.EventDate;
-    r.tableNumber = s.TableNumber;
+    r.eventType = s.info.EventType;
+    r.weightClass = s.info.WeightClass;
+    r.arm = s.info.Arm;
+    r.eventName = s.info.EventName;
+    r.venue = s.info.Venue;
+    r.eventDate = s.info.EventDate;
+    r.tableNumber = s.info.TableNumber;
     r.doubleEvent = s.isDoubleEvent();
     r.secondArm = isSecondArm(s);
     r.english = s.english();
@@ -147,11 +147,11 @@ TournamentRecord recordFromState(const TournamentState &s, const DoubleEventList
     if (r.secondArm && r.doubleEvent && lists && lists->DoubleEventCount > 0) {
         const int count = qMin(lists->DoubleEventCount, DoubleEventLists::Slots);
         for (int k = 0; k < count; ++k) {
-            const int slot = s.ResultOrder[k];
-            if (slot < 0 || slot >= DoubleEventLists::Slots || s.SnapshotNames.value(slot).isEmpty())
+            const int slot = s.documents.ResultOrder[k];
+            if (slot < 0 || slot >= DoubleEventLists::Slots || s.snapshots.SnapshotNames.value(slot).isEmpty())
                 continue;
-            r.combined.append({s.SnapshotNames.value(slot), s.SnapshotLevels.value(slot),
-                               s.SnapshotTeams.value(slot), s.SnapshotWeights.value(slot),
+            r.combined.append({s.snapshots.SnapshotNames.value(slot), s.snapshots.SnapshotLevels.value(slot),
+                               s.snapshots.SnapshotTeams.value(slot), s.snapshots.SnapshotWeights.value(slot),
                                lists->FirstArmPlaces.value(slot), lists->FirstArmScores.value(slot),
                                lists->SecondArmPlaces.value(slot), lists->SecondArmScores.value(slot),
                                lists->TotalScores[k]});
@@ -163,13 +163,13 @@ TournamentRecord recordFromState(const TournamentState &s, const DoubleEventList
 TournamentState stateFromRecord(const TournamentRecord &r)
 {
     TournamentState s;
-    s.EventType = r.eventType;
-    s.WeightClass = r.weightClass;
-    s.Arm = r.arm;
-    s.EventName = r.eventName;
-    s.Venue = r.venue;
-    s.EventDate = r.eventDate;
-    s.TableNumber = r.tableNumber;
+    s.info.EventType = r.eventType;
+    s.info.WeightClass = r.weightClass;
+    s.info.Arm = r.arm;
+    s.info.EventName = r.eventName;
+    s.info.Venue = r.venue;
+    s.info.EventDate = r.eventDate;
+    s.info.TableNumber = r.tableNumber;
     s.EnglishUi = r.english ? 1 : 0;
     s.PullerCount = int(r.pullers.size());
     for (int c = 1; c <= ColumnCount && c <= r.columns.size(); ++c) {
@@ -179,9 +179,9 @@ TournamentState stateFromRecord(const TournamentRecord &r)
         for (int i = 0; i < lines.size(); ++i)
             column.append(lines[i], i < shade.size() && shade[i] == QLatin1Char('g'));
     }
-    s.FirstArmDone = 1;
-    s.SecondArmRun = r.secondArm ? 1 : 0;
-    s.TournamentFinished = 1;
+    s.flags.FirstArmDone = true;
+    s.flags.SecondArmRun = r.secondArm ? 1 : 0;
+    s.flags.TournamentFinished = true;
     return s;
 }
 
@@ -204,19 +204,19 @@ TReplaces combinedEntries(const TournamentRecord &r)
     TournamentState s = stateFromRecord(r);
     DoubleEventLists lists;
     const int size = DoubleEventLists::Slots + 1;
-    for (QStringList *l : {&s.SnapshotNames, &s.SnapshotLevels, &s.SnapshotTeams, &s.SnapshotWeights}) {
+    for (QStringList *l : {&s.snapshots.SnapshotNames, &s.snapshots.SnapshotLevels, &s.snapshots.SnapshotTeams, &s.snapshots.SnapshotWeights}) {
         l->clear();
         while (l->size() < size)
             l->append(QString());
     }
-    s.resetResultOrder();
+    s.documents.resetResultOrder();
     const int count = qMin(int(r.combined.size()), DoubleEventLists::Slots);
     for (int k = 0; k < count; ++k) {
         const CombinedRow &row = r.combined[k];
-        s.SnapshotNames[k] = row.name;
-        s.SnapshotLevels[k] = row.level;
-        s.SnapshotTeams[k] = row.team;
-        s.SnapshotWeights[k] = row.weight;
+        s.snapshots.SnapshotNames[k] = row.name;
+        s.snapshots.SnapshotLevels[k] = row.level;
+        s.snapshots.SnapshotTeams[k] = row.team;
+        s.snapshots.SnapshotWeights[k] = row.weight;
         lists.FirstArmPlaces[k] = row.firstPlace;
         lists.FirstArmScores[k] = row.firstScore;
         lists.SecondArmPlaces[k] = row.secondPlace;

@@ -47,8 +47,8 @@ RestoreResult JournalStartup::restoreAtStartUp()
     m_program.recorder.restoreJournalSection(m_journal.restoredSection(QStringLiteral("competition")));
     if (!restoreDocumentsFromJournal(m_journal, m_program.protocol)) {
         const bool en = m_program.state.english();
-        m_program.prompter.message(Prompter::Icon::Warning, journalCaption(JournalText::RestoreCaption, en),
-                                   journalCaption(JournalText::DocumentsNotRestored, en), Prompter::Buttons::Ok);
+        m_program.prompter.message(Prompter::Icon::Warning, caption(JournalText::RestoreCaption, en),
+                                   caption(JournalText::DocumentsNotRestored, en), Prompter::Buttons::Ok);
     }
     m_written = fingerprint();
     m_program.form1.refresh();

@@ -86,12 +86,12 @@ void applyMainWindowCaptions(TournamentState &s)
     s.control(Control::Button4).text = caption(Text::SaveDocFile, en);
     s.control(Control::Button5).text = caption(Text::LoadList, en);
     s.control(Control::Button6).text = caption(Text::SaveList, en);
-    s.control(Control::Label3).text = uiText(UiText::Puller, en);
-    s.control(Control::Label17).text = uiText(UiText::Weight, en);
-    s.control(Control::Label15).text = uiText(UiText::Level, en);
-    s.control(Control::Label16).text = uiText(UiText::Team, en);
+    s.control(Control::Label3).text = caption(UiText::Puller, en);
+    s.control(Control::Label17).text = caption(UiText::Weight, en);
+    s.control(Control::Label15).text = caption(UiText::Level, en);
+    s.control(Control::Label16).text = caption(UiText::Team, en);
     s.control(Control::Label23).text = caption(Text::SavingResults, en);
-    s.WindowCaption = caption(Text::TournamentTitle, en);
+    s.window.WindowCaption = caption(Text::TournamentTitle, en);
     // The level field of the language: free text in English, the list in Russian.
     const bool entryShown = s.control(Control::Edit1).visible;
     s.control(Control::Edit3).visible = entryShown && en;
@@ -328,7 +328,7 @@ void TForm1::buildLayout()
             for (bool groupA : {true, false})
                 headingWidth = std::max(headingWidth, fontMetrics().horizontalAdvance(tourCaption(tour, groupA, en)));
         for (UiText t : {UiText::FirstFight, UiText::SecondFight, UiText::SemifinalHead})
-            headingWidth = std::max(headingWidth, fontMetrics().horizontalAdvance(uiText(t, en)));
+            headingWidth = std::max(headingWidth, fontMetrics().horizontalAdvance(caption(t, en)));
     }
     headingWidth += 4;
     for (int k = 0; k < 7; ++k) {
@@ -455,18 +455,18 @@ void TForm1::FormCreate()
     s.control(Control::Button6).enabled = false;
     s.control(Control::Button4).enabled = false;
     s.control(Control::Label23).visible = false;
-    s.FirstArmDone = 0;
-    s.SecondArmRun = 0;
-    s.TournamentFinished = 0;
-    s.ReturnToEntry = 0;
-    s.LastDrawCount = -1;
-    s.ProtocolSaved = 0;
-    s.EditMode = 0;
-    s.EditedLine = -1;
-    s.KeepEventInfo = 0;
+    s.flags.FirstArmDone = false;
+    s.flags.SecondArmRun = false;
+    s.flags.TournamentFinished = false;
+    s.flags.ReturnToEntry = false;
+    s.draw.LastDrawCount = -1;
+    s.documents.ProtocolSaved = false;
+    s.participants.EditMode = false;
+    s.participants.EditedLine = -1;
+    s.flags.KeepEventInfo = false;
     SystemRandom random;
-    s.TempName = makeTempName(random);
-    s.resetResultOrder();
+    s.documents.TempName = makeTempName(random);
+    s.documents.resetResultOrder();
     // The interface language comes with the Tournament Info dialog's first
     // showing; until then the level list of the Russian interface is shown.
     s.control(Control::Edit3).visible = s.english();
@@ -525,13 +525,13 @@ void TForm1::refreshCaptions()
 {
     const bool en = m_state.english();
     const std::pair<QLabel *, UiText> fixed[] = {
-        {Label10, UiText::Pullers},       {Label11, UiText::LevelColumn},  {Label12, UiText::TeamColumn},
-        {Label13, UiText::WeightColumn},  {Label14, UiText::Place},        {Label21, UiText::ScoreColumn},
+        {Label10, UiText::Pullers},       {Label11, UiText::LevelColumn},  {Label12, UiText::Team},
+        {Label13, UiText::Weight},  {Label14, UiText::Place},        {Label21, UiText::ScoreColumn},
         {Label29, UiText::FirstFight},    {Label30, UiText::SecondFight},  {Label31, UiText::SemifinalHead},
         {Label32, UiText::FinalHead},     {Label22, UiText::Questions},
     };
     for (const auto &[label, text] : fixed)
-        label->setText(uiText(text, en));
+        label->setText(caption(text, en));
     const std::tuple<QLabel *, int, bool> tours[] = {
         {Label4, 1, true},   {Label5, 2, true},   {Label6, 2, false},  {Label7, 3, true},
         {Label8, 3, false},  {Label19, 4, true},  {Label20, 4, false}, {Label24, 5, true},
@@ -542,9 +542,9 @@ void TForm1::refreshCaptions()
     const UiText menuTitles[] = {UiText::MenuCompetition, UiText::MenuView, UiText::MenuHelp};
     for (size_t k = 0; k < m_menus.size(); ++k)
         if (m_menus[k])
-            m_menus[k]->setTitle(uiText(menuTitles[k], en));
-    Reduct1->setText(uiText(UiText::MenuEdit, en));
-    delete1->setText(uiText(UiText::MenuDelete, en));
+            m_menus[k]->setTitle(caption(menuTitles[k], en));
+    Reduct1->setText(caption(UiText::MenuEdit, en));
+    delete1->setText(caption(UiText::MenuDelete, en));
 
     Label18->setText(en ? m_footer.creditEnglish : m_footer.creditRussian);
     Label18->setVisible(!Label18->text().isEmpty());
@@ -614,10 +614,10 @@ void TForm1::refresh()
     refreshCaptions();
 
     const bool en = s.english();
-    const std::pair<Control, QString> labelTexts[] = {{Control::Label3, uiText(UiText::Puller, en)},
-                                                      {Control::Label15, uiText(UiText::Level, en)},
-                                                      {Control::Label16, uiText(UiText::Team, en)},
-                                                      {Control::Label17, uiText(UiText::Weight, en)},
+    const std::pair<Control, QString> labelTexts[] = {{Control::Label3, caption(UiText::Puller, en)},
+                                                      {Control::Label15, caption(UiText::Level, en)},
+                                                      {Control::Label16, caption(UiText::Team, en)},
+                                                      {Control::Label17, caption(UiText::Weight, en)},
                                                       {Control::Label23, caption(Text::SavingResults, en)}};
     for (const auto &[c, fallback] : labelTexts) {
         const ControlState &cs = s.control(c);
@@ -647,13 +647,13 @@ void TForm1::refresh()
             widget->setVisible(s.control(c).visible);
         widget->setEnabled(s.control(c).enabled);
     }
-    if (windowTitle() != s.WindowCaption + m_titleSuffix)
-        setWindowTitle(s.WindowCaption + m_titleSuffix);
+    if (windowTitle() != s.window.WindowCaption + m_titleSuffix)
+        setWindowTitle(s.window.WindowCaption + m_titleSuffix);
 
-    if (s.Focus != Control::None) {
-        if (QWidget *target = widgetFor(s.Focus))
+    if (s.window.Focus != Control::None) {
+        if (QWidget *target = widgetFor(s.window.Focus))
             target->setFocus(Qt::OtherFocusReason);
-        s.Focus = Control::None;
+        s.window.Focus = Control::None;
     }
 }
 
@@ -794,7 +794,7 @@ void TForm1::closeEvent(QCloseEvent *event)
     const bool en = m_state.english();
     const Prompter::Answer answer =
         m_prompter.message(Prompter::Icon::Warning, caption(Text::ExitCaption, en),
-                           uiText(UiText::MainExitQuestion, en), Prompter::Buttons::OkCancel);
+                           caption(UiText::MainExitQuestion, en), Prompter::Buttons::OkCancel);
     if (answer == Prompter::Answer::Ok) {
         m_quitConfirmed = true;
         event->accept();

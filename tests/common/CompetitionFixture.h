@@ -104,13 +104,13 @@ public:
     {
         TournamentState &s = state();
         s.EnglishUi = english ? 1 : 0;
-        s.EventType = eventType;
-        s.EventName = QStringLiteral("Cup \"North\"");
-        s.WeightClass = weightClass;
-        s.Arm = arm;
-        s.Venue = QStringLiteral("Hall");
-        s.EventDate = QStringLiteral("01.05.2024");
-        s.TableNumber = QStringLiteral("2");
+        s.info.EventType = eventType;
+        s.info.EventName = QStringLiteral("Cup \"North\"");
+        s.info.WeightClass = weightClass;
+        s.info.Arm = arm;
+        s.info.Venue = QStringLiteral("Hall");
+        s.info.EventDate = QStringLiteral("01.05.2024");
+        s.info.TableNumber = QStringLiteral("2");
     }
 
     // The entries the protocol filled a work file with.

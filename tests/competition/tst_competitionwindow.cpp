@@ -104,13 +104,13 @@ void TestCompetitionWindow::theMenuInBothLanguages()
     QVERIFY(!p.competitionMenu.Results->isEnabled());
     QVERIFY(!p.competitionMenu.Close->isEnabled());
     QVERIFY(p.competitionMenu.New->isEnabled());
-    QCOMPARE(p.form1.windowTitle(), p.state.WindowCaption);
+    QCOMPARE(p.form1.windowTitle(), p.state.window.WindowCaption);
 }
 
 void TestCompetitionWindow::aNewCompetitionThroughItsDialogs()
 {
     Program p;
-    p.state.EnglishUi = 1;
+    p.state.EnglishUi = true;
     const QString path = file(QStringLiteral("open-cup"));
     // A name is needed: the first Accept without one is refused in the dialog.
     bool refused = false;
@@ -141,7 +141,7 @@ void TestCompetitionWindow::aNewCompetitionThroughItsDialogs()
     QVERIFY(!p.competitionStore.isOpen());
     QCOMPARE(QtPrompter::shown().size(), 1);
     QCOMPARE(QtPrompter::shown()[0].icon, Prompter::Icon::Error);
-    QCOMPARE(p.form1.windowTitle(), p.state.WindowCaption);
+    QCOMPARE(p.form1.windowTitle(), p.state.window.WindowCaption);
 
     QtPrompter::setNextFileName(path + QStringLiteral(".armscore"));
     p.competitionMenu.Open->trigger();
@@ -154,11 +154,11 @@ void TestCompetitionWindow::aNewCompetitionThroughItsDialogs()
 void TestCompetitionWindow::aTournamentOfTheProgramIsRecorded()
 {
     Program p;
-    p.state.EnglishUi = 1;
-    p.state.EventType = QStringLiteral("Double-event");
-    p.state.WeightClass = QStringLiteral("85");
-    p.state.Arm = QStringLiteral("Right");
-    p.state.TempName = QStringLiteral("cwtest0001");
+    p.state.EnglishUi = true;
+    p.state.info.EventType = QStringLiteral("Double-event");
+    p.state.info.WeightClass = QStringLiteral("85");
+    p.state.info.Arm = QStringLiteral("Right");
+    p.state.documents.TempName = QStringLiteral("cwtest0001");
     QVERIFY(p.competitionMenu.createCompetition(file(QStringLiteral("program.armscore")), QStringLiteral("Cup"), {}, {}));
     for (int i = 0; i < 5; ++i) {
         p.state.column(RichEdit::RichEdit6).append(QString::number(i + 1));
@@ -182,7 +182,7 @@ void TestCompetitionWindow::aTournamentOfTheProgramIsRecorded()
 void TestCompetitionWindow::theResultsWindowFollowsAnotherTable()
 {
     Program p;
-    p.state.EnglishUi = 0;
+    p.state.EnglishUi = false;
     const QString path = file(QStringLiteral("followed.armscore"));
     QVERIFY(p.competitionMenu.createCompetition(path, QStringLiteral("Кубок"), {}, {}));
     CompetitionWindow *window = p.competitionMenu.showResults();

@@ -86,7 +86,7 @@ void TestRecorder::aFinishedTournamentIsRecorded()
     const TournamentState &s = e.state();
     QCOMPARE(r.id, e.recorder.lastRecordId());
     QCOMPARE(r.weightClass, QStringLiteral("80"));
-    QCOMPARE(r.eventName, s.EventName);
+    QCOMPARE(r.eventName, s.info.EventName);
     QCOMPARE(r.tableNumber, QStringLiteral("2"));
     QCOMPARE(r.english, english);
     QVERIFY(!r.doubleEvent);
