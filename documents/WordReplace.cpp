@@ -430,7 +430,7 @@ public:
     }
 
     // Inserts the body of `path` before the base's own content, after what was
-    // inserted before, followed by a page break.
+    // inserted before; the part that follows starts on a new page.
     void insert(const QString &path, int number)
     {
         DocxPackage part(path, m_context.english);
@@ -450,7 +450,7 @@ public:
         for (pugi::xml_node n = body.first_child(); n; n = n.next_sibling())
             if (n.type() == pugi::node_element && names.sectPr != n.name())
                 nodes.push_back(n);
-        // The trailing empty paragraph gives way to the page break.
+        // The trailing empty paragraph gives way to the one that starts the next part.
         if (!nodes.empty() && names.p == nodes.back().name() && !nodes.back().child(names.r.c_str()))
             nodes.pop_back();
 
@@ -458,7 +458,7 @@ public:
             pugi::xml_node copy = m_body.insert_copy_before(n, m_anchor);
             adapt(copy, names, rPrefix, rels, part, mainName, newIds, number);
         }
-        pageBreak();
+        nextPartOnNewPage();
         copyMissingStyles(part, folderOf(mainName) + QStringLiteral("styles.xml"));
     }
 
@@ -477,13 +477,21 @@ public:
 private:
     std::string w(const char *local) const { return m_w + local; }
 
-    void pageBreak()
+    // An empty, hardly one-point-high paragraph that begins the next part on a
+    // page of its own. The parts start with a table, and a page break in a run
+    // of the paragraph before a table is dropped by some word processors;
+    // "page break before" on a paragraph of its own is kept by all of them,
+    // and it never adds an empty page when the previous part fills its page.
+    void nextPartOnNewPage()
     {
         pugi::xml_node p = m_body.insert_child_before(w("p").c_str(), m_anchor);
-        pugi::xml_node rpr = p.append_child(w("pPr").c_str()).append_child(w("rPr").c_str());
+        pugi::xml_node ppr = p.append_child(w("pPr").c_str());
+        ppr.append_child(w("pageBreakBefore").c_str());
+        pugi::xml_node spacing = ppr.append_child(w("spacing").c_str());
+        spacing.append_attribute(w("line").c_str()) = "20";
+        spacing.append_attribute(w("lineRule").c_str()) = "exact";
+        pugi::xml_node rpr = ppr.append_child(w("rPr").c_str());
         rpr.append_child(w("sz").c_str()).append_attribute(w("val").c_str()) = "2";
-        pugi::xml_node br = p.append_child(w("r").c_str()).append_child(w("br").c_str());
-        br.append_attribute(w("type").c_str()) = "page";
     }
 
     // Drops an inserted part's own section properties, gives its bookmarks
