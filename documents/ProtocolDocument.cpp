@@ -1,6 +1,7 @@
 #include "documents/ProtocolDocument.h"
 
 #include "documents/DocumentTexts.h"
+#include "documents/ProtocolLayout.h"
 #include "documents/TemplateStore.h"
 #include "engine/Captions.h"
 #include "register/ParticipantText.h"
@@ -239,8 +240,27 @@ TReplaces bracketEntries(TournamentState &s, DoubleEventLists &l, bool secondArm
     };
     for (const Family &f : bracket)
         for (int n = 1; n <= f.count; ++n)
-            add(list, family(f.name, n), s.line(f.column, n - 1));
+            add(list, family(f.name, n), pairBoxLine(s.line(f.column, n - 1)));
     return list;
+}
+
+QString pairBoxLine(const QString &name)
+{
+    if (name.size() <= layout::PairBoxLetters)
+        return name;
+    // The ellipsis is about as wide as two letters.
+    qsizetype keep = layout::PairBoxLetters - 2;
+    if (name[keep].isLowSurrogate())
+        --keep;
+    QString line = name.left(keep);
+    while (!line.isEmpty() && line.back().isSpace())
+        line.chop(1);
+    return line + QChar(0x2026);
+}
+
+bool firstTournamentOnRightArm(const TournamentState &s)
+{
+    return matches(s.FirstTournamentArm, Text::RightArm);
 }
 
 TReplaces resultEntries(const TournamentState &s, DoubleEventLists &l)
@@ -268,14 +288,20 @@ TReplaces resultEntries(const TournamentState &s, DoubleEventLists &l)
         add(list, family("L", n), l.ProtocolLevels[slot(n)]);
     for (int n = 1; n <= rows; ++n)
         add(list, family("T", n), l.ProtocolTeams[slot(n)]);
+    // The template heads PL and IL as the left-arm tournament, PR and IR as the right-arm one.
+    const bool firstOnRight = firstTournamentOnRightArm(s);
+    const QStringList &leftPlaces = firstOnRight ? l.SecondArmPlaces : l.FirstArmPlaces;
+    const QStringList &leftScores = firstOnRight ? l.SecondArmScores : l.FirstArmScores;
+    const QStringList &rightPlaces = firstOnRight ? l.FirstArmPlaces : l.SecondArmPlaces;
+    const QStringList &rightScores = firstOnRight ? l.FirstArmScores : l.SecondArmScores;
     for (int n = 1; n <= rows; ++n)
-        add(list, family("PL", n), l.FirstArmPlaces[slot(n)]);
+        add(list, family("PL", n), leftPlaces[slot(n)]);
     for (int n = 1; n <= rows; ++n)
-        add(list, family("IL", n), l.FirstArmScores[slot(n)]);
+        add(list, family("IL", n), leftScores[slot(n)]);
     for (int n = 1; n <= rows; ++n)
-        add(list, family("PR", n), l.SecondArmPlaces[slot(n)]);
+        add(list, family("PR", n), rightPlaces[slot(n)]);
     for (int n = 1; n <= rows; ++n)
-        add(list, family("IR", n), l.SecondArmScores[slot(n)]);
+        add(list, family("IR", n), rightScores[slot(n)]);
     for (int n = 1; n <= rows; ++n) {
         const bool named = !s.SnapshotNames.value(slot(n)).isEmpty();
         add(list, family("I", n), named ? QString::number(l.TotalScores[n - 1]) : QString());

@@ -52,8 +52,17 @@ void fillAbsentScores(const TournamentState &state, DoubleEventLists &lists);
 // The 291 entries of the bracket protocol; runs the double-event bookkeeping
 // on the way (keepFirstArm or mergeSecondArm, then fillAbsentScores).
 TReplaces bracketEntries(TournamentState &state, DoubleEventLists &lists, bool secondArm);
-// The 293 entries of the double-event result table.
+// The 293 entries of the double-event result table. The places and scores
+// go under the heading of the arm each tournament was contested on.
 TReplaces resultEntries(const TournamentState &state, DoubleEventLists &lists);
+
+// A name as a pair box prints it: whole when it fits the box's one line,
+// otherwise its beginning followed by "…". The participant table keeps it whole.
+QString pairBoxLine(const QString &name);
+// Whether the event's first tournament was contested on the right arm. An arm
+// that is neither "Right" nor "Left" (in either language) counts as the left,
+// the first columns of the result table.
+bool firstTournamentOnRightArm(const TournamentState &state);
 
 // The file name offered in the save dialog.
 QString proposedFileName(const TournamentState &state);
