@@ -45,6 +45,17 @@ const QHash<DocText, Bilingual> &table()
           "В двоеборье участвовало больше спортсменов, чем строк в таблице результатов (32): "
           "%1 не вошли в таблицу."}},
         {DocText::ResultCaption, {"Double-event", "Двоеборье"}},
+        {DocText::PdfFailed,
+         {"The PDF could not be made: %1. The protocol is saved as %2.",
+          "Не удалось сделать PDF: %1. Протокол сохранён в файле %2."}},
+        {DocText::PdfNotStarted,
+         {"LibreOffice (%1) could not be started: %2", "не удалось запустить LibreOffice (%1): %2"}},
+        {DocText::PdfTimedOut,
+         {"LibreOffice did not finish within %1 seconds", "LibreOffice не закончил работу за %1 с"}},
+        {DocText::PdfExitStatus,
+         {"LibreOffice ended with status %1%2", "LibreOffice завершился с кодом %1%2"}},
+        {DocText::PdfNoOutput,
+         {"LibreOffice made no PDF%1", "LibreOffice не создал PDF%1"}},
     };
     return t;
 }

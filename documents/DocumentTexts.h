@@ -23,6 +23,11 @@ enum class DocText {
     WildcardsUnsupported,
     PullersNotFitting,  // "%1": how many
     ResultCaption,
+    PdfFailed,          // "%1": the reason, "%2": the .docx saved instead
+    PdfNotStarted,      // "%1": the program, "%2": the reason
+    PdfTimedOut,        // "%1": seconds
+    PdfExitStatus,      // "%1": the status, "%2": " (what LibreOffice said)" or nothing
+    PdfNoOutput,        // "%1": " (what LibreOffice said)" or nothing
 };
 
 QString docText(DocText t, bool english);

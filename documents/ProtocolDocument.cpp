@@ -1,6 +1,7 @@
 #include "documents/ProtocolDocument.h"
 
 #include "documents/DocumentTexts.h"
+#include "documents/PdfExport.h"
 #include "documents/ProtocolLayout.h"
 #include "documents/TemplateStore.h"
 #include "engine/Captions.h"
@@ -379,6 +380,7 @@ void ProtocolDocument::Button4Click()
 {
     ControlState &button = m_state.control(Control::Button4);
     button.enabled = false;
+    m_savedPath.clear();
     try {
         const QString folder = TempFolderPath();
         if (folder.isEmpty()) {
@@ -586,28 +588,47 @@ bool ProtocolDocument::save()
     if (m_state.CurrentDocument == workFile(ResultFile) && !makeCombinedDocument())
         return false;
 
-    QString path = m_prompter.saveFileName(m_state.control(Control::Button4).text, proposal,
-                                           QStringLiteral("*.docx|*.docx"));
-    if (path.isEmpty())
+    // PDF is offered beside DOCX when LibreOffice is there to make it.
+    const QString office = officeProgram();
+    const bool pdfOffered = !office.isEmpty();
+    int type = 0;
+    const QString chosen = m_prompter.saveFileNameOfType(
+        m_state.control(Control::Button4).text, proposal,
+        pdfOffered ? QStringLiteral("*.docx|*.docx|*.pdf|*.pdf") : QStringLiteral("*.docx|*.docx"), type);
+    if (chosen.isEmpty())
         return false;
-    path = withDocxExtension(path);
+    const SaveTargets targets = saveTargets(chosen, pdfOffered, type == 1);
+    const QString path = targets.docx;
+    QStringList written{path};
+    if (!targets.pdf.isEmpty())
+        written.append(targets.pdf);
 
-    if (isWorkFile(path)) {
-        errorBox(docText(DocText::SaveFailed, en).arg(docText(DocText::WorkFileChosen, en)));
-        return false;
+    for (const QString &file : written) {
+        if (isWorkFile(file)) {
+            errorBox(docText(DocText::SaveFailed, en).arg(docText(DocText::WorkFileChosen, en)));
+            return false;
+        }
     }
-    const QFileInfo target(path);
-    if (target.exists() || target.isSymLink()) {
+    // One question, whether one or both of the files exist.
+    QVector<QFileInfo> existing;
+    for (const QString &file : written) {
+        const QFileInfo target(file);
+        if (target.exists() || target.isSymLink())
+            existing.append(target);
+    }
+    if (!existing.isEmpty()) {
         if (!m_prompter.askYesNo(Prompter::Icon::None, caption(Text::WarningCaption, en),
                                  caption(Text::OverwriteQuestion, en)))
             return false;
         // The old file is only replaced once the new copy is complete, so what
         // blocks the replacement is checked here.
-        const QFileInfo folder(target.absolutePath());
-        if (target.isDir() || !folder.isWritable() || (target.exists() && !target.isWritable())) {
-            m_prompter.message(Prompter::Icon::Error, caption(Text::ErrorCaption, en),
-                               docText(DocText::ReplaceImpossible, en), Prompter::Buttons::Ok);
-            return false;
+        for (const QFileInfo &target : existing) {
+            const QFileInfo folder(target.absolutePath());
+            if (target.isDir() || !folder.isWritable() || (target.exists() && !target.isWritable())) {
+                m_prompter.message(Prompter::Icon::Error, caption(Text::ErrorCaption, en),
+                                   docText(DocText::ReplaceImpossible, en), Prompter::Buttons::Ok);
+                return false;
+            }
         }
     }
 
@@ -629,10 +650,44 @@ bool ProtocolDocument::save()
         return false;
     }
 
-    m_prompter.openExternally(path);
+    m_savedPath = path;
+    if (!targets.pdf.isEmpty() && savePdf(office, targets))
+        m_savedPath = targets.pdf;
+
+    m_prompter.openExternally(m_savedPath);
     if (!m_state.isDoubleEvent() || m_state.CurrentDocument == workFile(Combined))
         m_state.ProtocolSaved = 1;
     return true;
+}
+
+bool ProtocolDocument::savePdf(const QString &office, const SaveTargets &targets)
+{
+    const bool en = english();
+    ControlState &label = m_state.control(Control::Label23);
+    label.text = caption(Text::SavingResults, en);
+    label.visible = true;
+    repaint();
+    QString why;
+    const bool ok = convertToPdf(office, m_state.CurrentDocument, targets.pdf, en, why, PdfTimeLimitMs,
+                                 [this] { repaint(); });
+    label.visible = false;
+    repaint();
+    if (!ok)
+        errorBox(docText(DocText::PdfFailed, en).arg(why, targets.docx));
+    return ok;
+}
+
+SaveTargets saveTargets(const QString &chosen, bool pdfOffered, bool pdfChosen)
+{
+    const QString pdfExt = QStringLiteral(".pdf");
+    const QString name = chosen.mid(chosen.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString ext = dot >= 0 ? name.mid(dot) : QString();
+    const bool pdf = pdfOffered && (ext == pdfExt || (pdfChosen && ext != QLatin1String(".docx")));
+    if (!pdf)
+        return {withDocxExtension(chosen), QString()};
+    const QString pdfPath = ext == pdfExt ? chosen : chosen + pdfExt;
+    return {pdfPath.chopped(pdfExt.size()) + QStringLiteral(".docx"), pdfPath};
 }
 
 } // namespace armscore

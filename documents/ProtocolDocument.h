@@ -69,6 +69,17 @@ QString proposedFileName(const TournamentState &state);
 // Appends ".docx" unless the file name ends with exactly that extension.
 QString withDocxExtension(const QString &path);
 
+// Where a save writes: the .docx always, and beside it the PDF when one was
+// asked for ("Cup.pdf" saves Cup.docx and Cup.pdf).
+struct SaveTargets {
+    QString docx;
+    QString pdf; // empty: no PDF
+};
+// The chosen name's extension decides when it is exactly ".pdf" or ".docx";
+// otherwise the file type chosen in the dialog adds its own. A PDF only when
+// it is offered; otherwise every name is a .docx one (withDocxExtension).
+SaveTargets saveTargets(const QString &chosen, bool pdfOffered, bool pdfChosen);
+
 class ProtocolDocument {
 public:
     ProtocolDocument(TournamentState &state, Prompter &prompter);
@@ -80,6 +91,9 @@ public:
     void Button4Click();
 
     const DoubleEventLists &lists() const { return m_lists; }
+    // The file the last press saved (the PDF when one was made), empty when
+    // it saved nothing.
+    const QString &savedPath() const { return m_savedPath; }
 
     // What the event journal keeps of the protocols: each work document's
     // template and entries, by work file name (without the folder and
@@ -111,6 +125,7 @@ private:
 
     bool writeDocument(const QString &path, const QString &templateName, const TReplaces &entries, QString &why);
     bool ensureFilled(const QString &path);
+    bool savePdf(const QString &office, const SaveTargets &targets);
     bool isWorkFile(const QString &path) const;
     void showProgress(bool visible);
     void repaint();
@@ -123,6 +138,7 @@ private:
     std::function<void()> m_repaint;
     DoubleEventLists m_lists;
     std::map<QString, WorkDocument> m_documents;
+    QString m_savedPath;
 };
 
 } // namespace armscore

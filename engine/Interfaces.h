@@ -23,6 +23,15 @@ public:
     // A save dialog; returns the chosen path, or an empty text when cancelled.
     // The dialog adds no suffix and asks no overwrite question of its own.
     virtual QString saveFileName(const QString &caption, const QString &proposed, const QString &filter) = 0;
+    // The same with a choice of file types: `filter` holds "description|pattern"
+    // pairs, and `chosenType` comes back as the 0-based pair the user chose.
+    // A prompter that offers no choice keeps the first.
+    virtual QString saveFileNameOfType(const QString &caption, const QString &proposed, const QString &filter,
+                                       int &chosenType)
+    {
+        chosenType = 0;
+        return saveFileName(caption, proposed, filter);
+    }
     virtual QString openFileName(const QString &caption, const QString &filter) = 0;
     // Opens a file or address with the desktop's default application.
     virtual void openExternally(const QString &pathOrUrl) = 0;
