@@ -5,6 +5,9 @@
 // process at once (exit status 3, nothing cleaned up, as a power cut), and a
 // script that begins with `resume` first restores the newest journal left in
 // DIR, showing a waiting fight again. Only `close yes` removes the journal.
+// `delete N` is the participant table's pop-up Delete on line N (0-based, as
+// `draw` counts), answered Yes; `save PATH` presses "Save Doc File" with PATH
+// chosen in its dialog and prints what the dialog proposed and what was saved.
 
 #include "engine/Captions.h"
 #include "engine/Interfaces.h"
@@ -13,6 +16,7 @@
 #include "journal/Journal.h"
 #include "journal/JournalDocuments.h"
 #include "journal/JournalRestore.h"
+#include "register/ParticipantEntry.h"
 #include "register/RatingSort.h"
 #include "tools/armscore-trace/TraceSupport.h"
 
@@ -92,6 +96,7 @@ class TracePrompter : public Prompter {
 public:
     Answer nextQuestionAnswer = Answer::No;
     QString nextSavePath;
+    QString proposed; // by the last save dialog
 
     Answer message(Icon icon, const QString &caption, const QString &text, Buttons buttons) override
     {
@@ -105,7 +110,11 @@ public:
             return nextQuestionAnswer == Answer::Yes ? Answer::Ok : Answer::Cancel;
         return nextQuestionAnswer;
     }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return nextSavePath; }
+    QString saveFileName(const QString &, const QString &proposedName, const QString &) override
+    {
+        proposed = proposedName;
+        return nextSavePath;
+    }
     QString openFileName(const QString &, const QString &) override { return QString(); }
     void openExternally(const QString &) override {}
 };
@@ -140,7 +149,7 @@ class Driver {
 public:
     Driver(Script &script, const QString &journalFolder)
         : m_script(script), m_actions(m_state), m_tournament(m_state, m_prompter, m_actions, m_random),
-          m_presenter(*this), m_protocol(m_state, m_prompter)
+          m_presenter(*this), m_protocol(m_state, m_prompter), m_register(m_state, m_prompter)
     {
         // The run loop's press of "Save Doc File" fills the protocol; the
         // `save` command's press after the tournament saves it.
@@ -270,6 +279,8 @@ private:
             crash();
         } else if (verb == QLatin1String("save") && !arg.trimmed().isEmpty()) {
             save(arg.trimmed());
+        } else if (verb == QLatin1String("delete")) {
+            deleteLine(arg.trimmed());
         } else if (verb == QLatin1String("win") || verb == QLatin1String("back") || verb == QLatin1String("close")) {
             fail(QStringLiteral("'%1' with no dialog on screen").arg(command));
         } else {
@@ -322,7 +333,24 @@ private:
     {
         m_prompter.nextQuestionAnswer = Prompter::Answer::Yes;
         m_prompter.nextSavePath = path;
+        m_prompter.proposed.clear();
         m_protocol.Button4Click();
+        m_prompter.nextQuestionAnswer = Prompter::Answer::No;
+        put(saveLine(m_prompter.proposed, m_protocol.savedPath()));
+    }
+
+    // The pop-up menu's Delete on table line `arg`, answered Yes.
+    void deleteLine(const QString &arg)
+    {
+        bool ok = false;
+        const int line = arg.toInt(&ok);
+        if (!ok || line < 0)
+            fail(QStringLiteral("'%1' is not a table line").arg(arg));
+        m_register.PopupMenu1Popup(line);
+        if (!m_register.deleteEnabled())
+            fail(QStringLiteral("'delete %1': Delete is not offered on that line now").arg(line));
+        m_prompter.nextQuestionAnswer = Prompter::Answer::Yes;
+        m_register.delete1Click();
         m_prompter.nextQuestionAnswer = Prompter::Answer::No;
     }
 
@@ -334,6 +362,7 @@ private:
     Tournament m_tournament;
     TracePresenter m_presenter;
     ProtocolDocument m_protocol;
+    ParticipantRegister m_register;
     std::unique_ptr<Journal> m_journal;
 };
 
