@@ -16,9 +16,12 @@ constexpr int ParticipantCellMargin = 28;
 // Entries (8 pt) and captions (9 pt, bold) in Arial Narrow.
 constexpr int EntryHalfPoints = 16;
 constexpr int CaptionHalfPoints = 18;
-// The bracket's participant table prints names and teams smaller, so that a
-// name of up to 40 letters stays on one line in its column.
+// The bracket's participant table prints names and teams smaller: a name of
+// up to 40 letters stays on one line in its column, a team of as many in two
+// lines that do not make its row higher. (Both on one line would need 4 pt in
+// the 5122 twips of the table's cell.)
 constexpr int ParticipantNameHalfPoints = 12;
+constexpr int ParticipantTeamHalfPoints = 10;
 
 // A pair box: one column, two rows of fixed height.
 constexpr int PairBoxWidth = 1474;

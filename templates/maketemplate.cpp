@@ -238,10 +238,10 @@ Font captionFont()
 
 Font entryFont() { return Font{}; }
 
-Font participantNameFont()
+Font participantFont(int halfPoints)
 {
     Font f;
-    f.halfPoints = layout::ParticipantNameHalfPoints;
+    f.halfPoints = halfPoints;
     return f;
 }
 
@@ -259,8 +259,8 @@ std::string participantTable()
 {
     // Within the 5122 twips of its cell: the captions "Place", "Score" and
     // theirs whole in 9 pt bold, a name of 40 letters on one line at 6 pt, and
-    // the team beside it with what is left.
-    const std::vector<int> w = {240, 2340, 480, 970, 530, 500};
+    // a team of as many in two lines at 5 pt within the row's 240 twips.
+    const std::vector<int> w = {230, 2340, 470, 990, 530, 500};
     std::string t = tableStart(w, true, layout::ParticipantCellMargin);
     const std::vector<std::string> head = english
         ? std::vector<std::string>{"№", "Pullers", "Level", "Team", "Place", "Score"}
@@ -272,9 +272,9 @@ std::string participantTable()
     for (int n = 1; n <= 32; ++n) {
         t += rowStart(240, Height::AtLeast);
         t += bodyCell(w[0], std::to_string(n), Align::Center, false);
-        t += bodyCell(w[1], ph("F", n), Align::Left, participantNameFont());
+        t += bodyCell(w[1], ph("F", n), Align::Left, participantFont(layout::ParticipantNameHalfPoints));
         t += bodyCell(w[2], ph("L", n), Align::Center, false);
-        t += bodyCell(w[3], ph("T", n), Align::Left, participantNameFont());
+        t += bodyCell(w[3], ph("T", n), Align::Left, participantFont(layout::ParticipantTeamHalfPoints));
         t += bodyCell(w[4], ph("P", n), Align::Center, false);
         t += bodyCell(w[5], ph("I", n), Align::Center, false);
         t += "</w:tr>";
