@@ -683,11 +683,12 @@ SaveTargets saveTargets(const QString &chosen, bool pdfOffered, bool pdfChosen)
     const QString name = chosen.mid(chosen.lastIndexOf(QLatin1Char('/')) + 1);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString ext = dot >= 0 ? name.mid(dot) : QString();
-    const bool pdf = pdfOffered && (ext == pdfExt || (pdfChosen && ext != QLatin1String(".docx")));
-    if (!pdf)
+    const QString docxExt = QStringLiteral(".docx");
+    if (!pdfOffered || (ext != pdfExt && !pdfChosen))
         return {withDocxExtension(chosen), QString()};
-    const QString pdfPath = ext == pdfExt ? chosen : chosen + pdfExt;
-    return {pdfPath.chopped(pdfExt.size()) + QStringLiteral(".docx"), pdfPath};
+    // The dialog keeps the proposed ".docx" when the PDF type is picked: both.
+    const QString base = ext == pdfExt || ext == docxExt ? chosen.chopped(ext.size()) : chosen;
+    return {base + docxExt, base + pdfExt};
 }
 
 } // namespace armscore

@@ -75,9 +75,9 @@ struct SaveTargets {
     QString docx;
     QString pdf; // empty: no PDF
 };
-// The chosen name's extension decides when it is exactly ".pdf" or ".docx";
-// otherwise the file type chosen in the dialog adds its own. A PDF only when
-// it is offered; otherwise every name is a .docx one (withDocxExtension).
+// A PDF when it is offered and either the name ends in exactly ".pdf" or the
+// PDF type was chosen in the dialog; its .docx has the same name. Otherwise
+// the .docx alone, named by withDocxExtension.
 SaveTargets saveTargets(const QString &chosen, bool pdfOffered, bool pdfChosen);
 
 class ProtocolDocument {

@@ -63,8 +63,8 @@ inline QVector<QStringList> convertToPdfPages(const QStringList &docx, QString &
     QTemporaryDir work;
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(soffice, QStringList{QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                                 QStringLiteral("-env:UserInstallation=file://") + work.filePath(QStringLiteral("profile")),
+    const QString profile = QStringLiteral("-env:UserInstallation=file://") + work.filePath(QStringLiteral("profile"));
+    p.start(soffice, QStringList{QStringLiteral("--headless"), QStringLiteral("--norestore"), profile,
                                  QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
                                  work.path()} +
                          docx);
@@ -81,7 +81,8 @@ inline QVector<QStringList> convertToPdfPages(const QStringList &docx, QString &
         text.start(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
                                QStringLiteral("-")});
         if (!text.waitForFinished(60000) || text.exitCode() != 0) {
-            error = QStringLiteral("no PDF text for %1: %2").arg(file, QString::fromLocal8Bit(text.readAllStandardError()));
+            error = QStringLiteral("no PDF text for %1: %2")
+                        .arg(file, QString::fromLocal8Bit(text.readAllStandardError()));
             return {};
         }
         QString all = QString::fromUtf8(text.readAllStandardOutput());

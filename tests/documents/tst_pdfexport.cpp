@@ -4,6 +4,7 @@
 
 #include "documents/DocumentTexts.h"
 #include "documents/PdfExport.h"
+#include "engine/Captions.h"
 #include "tests/common/DocumentFixture.h"
 
 #include <QDir>
@@ -76,7 +77,10 @@ private slots:
 private:
     QString office() const { return m_bin.filePath(QStringLiteral("soffice")); }
     QString log() const { return m_dir.filePath(QStringLiteral("office.log")); }
-    QStringList loggedArguments() const { return QString::fromLocal8Bit(bytesOf(log())).split('\n', Qt::SkipEmptyParts); }
+    QStringList loggedArguments() const
+    {
+        return QString::fromLocal8Bit(bytesOf(log())).split('\n', Qt::SkipEmptyParts);
+    }
     // An event of eight pullers played to its end: its protocol is filled.
     void playOneArmEvent(DocumentEvent &e);
 
@@ -127,7 +131,8 @@ void TestPdfExport::convert()
     QCOMPARE(QFileInfo(input).fileName(), QStringLiteral("protocol.docx"));
     const QString folder = QFileInfo(input).absolutePath();
     QVERIFY(folder != m_dir.path());
-    QVERIFY(args.contains(QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(folder + "/profile").toString()));
+    const QString profile = QUrl::fromLocalFile(folder + "/profile").toString();
+    QVERIFY(args.contains(QStringLiteral("-env:UserInstallation=") + profile));
     QVERIFY2(!QFileInfo::exists(folder), "the conversion's folder is removed");
 }
 
@@ -169,7 +174,9 @@ void TestPdfExport::saveTargets_data()
     QTest::addColumn<QString>("pdf");
     QTest::newRow("a .pdf name") << "/d/Cup.pdf" << true << 0 << "/d/Cup.docx" << "/d/Cup.pdf";
     QTest::newRow("the PDF type, no extension") << "/d/Cup" << true << 1 << "/d/Cup.docx" << "/d/Cup.pdf";
-    QTest::newRow("the PDF type, a .docx name") << "/d/Cup.docx" << true << 1 << "/d/Cup.docx" << "";
+    QTest::newRow("the PDF type, the proposed .docx name")
+        << "/d/Cup.docx" << true << 1 << "/d/Cup.docx" << "/d/Cup.pdf";
+    QTest::newRow("the DOCX type, a .docx name") << "/d/Cup.docx" << true << 0 << "/d/Cup.docx" << "";
     QTest::newRow("the PDF type, another extension")
         << "/d/Cup.DOCX" << true << 1 << "/d/Cup.DOCX.docx" << "/d/Cup.DOCX.pdf";
     QTest::newRow("the DOCX type, no extension") << "/d/Cup" << true << 0 << "/d/Cup.docx" << "";
@@ -232,7 +239,7 @@ void TestPdfExport::saveOffersPdfBesideDocx()
     writeBytes(chosen + ".pdf", "kept");
     e.save(chosen + ".pdf", Prompter::Answer::No);
     QCOMPARE(e.prompter.shown.size(), 1);
-    QCOMPARE(e.prompter.shown[0].text, QStringLiteral("File with such a name already exists. Do you want to replace it?"));
+    QCOMPARE(e.prompter.shown[0].text, caption(Text::OverwriteQuestion, true));
     QCOMPARE(bytesOf(chosen + ".pdf"), QByteArray("kept"));
     QCOMPARE(e.protocol.savedPath(), QString());
 }
