@@ -44,7 +44,7 @@ const QHash<DocText, Bilingual> &table()
           "they are not printed.",
           "В двоеборье участвовало больше спортсменов, чем строк в таблице результатов (32): "
           "%1 не вошли в таблицу."}},
-        {DocText::ResultCaption, {"Double-event", "Двоеборье"}},
+        {Text::DoubleEvent, {"Double-event", "Двоеборье"}},
         {DocText::PdfFailed,
          {"The PDF could not be made: %1. The protocol is saved as %2.",
           "Не удалось сделать PDF: %1. Протокол сохранён в файле %2."}},
@@ -62,7 +62,7 @@ const QHash<DocText, Bilingual> &table()
 
 } // namespace
 
-QString docText(DocText t, bool english)
+QString caption(DocText t, bool english)
 {
     return table().value(t).text(english);
 }

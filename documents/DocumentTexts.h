@@ -30,7 +30,7 @@ enum class DocText {
     PdfNoOutput,        // "%1": " (what LibreOffice said)" or nothing
 };
 
-QString docText(DocText t, bool english);
+QString caption(DocText t, bool english);
 
 // The message of a missing document; English only, as it has always been.
 QString documentNotFoundText();

@@ -42,7 +42,7 @@ bool convertToPdf(const QString &program, const QString &docx, const QString &ta
 {
     QTemporaryDir work(QDir::tempPath() + QStringLiteral("/armscore-pdf-XXXXXX"));
     if (!work.isValid()) {
-        why = docText(DocText::WorkFolderMissing, english).arg(QDir::tempPath());
+        why = caption(DocText::WorkFolderMissing, english).arg(QDir::tempPath());
         return false;
     }
     // The document goes in under a fixed name: the output's name is then
@@ -51,11 +51,11 @@ bool convertToPdf(const QString &program, const QString &docx, const QString &ta
     const QString outDir = work.filePath(QStringLiteral("out"));
     QFile source(docx);
     if (!source.copy(input)) {
-        why = docText(DocText::WriteFailed, english).arg(input, source.errorString());
+        why = caption(DocText::WriteFailed, english).arg(input, source.errorString());
         return false;
     }
     if (!QDir().mkpath(outDir)) {
-        why = docText(DocText::WorkFolderMissing, english).arg(outDir);
+        why = caption(DocText::WorkFolderMissing, english).arg(outDir);
         return false;
     }
     const QString profile =
@@ -71,7 +71,7 @@ bool convertToPdf(const QString &program, const QString &docx, const QString &ta
                            QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), outDir,
                            input});
     if (!office.waitForStarted()) {
-        why = docText(DocText::PdfNotStarted, english).arg(program, office.errorString());
+        why = caption(DocText::PdfNotStarted, english).arg(program, office.errorString());
         return false;
     }
     QElapsedTimer clock;
@@ -81,14 +81,14 @@ bool convertToPdf(const QString &program, const QString &docx, const QString &ta
             ::kill(-pid_t(office.processId()), SIGKILL);
             office.kill();
             office.waitForFinished(5000);
-            why = docText(DocText::PdfTimedOut, english).arg((timeLimitMs + 999) / 1000);
+            why = caption(DocText::PdfTimedOut, english).arg((timeLimitMs + 999) / 1000);
             return false;
         }
         if (whileWaiting)
             whileWaiting();
     }
     if (office.exitStatus() != QProcess::NormalExit || office.exitCode() != 0) {
-        why = docText(DocText::PdfExitStatus, english)
+        why = caption(DocText::PdfExitStatus, english)
                   .arg(office.exitStatus() == QProcess::NormalExit ? office.exitCode() : -1)
                   .arg(saying(office.readAll()));
         return false;
@@ -96,7 +96,7 @@ bool convertToPdf(const QString &program, const QString &docx, const QString &ta
     QFile pdf(QDir(outDir).filePath(QStringLiteral("protocol.pdf")));
     const QByteArray data = pdf.open(QIODevice::ReadOnly) ? pdf.readAll() : QByteArray();
     if (!data.startsWith("%PDF-")) {
-        why = docText(DocText::PdfNoOutput, english).arg(saying(office.readAll()));
+        why = caption(DocText::PdfNoOutput, english).arg(saying(office.readAll()));
         return false;
     }
     try {

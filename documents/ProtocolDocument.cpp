@@ -41,11 +41,11 @@ QString family(const char *name, int n)
 
 void headingEntries(const TournamentState &s, TReplaces &list)
 {
-    add(list, QStringLiteral("$W$"), s.WeightClass.isEmpty() ? underscores(5) : s.WeightClass);
-    add(list, QStringLiteral("$ARM$"), s.Arm.isEmpty() ? underscores(9) : s.Arm);
-    add(list, QStringLiteral("$TOURN$"), s.EventName.isEmpty() ? underscores(63) : s.EventName);
-    add(list, QStringLiteral("$PLACE$"), s.Venue.isEmpty() ? underscores(25) : s.Venue);
-    add(list, QStringLiteral("$DATE$"), s.EventDate.isEmpty() ? underscores(25) : s.EventDate);
+    add(list, QStringLiteral("$W$"), s.info.WeightClass.isEmpty() ? underscores(5) : s.info.WeightClass);
+    add(list, QStringLiteral("$ARM$"), s.info.Arm.isEmpty() ? underscores(9) : s.info.Arm);
+    add(list, QStringLiteral("$TOURN$"), s.info.EventName.isEmpty() ? underscores(63) : s.info.EventName);
+    add(list, QStringLiteral("$PLACE$"), s.info.Venue.isEmpty() ? underscores(25) : s.info.Venue);
+    add(list, QStringLiteral("$DATE$"), s.info.EventDate.isEmpty() ? underscores(25) : s.info.EventDate);
 }
 
 QString printedLevel(const QString &level) { return level == LevelFiller ? QStringLiteral("-") : level; }
@@ -95,7 +95,7 @@ void DoubleEventLists::clear()
 void keepFirstArm(TournamentState &s, DoubleEventLists &l)
 {
     l.clear();
-    s.resetResultOrder();
+    s.documents.resetResultOrder();
     const int rows = qBound(0, s.PullerCount, MaxPullers);
     for (int i = 0; i < rows; ++i) {
         l.FirstArmScores[i] = s.line(RE::RichEdit21, i);
@@ -145,21 +145,21 @@ void mergeSecondArm(TournamentState &s, DoubleEventLists &l)
 
     // The double-event list becomes the snapshot the result table is filled from.
     const int size = DoubleEventLists::Slots + 1;
-    for (QStringList *list : {&s.SnapshotNames, &s.SnapshotLevels, &s.SnapshotTeams, &s.SnapshotWeights}) {
+    for (QStringList *list : {&s.snapshots.SnapshotNames, &s.snapshots.SnapshotLevels, &s.snapshots.SnapshotTeams, &s.snapshots.SnapshotWeights}) {
         list->clear();
         resize(*list, size);
     }
     std::array<int, DoubleEventLists::Slots> totals{};
     for (int q = 0; q < DoubleEventLists::Slots; ++q) {
-        s.SnapshotNames[q] = l.FirstArmNames[q];
-        s.SnapshotLevels[q] = l.FirstArmLevels[q];
-        s.SnapshotTeams[q] = l.FirstArmTeams[q];
+        s.snapshots.SnapshotNames[q] = l.FirstArmNames[q];
+        s.snapshots.SnapshotLevels[q] = l.FirstArmLevels[q];
+        s.snapshots.SnapshotTeams[q] = l.FirstArmTeams[q];
         l.FirstArmScoreValues[q] = scoreValue(l.FirstArmScores[q]);
         l.SecondArmScoreValues[q] = scoreValue(l.SecondArmScores[q]);
         totals[q] = l.FirstArmScoreValues[q] + l.SecondArmScoreValues[q];
         QString weight = l.FirstArmWeights[q];
         weight.replace(QLatin1Char('.'), QLatin1Char(','));
-        s.SnapshotWeights[q] = weight;
+        s.snapshots.SnapshotWeights[q] = weight;
     }
 
     // Rank: higher total first; equal non-zero totals by lower weight; the
@@ -171,12 +171,12 @@ void mergeSecondArm(TournamentState &s, DoubleEventLists &l)
             return totals[a] > totals[b];
         if (totals[a] == 0)
             return false;
-        return weightOf(s.SnapshotWeights[a]) < weightOf(s.SnapshotWeights[b]);
+        return weightOf(s.snapshots.SnapshotWeights[a]) < weightOf(s.snapshots.SnapshotWeights[b]);
     });
-    s.resetResultOrder();
+    s.documents.resetResultOrder();
     l.TotalScores = totals;
     for (int k = 0; k < l.DoubleEventCount; ++k) {
-        s.ResultOrder[k] = order[size_t(k)];
+        s.documents.ResultOrder[k] = order[size_t(k)];
         l.TotalScores[k] = totals[order[size_t(k)]];
     }
 }
@@ -184,7 +184,7 @@ void mergeSecondArm(TournamentState &s, DoubleEventLists &l)
 void fillAbsentScores(const TournamentState &s, DoubleEventLists &l)
 {
     for (int k = 0; k < DoubleEventLists::Slots; ++k) {
-        const int p = s.ResultOrder[k];
+        const int p = s.documents.ResultOrder[k];
         if (p < 0 || p >= DoubleEventLists::Slots || l.FirstArmNames[p].isEmpty())
             continue;
         if (l.FirstArmScores[p].isEmpty())
@@ -261,7 +261,7 @@ QString pairBoxLine(const QString &name)
 
 bool firstTournamentOnRightArm(const TournamentState &s)
 {
-    return matches(s.FirstTournamentArm, Text::RightArm);
+    return matches(s.info.FirstTournamentArm, Text::RightArm);
 }
 
 TReplaces resultEntries(const TournamentState &s, DoubleEventLists &l)
@@ -275,16 +275,16 @@ TReplaces resultEntries(const TournamentState &s, DoubleEventLists &l)
     l.ProtocolTeams.clear();
     QStringList weights;
     for (int q = 0; q < slotCount; ++q) {
-        l.ProtocolLevels.append(printedLevel(s.SnapshotLevels.value(q)));
-        l.ProtocolTeams.append(printedTeam(s.SnapshotTeams.value(q)));
-        const QString w = s.SnapshotWeights.value(q);
+        l.ProtocolLevels.append(printedLevel(s.snapshots.SnapshotLevels.value(q)));
+        l.ProtocolTeams.append(printedTeam(s.snapshots.SnapshotTeams.value(q)));
+        const QString w = s.snapshots.SnapshotWeights.value(q);
         weights.append(w == WeightFiller ? QStringLiteral("-") : w);
     }
 
-    auto slot = [&s](int n) { return qBound(0, s.ResultOrder[n - 1], slotCount - 1); };
+    auto slot = [&s](int n) { return qBound(0, s.documents.ResultOrder[n - 1], slotCount - 1); };
     const int rows = DoubleEventLists::ResultRows;
     for (int n = 1; n <= rows; ++n)
-        add(list, family("F", n), s.SnapshotNames.value(slot(n)));
+        add(list, family("F", n), s.snapshots.SnapshotNames.value(slot(n)));
     for (int n = 1; n <= rows; ++n)
         add(list, family("L", n), l.ProtocolLevels[slot(n)]);
     for (int n = 1; n <= rows; ++n)
@@ -304,7 +304,7 @@ TReplaces resultEntries(const TournamentState &s, DoubleEventLists &l)
     for (int n = 1; n <= rows; ++n)
         add(list, family("IR", n), rightScores[slot(n)]);
     for (int n = 1; n <= rows; ++n) {
-        const bool named = !s.SnapshotNames.value(slot(n)).isEmpty();
+        const bool named = !s.snapshots.SnapshotNames.value(slot(n)).isEmpty();
         add(list, family("I", n), named ? QString::number(l.TotalScores[n - 1]) : QString());
     }
     for (int n = 1; n <= rows; ++n)
@@ -314,12 +314,12 @@ TReplaces resultEntries(const TournamentState &s, DoubleEventLists &l)
 
 QString proposedFileName(const TournamentState &s)
 {
-    const QString event = fileNamePart(s.EventName);
-    const QString weight = fileNamePart(s.WeightClass);
-    const QString arm = fileNamePart(s.Arm);
+    const QString event = fileNamePart(s.info.EventName);
+    const QString weight = fileNamePart(s.info.WeightClass);
+    const QString arm = fileNamePart(s.info.Arm);
     const QString ext = QStringLiteral(".docx");
     QString name = ext;
-    if (isDoubleEventText(s.EventType)) {
+    if (isDoubleEventText(s.info.EventType)) {
         if (!event.isEmpty())
             name = event + ext;
         if (!event.isEmpty() && !weight.isEmpty())
@@ -350,7 +350,7 @@ ProtocolDocument::ProtocolDocument(TournamentState &state, Prompter &prompter) :
 QString ProtocolDocument::workFile(const QString &suffix) const
 {
     const QString folder = TempFolderPath();
-    return folder.isEmpty() ? QString() : folder + m_state.TempName + suffix;
+    return folder.isEmpty() ? QString() : folder + m_state.documents.TempName + suffix;
 }
 
 void ProtocolDocument::repaint()
@@ -384,11 +384,11 @@ void ProtocolDocument::Button4Click()
     try {
         const QString folder = TempFolderPath();
         if (folder.isEmpty()) {
-            errorBox(docText(DocText::SaveFailed, english())
-                         .arg(docText(DocText::WorkFolderMissing, english()).arg(QDir::tempPath())));
+            errorBox(caption(DocText::SaveFailed, english())
+                         .arg(caption(DocText::WorkFolderMissing, english()).arg(QDir::tempPath())));
         } else {
-            m_state.CurrentDocument = workFile(m_state.SecondArmRun ? Table2 : Table1);
-            if (m_state.TournamentFinished == 0)
+            m_state.documents.CurrentDocument = workFile(m_state.flags.SecondArmRun ? Table2 : Table1);
+            if (!m_state.flags.TournamentFinished)
                 fill();
             else
                 save();
@@ -398,7 +398,7 @@ void ProtocolDocument::Button4Click()
     } catch (const std::exception &e) {
         errorBox(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        errorBox(docText(DocText::SaveFailed, english()).arg(QString()));
+        errorBox(caption(DocText::SaveFailed, english()).arg(QString()));
     }
     if (m_state.control(Control::Label23).visible || m_state.control(Control::ProgressBar1).visible)
         showProgress(false);
@@ -413,7 +413,7 @@ bool ProtocolDocument::writeDocument(const QString &path, const QString &templat
     showProgress(true);
     WordReplaceContext context;
     context.prompter = &m_prompter;
-    context.caption = m_state.ApplicationTitle;
+    context.caption = m_state.window.ApplicationTitle;
     context.english = english();
     context.progress = [this](int i) {
         m_state.control(Control::ProgressBar1).index = i;
@@ -436,7 +436,7 @@ bool ProtocolDocument::writeDocument(const QString &path, const QString &templat
 
 bool ProtocolDocument::fill()
 {
-    const QString path = m_state.CurrentDocument;
+    const QString path = m_state.documents.CurrentDocument;
     const bool secondArm = path == workFile(Table2);
     const QString templateName = english() ? QStringLiteral("tableEn") : QStringLiteral("table");
     // The entries and the double-event bookkeeping come from the window as it
@@ -452,7 +452,7 @@ bool ProtocolDocument::fill()
     // The tournament is over whether or not its document could be written.
     returnToEntryLayout(secondArm);
     if (!ok)
-        errorBox(docText(DocText::FillFailed, english()).arg(path, why));
+        errorBox(caption(DocText::FillFailed, english()).arg(path, why));
     return ok;
 }
 
@@ -467,7 +467,7 @@ void ProtocolDocument::returnToEntryLayout(bool eventOver)
     s.control(Control::Edit3).visible = en;
     s.control(Control::ComboBox1).visible = !en;
     s.control(Control::Button3).enabled = true;
-    s.LastDrawCount = -1;
+    s.draw.LastDrawCount = -1;
 
     if (!eventOver)
         return;
@@ -476,7 +476,7 @@ void ProtocolDocument::returnToEntryLayout(bool eventOver)
         s.control(c).visible = false;
     s.control(Control::Button7).visible = true;
     s.control(Control::Button7).text = caption(Text::NewTournament, en);
-    s.KeepEventInfo = 1;
+    s.flags.KeepEventInfo = true;
     s.control(Control::Button5).visible = false;
     s.control(Control::Button6).visible = false;
     repaint();
@@ -492,27 +492,27 @@ bool ProtocolDocument::ensureFilled(const QString &path)
     QString why;
     if (writeDocument(path, it->second.templateName, it->second.entries, why))
         return true;
-    errorBox(docText(DocText::FillFailed, english()).arg(path, why));
+    errorBox(caption(DocText::FillFailed, english()).arg(path, why));
     return false;
 }
 
 bool ProtocolDocument::makeResultDocument()
 {
     const QString path = workFile(ResultFile);
-    m_state.CurrentDocument = path;
+    m_state.documents.CurrentDocument = path;
     WorkDocument &doc = m_documents[path];
     doc.templateName = english() ? QStringLiteral("resulten1") : QStringLiteral("result1");
     doc.entries = resultEntries(m_state, m_lists);
     doc.filled = false;
     QString why;
     if (!writeDocument(path, doc.templateName, doc.entries, why)) {
-        errorBox(docText(DocText::ResultFailed, english()).arg(why));
+        errorBox(caption(DocText::ResultFailed, english()).arg(why));
         return false;
     }
     const int beyond = m_lists.DoubleEventCount - DoubleEventLists::ResultRows;
     if (beyond > 0)
-        m_prompter.information(docText(DocText::ResultCaption, english()),
-                               docText(DocText::PullersNotFitting, english()).arg(beyond));
+        m_prompter.information(caption(Text::DoubleEvent, english()),
+                               caption(DocText::PullersNotFitting, english()).arg(beyond));
     return true;
 }
 
@@ -520,17 +520,17 @@ bool ProtocolDocument::makeCombinedDocument()
 {
     WordReplaceContext context;
     context.prompter = &m_prompter;
-    context.caption = m_state.ApplicationTitle;
+    context.caption = m_state.window.ApplicationTitle;
     context.english = english();
     const QString target = workFile(Combined);
     try {
         if (!MergeDocuments(workFile(Table1), workFile(Table2), workFile(ResultFile), target, context))
             return false;
     } catch (const DocumentError &e) {
-        errorBox(docText(DocText::ResultFailed, english()).arg(e.message()));
+        errorBox(caption(DocText::ResultFailed, english()).arg(e.message()));
         return false;
     }
-    m_state.CurrentDocument = target;
+    m_state.documents.CurrentDocument = target;
     return true;
 }
 
@@ -579,13 +579,13 @@ bool ProtocolDocument::save()
     // The protocols this save copies or merges must have been filled.
     if (!ensureFilled(workFile(Table1)))
         return false;
-    if (m_state.CurrentDocument == table2 && !ensureFilled(table2))
+    if (m_state.documents.CurrentDocument == table2 && !ensureFilled(table2))
         return false;
 
-    if (m_state.CurrentDocument == table2 && !makeResultDocument())
+    if (m_state.documents.CurrentDocument == table2 && !makeResultDocument())
         return false;
     const QString proposal = proposedFileName(m_state);
-    if (m_state.CurrentDocument == workFile(ResultFile) && !makeCombinedDocument())
+    if (m_state.documents.CurrentDocument == workFile(ResultFile) && !makeCombinedDocument())
         return false;
 
     // PDF is offered beside DOCX when LibreOffice is there to make it.
@@ -605,7 +605,7 @@ bool ProtocolDocument::save()
 
     for (const QString &file : written) {
         if (isWorkFile(file)) {
-            errorBox(docText(DocText::SaveFailed, en).arg(docText(DocText::WorkFileChosen, en)));
+            errorBox(caption(DocText::SaveFailed, en).arg(caption(DocText::WorkFileChosen, en)));
             return false;
         }
     }
@@ -626,27 +626,27 @@ bool ProtocolDocument::save()
             const QFileInfo folder(target.absolutePath());
             if (target.isDir() || !folder.isWritable() || (target.exists() && !target.isWritable())) {
                 m_prompter.message(Prompter::Icon::Error, caption(Text::ErrorCaption, en),
-                                   docText(DocText::ReplaceImpossible, en), Prompter::Buttons::Ok);
+                                   caption(DocText::ReplaceImpossible, en), Prompter::Buttons::Ok);
                 return false;
             }
         }
     }
 
-    QFile source(m_state.CurrentDocument);
+    QFile source(m_state.documents.CurrentDocument);
     if (!source.open(QIODevice::ReadOnly)) {
-        errorBox(docText(DocText::SaveFailed, en).arg(source.errorString() + QStringLiteral(": ") +
-                                                       m_state.CurrentDocument));
+        errorBox(caption(DocText::SaveFailed, en).arg(source.errorString() + QStringLiteral(": ") +
+                                                       m_state.documents.CurrentDocument));
         return false;
     }
     const QByteArray data = source.readAll();
     if (source.error() != QFileDevice::NoError) {
-        errorBox(docText(DocText::SaveFailed, en).arg(source.errorString()));
+        errorBox(caption(DocText::SaveFailed, en).arg(source.errorString()));
         return false;
     }
     try {
         writeFileAtomically(path, data, en);
     } catch (const DocumentError &e) {
-        errorBox(docText(DocText::SaveFailed, en).arg(e.message()));
+        errorBox(caption(DocText::SaveFailed, en).arg(e.message()));
         return false;
     }
 
@@ -655,8 +655,8 @@ bool ProtocolDocument::save()
         m_savedPath = targets.pdf;
 
     m_prompter.openExternally(m_savedPath);
-    if (!m_state.isDoubleEvent() || m_state.CurrentDocument == workFile(Combined))
-        m_state.ProtocolSaved = 1;
+    if (!m_state.isDoubleEvent() || m_state.documents.CurrentDocument == workFile(Combined))
+        m_state.documents.ProtocolSaved = true;
     return true;
 }
 
@@ -668,12 +668,12 @@ bool ProtocolDocument::savePdf(const QString &office, const SaveTargets &targets
     label.visible = true;
     repaint();
     QString why;
-    const bool ok = convertToPdf(office, m_state.CurrentDocument, targets.pdf, en, why, PdfTimeLimitMs,
+    const bool ok = convertToPdf(office, m_state.documents.CurrentDocument, targets.pdf, en, why, PdfTimeLimitMs,
                                  [this] { repaint(); });
     label.visible = false;
     repaint();
     if (!ok)
-        errorBox(docText(DocText::PdfFailed, en).arg(why, targets.docx));
+        errorBox(caption(DocText::PdfFailed, en).arg(why, targets.docx));
     return ok;
 }
 

@@ -57,7 +57,7 @@ struct WordNames {
 
 QString partError(const WordReplaceContext &c, const QString &file, const QString &part, const QString &why)
 {
-    return docText(DocText::BadPart, c.english).arg(QFileInfo(file).fileName(), part, why);
+    return caption(DocText::BadPart, c.english).arg(QFileInfo(file).fileName(), part, why);
 }
 
 pugi::xml_parse_result parseXml(pugi::xml_document &doc, const QByteArray &xml)
@@ -349,7 +349,7 @@ void loadPart(pugi::xml_document &doc, const DocxPackage &package, const QString
     const QByteArray xml = package.part(name);
     const pugi::xml_parse_result r = parseXml(doc, xml);
     if (!r)
-        throw DocumentError(docText(DocText::BadPart, package.english())
+        throw DocumentError(caption(DocText::BadPart, package.english())
                                 .arg(QFileInfo(package.path()).fileName(), name, QString::fromUtf8(r.description())));
 }
 
@@ -669,7 +669,7 @@ QByteArray replaceInMainPart(const QByteArray &xml, const TReplaces &list, const
 {
     for (const TReplace &e : list)
         if (e.Flags & Wildcards)
-            throw DocumentError(docText(DocText::WildcardsUnsupported, context.english));
+            throw DocumentError(caption(DocText::WildcardsUnsupported, context.english));
     pugi::xml_document doc;
     const pugi::xml_parse_result r = parseXml(doc, xml);
     if (!r)

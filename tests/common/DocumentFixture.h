@@ -36,7 +36,7 @@ public:
     explicit DocumentEvent(unsigned seed = 1) : harness(seed), protocol(harness.state, prompter)
     {
         static int counter = 0;
-        state().TempName = QStringLiteral("t%1x%2").arg(seed).arg(++counter, 4, 10, QLatin1Char('0'));
+        state().documents.TempName = QStringLiteral("t%1x%2").arg(seed).arg(++counter, 4, 10, QLatin1Char('0'));
         harness.actions.onButton4 = [this] { protocol.Button4Click(); };
         protocol.setRepaint([this] { ++repaints; });
     }

@@ -102,9 +102,9 @@ void TestPdfExport::convert_data()
     QTest::addColumn<QString>("why");
     QTest::newRow("converted") << "ok" << QString();
     QTest::newRow("LibreOffice fails")
-        << "fail" << docText(DocText::PdfExitStatus, true).arg(1).arg(" (Error: source file could not be loaded)");
+        << "fail" << caption(DocText::PdfExitStatus, true).arg(1).arg(" (Error: source file could not be loaded)");
     QTest::newRow("LibreOffice ends without a PDF")
-        << "nopdf" << docText(DocText::PdfNoOutput, true).arg(" (convert nothing)");
+        << "nopdf" << caption(DocText::PdfNoOutput, true).arg(" (convert nothing)");
 }
 
 void TestPdfExport::convert()
@@ -148,7 +148,7 @@ void TestPdfExport::timeLimitEndsTheWholeConversion()
     QVERIFY(!convertToPdf(office(), m_dir.filePath(QStringLiteral("in.docx")), target, false, why, 600,
                           [&waits] { ++waits; }));
     QVERIFY(clock.elapsed() < 10000);
-    QCOMPARE(why, docText(DocText::PdfTimedOut, false).arg(1));
+    QCOMPARE(why, caption(DocText::PdfTimedOut, false).arg(1));
     QVERIFY(waits >= 1); // the window could repaint meanwhile
     QVERIFY(!QFileInfo::exists(target));
     // The program's own child ends with it.
@@ -162,7 +162,7 @@ void TestPdfExport::programThatCannotStart()
     const QString missing = m_dir.filePath(QStringLiteral("no-such-office"));
     QString why;
     QVERIFY(!convertToPdf(missing, m_dir.filePath(QStringLiteral("in.docx")), m_dir.filePath("x.pdf"), false, why));
-    QVERIFY2(why.startsWith(docText(DocText::PdfNotStarted, false).arg(missing, QString())), qPrintable(why));
+    QVERIFY2(why.startsWith(caption(DocText::PdfNotStarted, false).arg(missing, QString())), qPrintable(why));
 }
 
 void TestPdfExport::saveTargets_data()
@@ -201,11 +201,11 @@ void TestPdfExport::saveTargets()
 void TestPdfExport::playOneArmEvent(DocumentEvent &e)
 {
     TournamentState &s = e.state();
-    s.EnglishUi = 1;
-    s.EventType = QStringLiteral("One Arm Event");
-    s.EventName = QStringLiteral("Cup");
-    s.WeightClass = QStringLiteral("80");
-    s.Arm = QStringLiteral("Left");
+    s.EnglishUi = true;
+    s.info.EventType = QStringLiteral("One Arm Event");
+    s.info.EventName = QStringLiteral("Cup");
+    s.info.WeightClass = QStringLiteral("80");
+    s.info.Arm = QStringLiteral("Left");
     for (int i = 0; i < 8; ++i)
         e.addPuller({QStringLiteral("Puller %1").arg(i + 1), {}, {}, {}});
     QCOMPARE(e.play(), RunOutcome::Finished);
@@ -232,7 +232,7 @@ void TestPdfExport::saveOffersPdfBesideDocx()
     QVERIFY(bytesOf(chosen + ".pdf").startsWith("%PDF-"));
     QCOMPARE(e.protocol.savedPath(), chosen + ".pdf");
     QCOMPARE(e.prompter.opened, QStringList{chosen + ".pdf"});
-    QCOMPARE(e.state().ProtocolSaved, 1);
+    QCOMPARE(e.state().documents.ProtocolSaved, 1);
     QVERIFY(!e.state().control(Control::Label23).visible);
 
     // Saving there again asks once for both files; No leaves both as they are.
@@ -250,21 +250,21 @@ void TestPdfExport::failedConversionKeepsTheDocx()
     qputenv("FAKE_OFFICE", "fail");
     DocumentEvent e;
     playOneArmEvent(e);
-    e.state().EnglishUi = 0;
+    e.state().EnglishUi = false;
     const QString chosen = m_dir.filePath(QStringLiteral("failed.pdf"));
     const QString docx = m_dir.filePath(QStringLiteral("failed.docx"));
     e.save(chosen);
     QCOMPARE(e.prompter.errors(), 1);
     QCOMPARE(e.prompter.shown[0].caption, QStringLiteral("Ошибка"));
     QCOMPARE(e.prompter.shown[0].text,
-             docText(DocText::PdfFailed, false)
-                 .arg(docText(DocText::PdfExitStatus, false).arg(1).arg(" (Error: source file could not be loaded)"),
+             caption(DocText::PdfFailed, false)
+                 .arg(caption(DocText::PdfExitStatus, false).arg(1).arg(" (Error: source file could not be loaded)"),
                       docx));
     QCOMPARE(bytesOf(docx), bytesOf(e.workFile(QStringLiteral("Table1.docx"))));
     QVERIFY(!QFileInfo::exists(chosen));
     QCOMPARE(e.protocol.savedPath(), docx);
     QCOMPARE(e.prompter.opened, QStringList{docx});
-    QCOMPARE(e.state().ProtocolSaved, 1);
+    QCOMPARE(e.state().documents.ProtocolSaved, 1);
     QVERIFY(!e.state().control(Control::Label23).visible);
     QVERIFY(e.state().control(Control::Button4).enabled);
 }

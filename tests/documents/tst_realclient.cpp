@@ -59,10 +59,10 @@ void playDoubleEvent(DocumentEvent &e, int pullers, const QString &arm, const QS
                      const QString &firstArm, const QString &combined)
 {
     TournamentState &s = e.state();
-    s.EventType = caption(Text::DoubleEvent, s.english());
-    s.EventName = s.english() ? QStringLiteral("Spring Cup") : QStringLiteral("Кубок Севера");
-    s.WeightClass = QStringLiteral("80");
-    s.Arm = arm;
+    s.info.EventType = caption(Text::DoubleEvent, s.english());
+    s.info.EventName = s.english() ? QStringLiteral("Spring Cup") : QStringLiteral("Кубок Севера");
+    s.info.WeightClass = QStringLiteral("80");
+    s.info.Arm = arm;
     e.addPuller({name, QStringLiteral("КМС"), team, QStringLiteral("79,5")});
     for (int i = 1; i < pullers; ++i)
         e.addPuller({QStringLiteral("%1 %2").arg(s.english() ? "Puller" : "Спортсмен").arg(i + 1), QStringLiteral("1"),
@@ -99,11 +99,11 @@ void TestRealClient::oneArmEvent()
 {
     DocumentEvent e;
     TournamentState &s = e.state();
-    s.EventType = QStringLiteral("Борьба на одну руку");
-    s.EventName = QStringLiteral("Кубок «Север» & <друзья>");
-    s.WeightClass = QStringLiteral("80");
-    s.Arm = QStringLiteral("Правая");
-    s.EventDate = QStringLiteral("01.02.2024");
+    s.info.EventType = QStringLiteral("Борьба на одну руку");
+    s.info.EventName = QStringLiteral("Кубок «Север» & <друзья>");
+    s.info.WeightClass = QStringLiteral("80");
+    s.info.Arm = QStringLiteral("Правая");
+    s.info.EventDate = QStringLiteral("01.02.2024");
     const QVector<PullerRow> rows = {{"Иван Петров", "КМС", "Динамо", "79"},
                                      {"Пётр Сидоров", "", "", ""},
                                      {"Олег Орлов", "МС", "Спартак Москва", "78,5"},
@@ -124,7 +124,7 @@ void TestRealClient::oneArmEvent()
     // Heading with its values and fallbacks.
     const int heading = lineOf(lines, QStringLiteral("ВЕСОВАЯ КАТЕГОРИЯ"));
     QVERIFY(heading >= 0);
-    QCOMPARE(lines.mid(heading, 6), QStringList({"ВЕСОВАЯ КАТЕГОРИЯ", "80", "КГ", s.EventName, "МЕСТО ПРОВЕДЕНИЯ",
+    QCOMPARE(lines.mid(heading, 6), QStringList({"ВЕСОВАЯ КАТЕГОРИЯ", "80", "КГ", s.info.EventName, "МЕСТО ПРОВЕДЕНИЯ",
                                                  QString(25, '_')}));
     const int arm = lineOf(lines, QStringLiteral("РУКА"));
     QCOMPARE(lines.mid(arm, 6), QStringList({"РУКА", "Правая", "", "НАЗВАНИЕ СОРЕВНОВАНИЙ", "ДАТА_", "01.02.2024"}));
@@ -159,12 +159,12 @@ void TestRealClient::doubleEventWithSuperFinal()
 {
     DocumentEvent e(5);
     TournamentState &s = e.state();
-    s.EnglishUi = 1;
-    s.EventType = QStringLiteral("Double-event");
-    s.EventName = QStringLiteral("Spring Cup");
-    s.WeightClass = QStringLiteral("90");
-    s.Arm = QStringLiteral("Left");
-    s.Venue = QStringLiteral("Hall 2");
+    s.EnglishUi = true;
+    s.info.EventType = QStringLiteral("Double-event");
+    s.info.EventName = QStringLiteral("Spring Cup");
+    s.info.WeightClass = QStringLiteral("90");
+    s.info.Arm = QStringLiteral("Left");
+    s.info.Venue = QStringLiteral("Hall 2");
     for (int i = 0; i < 9; ++i)
         e.addPuller({QStringLiteral("Puller No %1").arg(i + 1), QStringLiteral("II"), QStringLiteral("Club %1").arg(i % 3),
                      QStringLiteral("8%1.5").arg(i)});
@@ -177,11 +177,11 @@ void TestRealClient::doubleEventWithSuperFinal()
     const QString firstChampion = plain(e.harness.holderOf(QStringLiteral("1")));
 
     QCOMPARE(e.play(), RunOutcome::Finished);
-    QCOMPARE(s.ProtocolSaved, 0);
+    QCOMPARE(s.documents.ProtocolSaved, 0);
     const QString saved = m_dir.filePath(QStringLiteral("double.docx"));
     e.save(saved);
     QCOMPARE(e.prompter.errors(), 0);
-    QCOMPARE(s.ProtocolSaved, 1);
+    QCOMPARE(s.documents.ProtocolSaved, 1);
 
     QString error;
     const QStringList lines = convertToText(saved, error);
@@ -212,9 +212,9 @@ void TestRealClient::doubleEventWithSuperFinal()
     QVERIFY(header > result);
     for (int n = 1; n <= 9; ++n) {
         const int row = header + 1 + (n - 1) * 10;
-        const int p = s.ResultOrder[n - 1];
+        const int p = s.documents.ResultOrder[n - 1];
         QCOMPARE(lines[row], QString::number(n));
-        QCOMPARE(lines[row + 1], plain(s.SnapshotNames[p]));
+        QCOMPARE(lines[row + 1], plain(s.snapshots.SnapshotNames[p]));
         QCOMPARE(lines[row + 2], QStringLiteral("II"));
         QCOMPARE(lines[row + 5], l.FirstArmScores[p]);
         QCOMPARE(lines[row + 7], l.SecondArmScores[p]);
@@ -252,7 +252,7 @@ void TestRealClient::printedPages()
     DocumentEvent ru(3);
     playDoubleEvent(ru, 32, QStringLiteral("Правая"), ruName, ruTeam, ruBracket, ruCombined);
     DocumentEvent en(4);
-    en.state().EnglishUi = 1;
+    en.state().EnglishUi = true;
     playDoubleEvent(en, 6, QStringLiteral("Left"), enName, QStringLiteral("Club"), QString(), enCombined);
 
     QString error;

@@ -410,7 +410,7 @@ void TestTemplates::extractRes()
     QCOMPARE(prompter.shown.size(), 1);
     QCOMPARE(prompter.shown[0].caption, QStringLiteral("ExtractRes"));
     QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Error);
-    QCOMPARE(prompter.shown[0].text, docText(DocText::ResourceMissing, true).arg("RCDATA", "table2"));
+    QCOMPARE(prompter.shown[0].text, caption(DocText::ResourceMissing, true).arg("RCDATA", "table2"));
     QVERIFY(!QFileInfo::exists(missing));
 }
 

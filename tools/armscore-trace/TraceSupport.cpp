@@ -38,7 +38,7 @@ QString showLine(const TournamentState &state, int stage)
     return QStringLiteral("{\"show\": %1, \"fight\": %2, \"caption\": %3, \"button1\": %4, \"button2\": %5, "
                           "\"label3\": %6, \"label4\": %7}")
         .arg(stage)
-        .arg(state.FightIndex)
+        .arg(state.tour.FightIndex)
         .arg(quoted(d.caption), quoted(d.button1), quoted(d.button2), quoted(d.label3), quoted(d.label4));
 }
 

@@ -164,8 +164,8 @@ public:
         }
         if (m_journal)
             keepDocumentsInJournal(*m_journal, m_protocol);
-        m_state.TempName = makeTempName(m_random);
-        m_state.EventType = caption(Text::DoubleEvent, false);
+        m_state.documents.TempName = makeTempName(m_random);
+        m_state.info.EventType = caption(Text::DoubleEvent, false);
     }
 
     int run()
@@ -245,19 +245,19 @@ private:
         if (verb == QLatin1String("lang") && (arg == QLatin1String("en") || arg == QLatin1String("ru"))) {
             s.EnglishUi = arg == QLatin1String("en") ? 1 : 0;
         } else if (verb == QLatin1String("event") && (arg == QLatin1String("one") || arg == QLatin1String("double"))) {
-            s.EventType = caption(arg == QLatin1String("one") ? Text::OneArmEvent : Text::DoubleEvent, s.english());
+            s.info.EventType = caption(arg == QLatin1String("one") ? Text::OneArmEvent : Text::DoubleEvent, s.english());
         } else if (verb == QLatin1String("class")) {
-            s.WeightClass = arg;
+            s.info.WeightClass = arg;
         } else if (verb == QLatin1String("arm")) {
-            s.Arm = arg;
+            s.info.Arm = arg;
         } else if (verb == QLatin1String("name")) {
-            s.EventName = arg;
+            s.info.EventName = arg;
         } else if (verb == QLatin1String("venue")) {
-            s.Venue = arg;
+            s.info.Venue = arg;
         } else if (verb == QLatin1String("date")) {
-            s.EventDate = arg;
+            s.info.EventDate = arg;
         } else if (verb == QLatin1String("table")) {
-            s.TableNumber = arg;
+            s.info.TableNumber = arg;
         } else if (verb == QLatin1String("puller") && !arg.isEmpty()) {
             const QStringList f = arg.split(QLatin1Char('\t'));
             appendPuller(s, f.value(0), f.value(1), f.value(2), f.value(3));
@@ -324,9 +324,9 @@ private:
             const int row = parts[k].toInt(&ok);
             if (!ok || row < 0)
                 fail(QStringLiteral("'%1' is not a table row").arg(parts[k]));
-            m_state.DrawIndex[k] = row;
+            m_state.draw.DrawIndex[k] = row;
         }
-        m_state.LastDrawCount = int(parts.size());
+        m_state.draw.LastDrawCount = int(parts.size());
     }
 
     void save(const QString &path)
