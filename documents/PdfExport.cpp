@@ -100,9 +100,9 @@ bool convertToPdf(const QString &program, const QString &docx, const QString &ta
         return false;
     }
     try {
-        writeFileAtomically(target, data, english);
+        writeFileAtomically(target, data);
     } catch (const DocumentError &e) {
-        why = e.message();
+        why = e.message(english);
         return false;
     }
     return true;

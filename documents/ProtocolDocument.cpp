@@ -60,7 +60,7 @@ int scoreValue(const QString &text)
 
 bool isDoubleEventText(const QString &type)
 {
-    return type == caption(Text::DoubleEvent, true) || type == caption(Text::DoubleEvent, false);
+    return matches(type, Text::DoubleEvent);
 }
 
 // A weight read with either "," or "." as the decimal mark; 0 when it is no number.
@@ -343,6 +343,19 @@ QString withDocxExtension(const QString &path)
 
 // ------------------------------------------------------------------ the handler
 
+namespace {
+
+// A failed step's message around its reason; without one, the reason reads empty.
+DocumentError failure(DocText text, QStringList arguments, const std::optional<DocumentError> &reason)
+{
+    if (reason)
+        return DocumentError(text, std::move(arguments), *reason);
+    arguments.append(QString());
+    return DocumentError(text, std::move(arguments));
+}
+
+} // namespace
+
 ProtocolDocument::ProtocolDocument(TournamentState &state, Prompter &prompter) : m_state(state), m_prompter(prompter)
 {
 }
@@ -376,16 +389,24 @@ void ProtocolDocument::errorBox(const QString &text)
     m_prompter.message(Prompter::Icon::Error, caption(Text::ErrorCaption, english()), text, Prompter::Buttons::Ok);
 }
 
+void ProtocolDocument::errorBox(const DocumentError &error)
+{
+    errorBox(error.message(english()));
+}
+
 void ProtocolDocument::Button4Click()
 {
+    // A long handler: the button is disabled while it runs and enabled again
+    // on every way out.
     ControlState &button = m_state.control(Control::Button4);
     button.enabled = false;
     m_savedPath.clear();
+    repaint();
     try {
         const QString folder = TempFolderPath();
         if (folder.isEmpty()) {
-            errorBox(caption(DocText::SaveFailed, english())
-                         .arg(caption(DocText::WorkFolderMissing, english()).arg(QDir::tempPath())));
+            errorBox(DocumentError(DocText::SaveFailed, {},
+                                   DocumentError(DocText::WorkFolderMissing, {QDir::tempPath()})));
         } else {
             m_state.documents.CurrentDocument = workFile(m_state.flags.SecondArmRun ? Table2 : Table1);
             if (!m_state.flags.TournamentFinished)
@@ -394,27 +415,30 @@ void ProtocolDocument::Button4Click()
                 save();
         }
     } catch (const DocumentError &e) {
-        errorBox(e.message());
+        errorBox(e);
     } catch (const std::exception &e) {
         errorBox(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        errorBox(caption(DocText::SaveFailed, english()).arg(QString()));
+        errorBox(DocumentError(DocText::SaveFailed, {QString()}));
     }
     if (m_state.control(Control::Label23).visible || m_state.control(Control::ProgressBar1).visible)
         showProgress(false);
     button.enabled = true;
+    if (m_listener)
+        m_listener->tournamentChanged(ChangeListener::Change::Documents);
 }
 
 bool ProtocolDocument::writeDocument(const QString &path, const QString &templateName, const TReplaces &entries,
-                                     QString &why)
+                                     std::optional<DocumentError> &why)
 {
     if (!ExtractRes(m_prompter, english(), RcData, templateName, path, &why))
         return false;
+    // The bar runs from the first entry applied to the last.
+    m_state.control(Control::ProgressBar1).maximum = int(entries.size()) - 1;
     showProgress(true);
     WordReplaceContext context;
     context.prompter = &m_prompter;
     context.caption = m_state.window.ApplicationTitle;
-    context.english = english();
     context.progress = [this](int i) {
         m_state.control(Control::ProgressBar1).index = i;
         repaint();
@@ -423,9 +447,9 @@ bool ProtocolDocument::writeDocument(const QString &path, const QString &templat
     try {
         ok = ReplaceInDocument(path, entries, context);
         if (!ok)
-            why = documentNotFoundText();
+            why = DocumentError(DocText::DocumentNotFound);
     } catch (const DocumentError &e) {
-        why = e.message();
+        why = e;
     }
     showProgress(false);
     auto it = m_documents.find(path);
@@ -447,41 +471,11 @@ bool ProtocolDocument::fill()
     doc.entries = bracketEntries(m_state, m_lists, secondArm);
     doc.filled = false;
 
-    QString why;
+    std::optional<DocumentError> why;
     const bool ok = writeDocument(path, templateName, doc.entries, why);
-    // The tournament is over whether or not its document could be written.
-    returnToEntryLayout(secondArm);
     if (!ok)
-        errorBox(caption(DocText::FillFailed, english()).arg(path, why));
+        errorBox(failure(DocText::FillFailed, {path}, why));
     return ok;
-}
-
-void ProtocolDocument::returnToEntryLayout(bool eventOver)
-{
-    TournamentState &s = m_state;
-    const bool en = english();
-    for (Control c : {Control::Button5, Control::Edit1, Control::Edit4, Control::Edit5, Control::Button1,
-                      Control::Button2, Control::Button6, Control::Label3, Control::Label17, Control::Label15,
-                      Control::Label16, Control::Button3})
-        s.control(c).visible = true;
-    s.control(Control::Edit3).visible = en;
-    s.control(Control::ComboBox1).visible = !en;
-    s.control(Control::Button3).enabled = true;
-    s.draw.LastDrawCount = -1;
-
-    if (!eventOver)
-        return;
-    for (Control c : {Control::Edit1, Control::Edit3, Control::ComboBox1, Control::Edit4, Control::Edit5,
-                      Control::Button1, Control::Button2})
-        s.control(c).visible = false;
-    s.control(Control::Button7).visible = true;
-    s.control(Control::Button7).text = caption(Text::NewTournament, en);
-    s.flags.KeepEventInfo = true;
-    s.control(Control::Button5).visible = false;
-    s.control(Control::Button6).visible = false;
-    repaint();
-    for (Control c : {Control::Label3, Control::Label17, Control::Label15, Control::Label16})
-        s.control(c).visible = false;
 }
 
 bool ProtocolDocument::ensureFilled(const QString &path)
@@ -489,10 +483,10 @@ bool ProtocolDocument::ensureFilled(const QString &path)
     auto it = m_documents.find(path);
     if (it == m_documents.end() || it->second.filled)
         return true;
-    QString why;
+    std::optional<DocumentError> why;
     if (writeDocument(path, it->second.templateName, it->second.entries, why))
         return true;
-    errorBox(caption(DocText::FillFailed, english()).arg(path, why));
+    errorBox(failure(DocText::FillFailed, {path}, why));
     return false;
 }
 
@@ -504,9 +498,9 @@ bool ProtocolDocument::makeResultDocument()
     doc.templateName = english() ? QStringLiteral("resulten1") : QStringLiteral("result1");
     doc.entries = resultEntries(m_state, m_lists);
     doc.filled = false;
-    QString why;
+    std::optional<DocumentError> why;
     if (!writeDocument(path, doc.templateName, doc.entries, why)) {
-        errorBox(caption(DocText::ResultFailed, english()).arg(why));
+        errorBox(failure(DocText::ResultFailed, {}, why));
         return false;
     }
     const int beyond = m_lists.DoubleEventCount - DoubleEventLists::ResultRows;
@@ -521,13 +515,12 @@ bool ProtocolDocument::makeCombinedDocument()
     WordReplaceContext context;
     context.prompter = &m_prompter;
     context.caption = m_state.window.ApplicationTitle;
-    context.english = english();
     const QString target = workFile(Combined);
     try {
         if (!MergeDocuments(workFile(Table1), workFile(Table2), workFile(ResultFile), target, context))
             return false;
     } catch (const DocumentError &e) {
-        errorBox(caption(DocText::ResultFailed, english()).arg(e.message()));
+        errorBox(DocumentError(DocText::ResultFailed, {}, e));
         return false;
     }
     m_state.documents.CurrentDocument = target;
@@ -594,7 +587,9 @@ bool ProtocolDocument::save()
     int type = 0;
     const QString chosen = m_prompter.saveFileNameOfType(
         m_state.control(Control::Button4).text, proposal,
-        pdfOffered ? QStringLiteral("*.docx|*.docx|*.pdf|*.pdf") : QStringLiteral("*.docx|*.docx"), type);
+        pdfOffered ? caption(DocText::DocumentFilter, en) + QLatin1Char('|') + caption(DocText::PdfFilter, en)
+                   : caption(DocText::DocumentFilter, en),
+        type);
     if (chosen.isEmpty())
         return false;
     const SaveTargets targets = saveTargets(chosen, pdfOffered, type == 1);
@@ -605,7 +600,7 @@ bool ProtocolDocument::save()
 
     for (const QString &file : written) {
         if (isWorkFile(file)) {
-            errorBox(caption(DocText::SaveFailed, en).arg(caption(DocText::WorkFileChosen, en)));
+            errorBox(DocumentError(DocText::SaveFailed, {}, DocumentError(DocText::WorkFileChosen)));
             return false;
         }
     }
@@ -634,19 +629,19 @@ bool ProtocolDocument::save()
 
     QFile source(m_state.documents.CurrentDocument);
     if (!source.open(QIODevice::ReadOnly)) {
-        errorBox(caption(DocText::SaveFailed, en).arg(source.errorString() + QStringLiteral(": ") +
-                                                       m_state.documents.CurrentDocument));
+        errorBox(DocumentError(DocText::SaveFailed, {source.errorString() + QStringLiteral(": ") +
+                                                     m_state.documents.CurrentDocument}));
         return false;
     }
     const QByteArray data = source.readAll();
     if (source.error() != QFileDevice::NoError) {
-        errorBox(caption(DocText::SaveFailed, en).arg(source.errorString()));
+        errorBox(DocumentError(DocText::SaveFailed, {source.errorString()}));
         return false;
     }
     try {
-        writeFileAtomically(path, data, en);
+        writeFileAtomically(path, data);
     } catch (const DocumentError &e) {
-        errorBox(caption(DocText::SaveFailed, en).arg(e.message()));
+        errorBox(DocumentError(DocText::SaveFailed, {}, e));
         return false;
     }
 

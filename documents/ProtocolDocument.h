@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace armscore {
 
@@ -86,6 +87,8 @@ public:
 
     // Called whenever the progress label or bar changed, so the window repaints.
     void setRepaint(std::function<void()> repaint) { m_repaint = std::move(repaint); }
+    // Told after every press of "Save Doc File" (Change::Documents).
+    void setChangeListener(ChangeListener *listener) { m_listener = listener; }
 
     // The click of "Save Doc File". Never throws; failures are shown.
     void Button4Click();
@@ -123,19 +126,21 @@ private:
         bool filled = false;
     };
 
-    bool writeDocument(const QString &path, const QString &templateName, const TReplaces &entries, QString &why);
+    bool writeDocument(const QString &path, const QString &templateName, const TReplaces &entries,
+                       std::optional<DocumentError> &why);
     bool ensureFilled(const QString &path);
     bool savePdf(const QString &office, const SaveTargets &targets);
     bool isWorkFile(const QString &path) const;
     void showProgress(bool visible);
     void repaint();
-    void returnToEntryLayout(bool eventOver);
     void errorBox(const QString &text);
+    void errorBox(const DocumentError &error); // worded in the language of the moment
     bool english() const { return m_state.english(); }
 
     TournamentState &m_state;
     Prompter &m_prompter;
     std::function<void()> m_repaint;
+    ChangeListener *m_listener = nullptr;
     DoubleEventLists m_lists;
     std::map<QString, WorkDocument> m_documents;
     QString m_savedPath;

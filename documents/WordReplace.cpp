@@ -55,9 +55,9 @@ struct WordNames {
     std::string prefix, p, t, tab, br, cr, body, sectPr, pPr, r;
 };
 
-QString partError(const WordReplaceContext &c, const QString &file, const QString &part, const QString &why)
+DocumentError partError(const QString &file, const QString &part, const QString &why)
 {
-    return caption(DocText::BadPart, c.english).arg(QFileInfo(file).fileName(), part, why);
+    return DocumentError(DocText::BadPart, {QFileInfo(file).fileName(), part, why});
 }
 
 pugi::xml_parse_result parseXml(pugi::xml_document &doc, const QByteArray &xml)
@@ -340,8 +340,10 @@ bool allExist(const QStringList &paths)
 
 void notFound(const WordReplaceContext &c)
 {
+    // The text is English only: both its forms are the same.
     if (c.prompter)
-        c.prompter->message(Prompter::Icon::None, c.caption, documentNotFoundText(), Prompter::Buttons::Ok);
+        c.prompter->message(Prompter::Icon::None, c.caption, caption(DocText::DocumentNotFound, true),
+                            Prompter::Buttons::Ok);
 }
 
 void loadPart(pugi::xml_document &doc, const DocxPackage &package, const QString &name)
@@ -349,8 +351,7 @@ void loadPart(pugi::xml_document &doc, const DocxPackage &package, const QString
     const QByteArray xml = package.part(name);
     const pugi::xml_parse_result r = parseXml(doc, xml);
     if (!r)
-        throw DocumentError(caption(DocText::BadPart, package.english())
-                                .arg(QFileInfo(package.path()).fileName(), name, QString::fromUtf8(r.description())));
+        throw package.error(DocText::BadPart, name, QString::fromUtf8(r.description()));
 }
 
 // ------------------------------------------------------------------ merge
@@ -402,7 +403,7 @@ QString resolvedPart(const QString &sourcePart, const QString &target)
 
 class Merger {
 public:
-    Merger(DocxPackage &base, const WordReplaceContext &context) : m_base(base), m_context(context)
+    explicit Merger(DocxPackage &base) : m_base(base)
     {
         m_mainName = base.mainPartName();
         loadPart(m_doc, base, m_mainName);
@@ -425,7 +426,7 @@ public:
         m_w = names.prefix;
         m_body = m_doc.document_element().child(names.body.c_str());
         if (!m_body)
-            throw DocumentError(partError(context, base.path(), m_mainName, QStringLiteral("w:body")));
+            throw partError(base.path(), m_mainName, QStringLiteral("w:body"));
         m_anchor = m_body.first_child();
     }
 
@@ -433,14 +434,14 @@ public:
     // inserted before; the part that follows starts on a new page.
     void insert(const QString &path, int number)
     {
-        DocxPackage part(path, m_context.english);
+        DocxPackage part(path);
         const QString mainName = part.mainPartName();
         pugi::xml_document doc;
         loadPart(doc, part, mainName);
         const WordNames names(doc.document_element());
         pugi::xml_node body = doc.document_element().child(names.body.c_str());
         if (!body)
-            throw DocumentError(partError(m_context, path, mainName, QStringLiteral("w:body")));
+            throw partError(path, mainName, QStringLiteral("w:body"));
 
         const std::string rPrefix = prefixOf(doc.document_element(), RelationshipsNamespace, "r") + ":";
         const QHash<QString, Relationship> rels = relationships(part, DocxPackage::relationshipsPartOf(mainName));
@@ -654,7 +655,6 @@ private:
     }
 
     DocxPackage &m_base;
-    const WordReplaceContext &m_context;
     QString m_mainName, m_relsName, m_stylesName;
     pugi::xml_document m_doc, m_rels, m_types, m_styles;
     std::string m_w;
@@ -669,11 +669,11 @@ QByteArray replaceInMainPart(const QByteArray &xml, const TReplaces &list, const
 {
     for (const TReplace &e : list)
         if (e.Flags & Wildcards)
-            throw DocumentError(caption(DocText::WildcardsUnsupported, context.english));
+            throw DocumentError(DocText::WildcardsUnsupported);
     pugi::xml_document doc;
     const pugi::xml_parse_result r = parseXml(doc, xml);
     if (!r)
-        throw DocumentError(partError(context, sourceName, partName, QString::fromUtf8(r.description())));
+        throw partError(sourceName, partName, QString::fromUtf8(r.description()));
     MainPartEditor editor(doc);
     for (int i = 0; i < list.size(); ++i) {
         editor.apply(list[i]);
@@ -690,7 +690,7 @@ bool ReplaceInDocument(const QString &path, const TReplaces &list, const WordRep
         notFound(context);
         return false;
     }
-    DocxPackage package(path, context.english);
+    DocxPackage package(path);
     const QString main = package.mainPartName();
     const QByteArray xml = package.part(main);
     package.setPart(main, replaceInMainPart(xml, list, context, main, path));
@@ -705,8 +705,8 @@ bool MergeDocuments(const QString &first, const QString &second, const QString &
         notFound(context);
         return false;
     }
-    DocxPackage basePackage(base, context.english);
-    Merger merger(basePackage, context);
+    DocxPackage basePackage(base);
+    Merger merger(basePackage);
     merger.insert(first, 1);
     merger.insert(second, 2);
     merger.finish(target);

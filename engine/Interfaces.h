@@ -77,13 +77,17 @@ public:
     virtual DialogResult showLive(int stage) = 0;
 };
 
-// Told after every change of a tournament that a journal of the event must keep:
-// a live decision, a back button ("<<"), the start, a return to entry mode, the
-// end of a tournament, and the scorer's choice to end the program in a dialog.
-// Replayed decisions are not changes: they only rebuild what is already recorded.
+// Told after every change of the event that a journal of it must keep: from the
+// run loop and the fight dialogs a live decision, a back button ("<<"), the
+// start, a return to entry mode, the end of a tournament and the scorer's
+// choice to end the program in a dialog; from the windows a change of the
+// participant register, of the tournament information or the language, of the
+// protocol documents (filled or saved), and of the main window's own (the
+// rating order, a new tournament). Replayed decisions are not changes: they
+// only rebuild what is already recorded.
 class ChangeListener {
 public:
-    enum class Change { Start, Decision, Back, ReturnToEntry, End, Quit };
+    enum class Change { Start, Decision, Back, ReturnToEntry, End, Quit, Register, Information, Documents, Window };
     virtual ~ChangeListener() = default;
     virtual void tournamentChanged(Change change) = 0;
 };

@@ -5,6 +5,7 @@
 #include "engine/Tournament.h"
 #include "register/RatingSort.h"
 #include "register/RegisterCaptions.h"
+#include "shell/AboutDialog.h"
 #include "shell/ColumnView.h"
 #include "shell/ShellCaptions.h"
 
@@ -86,16 +87,14 @@ void applyMainWindowCaptions(TournamentState &s)
     s.control(Control::Button4).text = caption(Text::SaveDocFile, en);
     s.control(Control::Button5).text = caption(Text::LoadList, en);
     s.control(Control::Button6).text = caption(Text::SaveList, en);
-    s.control(Control::Label3).text = uiText(UiText::Puller, en);
-    s.control(Control::Label17).text = uiText(UiText::Weight, en);
-    s.control(Control::Label15).text = uiText(UiText::Level, en);
-    s.control(Control::Label16).text = uiText(UiText::Team, en);
+    s.control(Control::Label3).text = caption(UiText::Puller, en);
+    s.control(Control::Label17).text = caption(UiText::Weight, en);
+    s.control(Control::Label15).text = caption(UiText::Level, en);
+    s.control(Control::Label16).text = caption(UiText::Team, en);
     s.control(Control::Label23).text = caption(Text::SavingResults, en);
-    s.WindowCaption = caption(Text::TournamentTitle, en);
+    s.window.WindowCaption = caption(Text::TournamentTitle, en);
     // The level field of the language: free text in English, the list in Russian.
-    const bool entryShown = s.control(Control::Edit1).visible;
-    s.control(Control::Edit3).visible = entryShown && en;
-    s.control(Control::ComboBox1).visible = entryShown && !en;
+    s.showEntryRow(s.entryRowShown());
 }
 
 TForm1::TForm1(TournamentState &state, Prompter &prompter, QWidget *parent)
@@ -106,6 +105,11 @@ TForm1::TForm1(TournamentState &state, Prompter &prompter, QWidget *parent)
     setObjectName(QStringLiteral("TForm1"));
     buildWidgets();
     buildLayout();
+    // Help: the About box, in the language of the moment.
+    AboutArmscore = mainMenu(MainMenu::Help)->addAction(QString());
+    AboutArmscore->setObjectName(QStringLiteral("AboutArmscore"));
+    AboutArmscore->setMenuRole(QAction::AboutRole);
+    connect(AboutArmscore, &QAction::triggered, this, [this] { showAbout(this, m_state.english()); });
     FormCreate();
     refresh();
 }
@@ -242,7 +246,6 @@ void TForm1::buildWidgets()
 
     ProgressBar1 = new QProgressBar(w);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 290);
     ProgressBar1->setTextVisible(false);
 
     PopupMenu1 = new QMenu(this);
@@ -328,7 +331,7 @@ void TForm1::buildLayout()
             for (bool groupA : {true, false})
                 headingWidth = std::max(headingWidth, fontMetrics().horizontalAdvance(tourCaption(tour, groupA, en)));
         for (UiText t : {UiText::FirstFight, UiText::SecondFight, UiText::SemifinalHead})
-            headingWidth = std::max(headingWidth, fontMetrics().horizontalAdvance(uiText(t, en)));
+            headingWidth = std::max(headingWidth, fontMetrics().horizontalAdvance(caption(t, en)));
     }
     headingWidth += 4;
     for (int k = 0; k < 7; ++k) {
@@ -342,8 +345,8 @@ void TForm1::buildLayout()
     const int nameWidth = fm.horizontalAdvance(QStringLiteral("Sidorov Aleksandr")) + 8;
     const int tableMinimum[] = {numberWidth, nameWidth, fm.horizontalAdvance(LevelFiller) + 8,
                                 fm.horizontalAdvance(TeamFiller) + 8, fm.horizontalAdvance(QStringLiteral("000,00")) + 8,
-                                fm.horizontalAdvance(QStringLiteral("Место")) + 6,
-                                fm.horizontalAdvance(QStringLiteral("Score")) + 6};
+                                fm.horizontalAdvance(caption(UiText::Place, false)) + 6,
+                                fm.horizontalAdvance(caption(UiText::ScoreColumn, true)) + 6};
     int tableWidth = 0;
     for (int k = 0; k < 7; ++k) {
         grid->setColumnMinimumWidth(k, tableMinimum[k]);
@@ -455,28 +458,27 @@ void TForm1::FormCreate()
     s.control(Control::Button6).enabled = false;
     s.control(Control::Button4).enabled = false;
     s.control(Control::Label23).visible = false;
-    s.FirstArmDone = 0;
-    s.SecondArmRun = 0;
-    s.TournamentFinished = 0;
-    s.ReturnToEntry = 0;
-    s.LastDrawCount = -1;
-    s.ProtocolSaved = 0;
-    s.EditMode = 0;
-    s.EditedLine = -1;
-    s.KeepEventInfo = 0;
+    s.flags = {};
+    s.draw = {};
+    s.participants = {};
+    s.documents = {};
     SystemRandom random;
-    s.TempName = makeTempName(random);
-    s.resetResultOrder();
+    s.documents.TempName = makeTempName(random);
     // The interface language comes with the Tournament Info dialog's first
     // showing; until then the level list of the Russian interface is shown.
-    s.control(Control::Edit3).visible = s.english();
-    s.control(Control::ComboBox1).visible = !s.english();
+    s.showEntryRow(true);
 }
 
 void TForm1::setFooter(const Footer &footer)
 {
     m_footer = footer;
     refresh();
+}
+
+void TForm1::setChangeListener(ChangeListener *listener)
+{
+    m_listener = listener;
+    m_register.setChangeListener(listener);
 }
 
 void TForm1::setInteractive(bool interactive)
@@ -519,13 +521,13 @@ void TForm1::refreshCaptions()
 {
     const bool en = m_state.english();
     const std::pair<QLabel *, UiText> fixed[] = {
-        {Label10, UiText::Pullers},       {Label11, UiText::LevelColumn},  {Label12, UiText::TeamColumn},
-        {Label13, UiText::WeightColumn},  {Label14, UiText::Place},        {Label21, UiText::ScoreColumn},
+        {Label10, UiText::Pullers},       {Label11, UiText::LevelColumn},  {Label12, UiText::Team},
+        {Label13, UiText::Weight},        {Label14, UiText::Place},        {Label21, UiText::ScoreColumn},
         {Label29, UiText::FirstFight},    {Label30, UiText::SecondFight},  {Label31, UiText::SemifinalHead},
         {Label32, UiText::FinalHead},     {Label22, UiText::Questions},
     };
     for (const auto &[label, text] : fixed)
-        label->setText(uiText(text, en));
+        label->setText(caption(text, en));
     const std::tuple<QLabel *, int, bool> tours[] = {
         {Label4, 1, true},   {Label5, 2, true},   {Label6, 2, false},  {Label7, 3, true},
         {Label8, 3, false},  {Label19, 4, true},  {Label20, 4, false}, {Label24, 5, true},
@@ -536,9 +538,11 @@ void TForm1::refreshCaptions()
     const UiText menuTitles[] = {UiText::MenuCompetition, UiText::MenuView, UiText::MenuHelp};
     for (size_t k = 0; k < m_menus.size(); ++k)
         if (m_menus[k])
-            m_menus[k]->setTitle(uiText(menuTitles[k], en));
-    Reduct1->setText(uiText(UiText::MenuEdit, en));
-    delete1->setText(uiText(UiText::MenuDelete, en));
+            m_menus[k]->setTitle(caption(menuTitles[k], en));
+    Reduct1->setText(caption(UiText::MenuEdit, en));
+    delete1->setText(caption(UiText::MenuDelete, en));
+    if (AboutArmscore)
+        AboutArmscore->setText(caption(UiText::MenuAbout, en));
 
     Label18->setText(en ? m_footer.creditEnglish : m_footer.creditRussian);
     Label18->setVisible(!Label18->text().isEmpty());
@@ -608,10 +612,10 @@ void TForm1::refresh()
     refreshCaptions();
 
     const bool en = s.english();
-    const std::pair<Control, QString> labelTexts[] = {{Control::Label3, uiText(UiText::Puller, en)},
-                                                      {Control::Label15, uiText(UiText::Level, en)},
-                                                      {Control::Label16, uiText(UiText::Team, en)},
-                                                      {Control::Label17, uiText(UiText::Weight, en)},
+    const std::pair<Control, QString> labelTexts[] = {{Control::Label3, caption(UiText::Puller, en)},
+                                                      {Control::Label15, caption(UiText::Level, en)},
+                                                      {Control::Label16, caption(UiText::Team, en)},
+                                                      {Control::Label17, caption(UiText::Weight, en)},
                                                       {Control::Label23, caption(Text::SavingResults, en)}};
     for (const auto &[c, fallback] : labelTexts) {
         const ControlState &cs = s.control(c);
@@ -630,7 +634,10 @@ void TForm1::refresh()
     const int level = s.control(Control::ComboBox1).index;
     if (ComboBox1->currentIndex() != level)
         ComboBox1->setCurrentIndex(level >= 0 && level < ComboBox1->count() ? level : -1);
-    ProgressBar1->setValue(std::clamp(s.control(Control::ProgressBar1).index, 0, ProgressBar1->maximum()));
+    const ControlState &progress = s.control(Control::ProgressBar1);
+    if (ProgressBar1->maximum() != std::max(progress.maximum, 1))
+        ProgressBar1->setRange(0, std::max(progress.maximum, 1));
+    ProgressBar1->setValue(std::clamp(progress.index, 0, ProgressBar1->maximum()));
 
     for (int i = 0; i < ControlCount; ++i) {
         const Control c = Control(i);
@@ -641,13 +648,13 @@ void TForm1::refresh()
             widget->setVisible(s.control(c).visible);
         widget->setEnabled(s.control(c).enabled);
     }
-    if (windowTitle() != s.WindowCaption)
-        setWindowTitle(s.WindowCaption);
+    if (windowTitle() != s.window.WindowCaption)
+        setWindowTitle(s.window.WindowCaption);
 
-    if (s.Focus != Control::None) {
-        if (QWidget *target = widgetFor(s.Focus))
+    if (s.window.Focus != Control::None) {
+        if (QWidget *target = widgetFor(s.window.Focus))
             target->setFocus(Qt::OtherFocusReason);
-        s.Focus = Control::None;
+        s.window.Focus = Control::None;
     }
 }
 
@@ -685,22 +692,16 @@ void TForm1::Button3Click()
 {
     RatingClick(m_state);
     refresh();
+    if (m_listener)
+        m_listener->tournamentChanged(ChangeListener::Change::Window);
 }
 
 void TForm1::Button4Click()
 {
-    // "Save Doc File": the protocol documents fill or save. A long handler:
-    // the button is disabled while it runs and enabled on every way out.
-    ControlState &button = m_state.control(Control::Button4);
-    button.enabled = false;
-    refresh();
-    try {
-        if (m_saveDocFile)
-            m_saveDocFile();
-    } catch (const std::exception &e) {
-        m_prompter.error(caption(Text::ErrorCaption, m_state.english()), QString::fromLocal8Bit(e.what()));
-    }
-    button.enabled = true;
+    // "Save Doc File": the protocol documents fill or save; the handler
+    // disables the button while it runs and repaints the window as it goes.
+    if (m_saveDocFile)
+        m_saveDocFile();
     refresh();
 }
 
@@ -720,6 +721,8 @@ void TForm1::Button7Click()
 {
     const bool reset = armscore::Button7Click(m_state, m_prompter);
     refresh();
+    if (reset && m_listener)
+        m_listener->tournamentChanged(ChangeListener::Change::Window);
     if (reset && m_showInfo)
         m_showInfo();
 }
@@ -788,7 +791,7 @@ void TForm1::closeEvent(QCloseEvent *event)
     const bool en = m_state.english();
     const Prompter::Answer answer =
         m_prompter.message(Prompter::Icon::Warning, caption(Text::ExitCaption, en),
-                           uiText(UiText::MainExitQuestion, en), Prompter::Buttons::OkCancel);
+                           caption(UiText::MainExitQuestion, en), Prompter::Buttons::OkCancel);
     if (answer == Prompter::Answer::Ok) {
         m_quitConfirmed = true;
         event->accept();

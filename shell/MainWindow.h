@@ -74,6 +74,9 @@ public:
     // The protocol's "Save Doc File" (fill or save).
     void setSaveDocFile(std::function<void()> saveDocFile) { m_saveDocFile = std::move(saveDocFile); }
     void setFooter(const Footer &footer);
+    // Told of every change the window makes to the event: the register's, the
+    // rating order and a new tournament.
+    void setChangeListener(ChangeListener *listener);
 
     // Off while the Tournament Info dialog is shown: the window takes no input.
     void setInteractive(bool interactive);
@@ -147,6 +150,7 @@ public:
     QMenu *PopupMenu1;
     QAction *Reduct1; // Edit
     QAction *delete1; // Delete
+    QAction *AboutArmscore = nullptr; // Help menu: the About box
 
 public slots:
     void Button1Click();
@@ -180,6 +184,7 @@ private:
     Prompter &m_prompter;
     ParticipantRegister m_register;
     Tournament *m_tournament = nullptr;
+    ChangeListener *m_listener = nullptr;
     std::function<void()> m_showInfo;
     std::function<void()> m_saveDocFile;
     Footer m_footer;

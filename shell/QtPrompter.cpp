@@ -105,7 +105,7 @@ Prompter::Answer QtPrompter::message(Icon icon, const QString &caption, const QS
     case Icon::Error: box.setIcon(QMessageBox::Critical); break;
     }
     const bool en = english();
-    auto add = [&](QMessageBox::StandardButton b, UiText t) { box.addButton(b)->setText(caption(t, en)); };
+    auto add = [&](QMessageBox::StandardButton b, UiText t) { box.addButton(b)->setText(armscore::caption(t, en)); };
     switch (buttons) {
     case Buttons::Ok:
         add(QMessageBox::Ok, UiText::ButtonOk);

@@ -46,12 +46,8 @@ public:
     void addPuller(const PullerRow &r)
     {
         TournamentState &s = state();
-        s.column(RichEdit::RichEdit6).append(QString::number(s.PullerCount + 1));
-        s.column(RichEdit::RichEdit1).append(nbsp(r.name));
-        s.column(RichEdit::RichEdit2).append(r.level.isEmpty() ? LevelFiller : r.level);
-        s.column(RichEdit::RichEdit3).append(r.team.isEmpty() ? TeamFiller : nbsp(r.team));
-        s.column(RichEdit::RichEdit4).append(r.weight.isEmpty() ? WeightFiller : r.weight);
-        s.PullerCount += 1;
+        s.appendParticipant(nbsp(r.name), r.level.isEmpty() ? LevelFiller : r.level,
+                            r.team.isEmpty() ? TeamFiller : nbsp(r.team), r.weight.isEmpty() ? WeightFiller : r.weight);
     }
     void removePuller(const QString &name)
     {
@@ -112,7 +108,7 @@ private:
 // The joined visible text of every paragraph of the main document part.
 inline QStringList paragraphTexts(const QString &docx)
 {
-    DocxPackage package(docx, true);
+    DocxPackage package(docx);
     const QByteArray xml = package.part(package.mainPartName());
     pugi::xml_document doc;
     doc.load_buffer(xml.constData(), size_t(xml.size()), pugi::parse_default | pugi::parse_ws_pcdata);

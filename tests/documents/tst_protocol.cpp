@@ -441,19 +441,15 @@ void TestProtocol::ranking()
     TournamentState s;
     DoubleEventLists l;
     auto fillTable = [&s](const QVector<QStringList> &rows, int scoreField) {
-        for (RichEdit c : {RichEdit::RichEdit1, RichEdit::RichEdit2, RichEdit::RichEdit3, RichEdit::RichEdit4,
-                           RichEdit::RichEdit5, RichEdit::RichEdit21})
+        for (RichEdit c : {RichEdit::RichEdit6, RichEdit::RichEdit1, RichEdit::RichEdit2, RichEdit::RichEdit3,
+                           RichEdit::RichEdit4, RichEdit::RichEdit5, RichEdit::RichEdit21})
             s.column(c).clear();
         s.PullerCount = 0;
         for (const QStringList &f : rows) {
             const QString score = f[scoreField] == QLatin1String("_") ? QString() : f[scoreField];
-            s.column(RichEdit::RichEdit1).append(f[0]);
-            s.column(RichEdit::RichEdit2).append(LevelFiller);
-            s.column(RichEdit::RichEdit3).append(TeamFiller);
-            s.column(RichEdit::RichEdit4).append(f[1]);
+            s.appendParticipant(f[0], LevelFiller, TeamFiller, f[1]);
             s.column(RichEdit::RichEdit5).append(score.isEmpty() ? QString() : QStringLiteral("p"));
             s.column(RichEdit::RichEdit21).append(score);
-            s.PullerCount += 1;
         }
     };
     QVector<QStringList> first, second;

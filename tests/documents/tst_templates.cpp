@@ -100,7 +100,7 @@ QByteArray bytesOf(const QString &path)
 
 class Loaded {
 public:
-    explicit Loaded(const QString &name) : package(templateResource(RcData, name), true)
+    explicit Loaded(const QString &name) : package(templateResource(RcData, name))
     {
         const QByteArray xml = package.part(QStringLiteral("word/document.xml"));
         ok = bool(doc.load_buffer(xml.constData(), size_t(xml.size()), pugi::parse_default | pugi::parse_ws_pcdata));
@@ -399,10 +399,10 @@ void TestTemplates::extractRes()
     // A target that cannot be deleted: false and no message.
     const QString blocked = folder + "blockedTable1.docx";
     QVERIFY(QDir().mkpath(blocked + "/inside"));
-    QString why;
+    std::optional<DocumentError> why;
     QVERIFY(!ExtractRes(prompter, false, RcData, "table", blocked, &why));
     QVERIFY(prompter.shown.isEmpty());
-    QVERIFY(why.contains(blocked));
+    QVERIFY(why && why->message(false).contains(blocked));
 
     // A missing resource: the "ExtractRes" error, false, no file.
     const QString missing = folder + "missing.docx";

@@ -12,6 +12,7 @@
 #include "shell/TournamentInfoDialog.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -59,7 +60,7 @@ struct Ui {
     // Shows the window with the event set as the dialog would have left it.
     void open(bool english, const QString &eventType, const QString &weightClass = QString())
     {
-        state.EnglishUi = english ? 1 : 0;
+        state.EnglishUi = english;
         applyMainWindowCaptions(state);
         state.info.EventType = eventType;
         state.info.WeightClass = weightClass;
@@ -164,6 +165,7 @@ private slots:
     void infoCloseQuestions();
     void infoRefillWithKeptEventInfo();
     void infoWeightClassFilter();
+    void infoTeamsApartCheckBox();
     void captionTables();
     void mainCloseQuestion();
     void footerLinks();
@@ -901,6 +903,49 @@ void TestMainWindow::infoWeightClassFilter()
     QCOMPARE(ui.form14.Edit1->text(), QStringLiteral("a,."));
     QtPrompter::setNextAnswer(A::Ok);
     ui.form14.close();
+}
+
+void TestMainWindow::infoTeamsApartCheckBox()
+{
+    Ui ui;
+    ui.form1.show();
+    QTRY_VERIFY(ui.form14.isVisible());
+    TForm14 &d = ui.form14;
+    QCheckBox *box = d.CheckBox1;
+    QVERIFY(!box->isChecked()); // off for a new event
+    QCOMPARE(box->text(), QStringLiteral("Разводить одноклубников в 1-м туре"));
+    QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    QCOMPARE(box->text(), QStringLiteral("Keep team-mates apart in the 1st Tour"));
+
+    // Ticked and accepted (Enter on the box is Accept as in every field): stored.
+    QTest::keyClicks(d.Edit2, QStringLiteral("80"));
+    d.ComboBox1->setCurrentIndex(0);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    QVERIFY(box->isChecked());
+    QCOMPARE(ui.state.info.KeepTeamsApart, 0);
+    QtPrompter::setNextAnswer(A::Ok);
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(ui.state.info.KeepTeamsApart, 1);
+
+    // New Tournament offers it again; closing without Accept keeps what is stored.
+    ui.state.flags.KeepEventInfo = true;
+    d.showInfo();
+    QVERIFY(box->isChecked());
+    box->setChecked(false);
+    QtPrompter::setNextAnswer(A::Ok);
+    d.close();
+    QCOMPARE(ui.state.info.KeepTeamsApart, 1);
+
+    // Without KeepEventInfo it starts off, and an Accept stores that.
+    d.showInfo();
+    QVERIFY(!box->isChecked());
+    QTest::keyClicks(d.Edit2, QStringLiteral("90"));
+    d.ComboBox1->setCurrentIndex(0);
+    QtPrompter::setNextAnswer(A::Ok);
+    QTest::mouseClick(d.Button1, Qt::LeftButton);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(ui.state.info.KeepTeamsApart, 0);
 }
 
 void TestMainWindow::captionTables()

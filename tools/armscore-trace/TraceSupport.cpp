@@ -80,12 +80,8 @@ QString saveLine(const QString &proposed, const QString &path)
 void appendPuller(TournamentState &s, const QString &name, const QString &level, const QString &team,
                   const QString &weight)
 {
-    s.column(RichEdit::RichEdit6).append(QString::number(s.PullerCount + 1));
-    s.column(RichEdit::RichEdit1).append(name);
-    s.column(RichEdit::RichEdit2).append(level.isEmpty() ? LevelFiller : level);
-    s.column(RichEdit::RichEdit3).append(team.isEmpty() ? TeamFiller : team);
-    s.column(RichEdit::RichEdit4).append(weight.isEmpty() ? WeightFiller : weight);
-    s.PullerCount += 1;
+    s.appendParticipant(name, level.isEmpty() ? LevelFiller : level, team.isEmpty() ? TeamFiller : team,
+                        weight.isEmpty() ? WeightFiller : weight);
     s.shadeParticipantTable();
 }
 

@@ -8,6 +8,8 @@
 // `delete N` is the participant table's pop-up Delete on line N (0-based, as
 // `draw` counts), answered Yes; `save PATH` presses "Save Doc File" with PATH
 // chosen in its dialog and prints what the dialog proposed and what was saved.
+// `apart on` makes the 1st Tour draw keep team-mates apart (`apart off`, the
+// default, draws as always).
 
 #include "engine/Captions.h"
 #include "engine/Interfaces.h"
@@ -243,7 +245,7 @@ private:
         const QString arg = command.section(QLatin1Char(' '), 1);
         TournamentState &s = m_state;
         if (verb == QLatin1String("lang") && (arg == QLatin1String("en") || arg == QLatin1String("ru"))) {
-            s.EnglishUi = arg == QLatin1String("en") ? 1 : 0;
+            s.EnglishUi = arg == QLatin1String("en");
         } else if (verb == QLatin1String("event") && (arg == QLatin1String("one") || arg == QLatin1String("double"))) {
             s.info.EventType = caption(arg == QLatin1String("one") ? Text::OneArmEvent : Text::DoubleEvent, s.english());
         } else if (verb == QLatin1String("class")) {
@@ -258,6 +260,8 @@ private:
             s.info.EventDate = arg;
         } else if (verb == QLatin1String("table")) {
             s.info.TableNumber = arg;
+        } else if (verb == QLatin1String("apart") && (arg == QLatin1String("on") || arg == QLatin1String("off"))) {
+            s.info.KeepTeamsApart = arg == QLatin1String("on");
         } else if (verb == QLatin1String("puller") && !arg.isEmpty()) {
             const QStringList f = arg.split(QLatin1Char('\t'));
             appendPuller(s, f.value(0), f.value(1), f.value(2), f.value(3));
