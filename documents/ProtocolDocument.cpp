@@ -92,8 +92,9 @@ void DoubleEventLists::clear()
     TotalScores.fill(0);
 }
 
-void keepFirstArm(TournamentState &s, DoubleEventLists &l)
+void DoubleEventLists::keepFirstArm(TournamentState &s)
 {
+    DoubleEventLists &l = *this;
     l.clear();
     s.documents.resetResultOrder();
     const int rows = qBound(0, s.PullerCount, MaxPullers);
@@ -108,8 +109,9 @@ void keepFirstArm(TournamentState &s, DoubleEventLists &l)
     l.DoubleEventCount = rows;
 }
 
-void mergeSecondArm(TournamentState &s, DoubleEventLists &l)
+void DoubleEventLists::mergeSecondArm(TournamentState &s)
 {
+    DoubleEventLists &l = *this;
     const int rows = qBound(0, s.PullerCount, MaxPullers);
     auto slotOf = [&l](const QString &name) {
         for (int j = 0; j < l.DoubleEventCount; ++j)
@@ -181,8 +183,9 @@ void mergeSecondArm(TournamentState &s, DoubleEventLists &l)
     }
 }
 
-void fillAbsentScores(const TournamentState &s, DoubleEventLists &l)
+void DoubleEventLists::fillAbsentScores(const TournamentState &s)
 {
+    DoubleEventLists &l = *this;
     for (int k = 0; k < DoubleEventLists::Slots; ++k) {
         const int p = s.documents.ResultOrder[k];
         if (p < 0 || p >= DoubleEventLists::Slots || l.FirstArmNames[p].isEmpty())
@@ -196,7 +199,7 @@ void fillAbsentScores(const TournamentState &s, DoubleEventLists &l)
 
 // ------------------------------------------------------------------ entries
 
-TReplaces bracketEntries(TournamentState &s, DoubleEventLists &l, bool secondArm)
+TReplaces bracketEntries(const TournamentState &s)
 {
     TReplaces list;
     list.reserve(291);
@@ -204,28 +207,14 @@ TReplaces bracketEntries(TournamentState &s, DoubleEventLists &l, bool secondArm
     for (int n = 1; n <= 32; ++n)
         add(list, family("F", n), s.line(RE::RichEdit1, n - 1));
 
-    l.ProtocolLevels.clear();
-    l.ProtocolTeams.clear();
-    l.ProtocolPlaces.clear();
-    for (int i = 0; i < TableRows; ++i) {
-        l.ProtocolLevels.append(printedLevel(s.line(RE::RichEdit2, i)));
-        l.ProtocolTeams.append(printedTeam(s.line(RE::RichEdit3, i)));
-        l.ProtocolPlaces.append(printedLevel(s.line(RE::RichEdit5, i)));
-    }
     for (int n = 1; n <= 32; ++n)
-        add(list, family("L", n), l.ProtocolLevels[n - 1]);
+        add(list, family("L", n), printedLevel(s.line(RE::RichEdit2, n - 1)));
     for (int n = 1; n <= 32; ++n)
-        add(list, family("T", n), l.ProtocolTeams[n - 1]);
+        add(list, family("T", n), printedTeam(s.line(RE::RichEdit3, n - 1)));
     for (int n = 1; n <= 32; ++n)
-        add(list, family("P", n), l.ProtocolPlaces[n - 1]);
+        add(list, family("P", n), printedLevel(s.line(RE::RichEdit5, n - 1)));
     for (int n = 1; n <= 32; ++n)
         add(list, family("I", n), s.line(RE::RichEdit21, n - 1));
-
-    if (secondArm)
-        mergeSecondArm(s, l);
-    else
-        keepFirstArm(s, l);
-    fillAbsentScores(s, l);
 
     struct Family {
         const char *name;
@@ -264,19 +253,17 @@ bool firstTournamentOnRightArm(const TournamentState &s)
     return matches(s.info.FirstTournamentArm, Text::RightArm);
 }
 
-TReplaces resultEntries(const TournamentState &s, DoubleEventLists &l)
+TReplaces resultEntries(const TournamentState &s, const DoubleEventLists &l)
 {
     TReplaces list;
     list.reserve(293);
     headingEntries(s, list);
 
     const int slotCount = DoubleEventLists::Slots;
-    l.ProtocolLevels.clear();
-    l.ProtocolTeams.clear();
-    QStringList weights;
+    QStringList levels, teams, weights;
     for (int q = 0; q < slotCount; ++q) {
-        l.ProtocolLevels.append(printedLevel(s.snapshots.SnapshotLevels.value(q)));
-        l.ProtocolTeams.append(printedTeam(s.snapshots.SnapshotTeams.value(q)));
+        levels.append(printedLevel(s.snapshots.SnapshotLevels.value(q)));
+        teams.append(printedTeam(s.snapshots.SnapshotTeams.value(q)));
         const QString w = s.snapshots.SnapshotWeights.value(q);
         weights.append(w == WeightFiller ? QStringLiteral("-") : w);
     }
@@ -286,9 +273,9 @@ TReplaces resultEntries(const TournamentState &s, DoubleEventLists &l)
     for (int n = 1; n <= rows; ++n)
         add(list, family("F", n), s.snapshots.SnapshotNames.value(slot(n)));
     for (int n = 1; n <= rows; ++n)
-        add(list, family("L", n), l.ProtocolLevels[slot(n)]);
+        add(list, family("L", n), levels[slot(n)]);
     for (int n = 1; n <= rows; ++n)
-        add(list, family("T", n), l.ProtocolTeams[slot(n)]);
+        add(list, family("T", n), teams[slot(n)]);
     // The template heads PL and IL as the left-arm tournament, PR and IR as the right-arm one.
     const bool firstOnRight = firstTournamentOnRightArm(s);
     const QStringList &leftPlaces = firstOnRight ? l.SecondArmPlaces : l.FirstArmPlaces;
@@ -468,7 +455,13 @@ bool ProtocolDocument::fill()
     // press without reading a table that may have changed since.
     WorkDocument &doc = m_documents[path];
     doc.templateName = templateName;
-    doc.entries = bracketEntries(m_state, m_lists, secondArm);
+    doc.entries = bracketEntries(m_state);
+    // The double-event lists take this tournament's results as filled.
+    if (secondArm)
+        m_lists.mergeSecondArm(m_state);
+    else
+        m_lists.keepFirstArm(m_state);
+    m_lists.fillAbsentScores(m_state);
     doc.filled = false;
 
     std::optional<DocumentError> why;

@@ -22,8 +22,12 @@ namespace armscore {
 
 // The results of the current double-event, one slot per puller: first the
 // pullers of the first tournament in its table order, then those who took part
-// only in the second. Holds every puller of both tournaments.
-struct DoubleEventLists {
+// only in the second. Holds every puller of both tournaments. Its steps are
+// taken when a tournament's protocol is filled: keepFirstArm() after the
+// first (or only) tournament, mergeSecondArm() after the second, then
+// fillAbsentScores().
+class DoubleEventLists {
+public:
     static constexpr int Slots = 2 * MaxPullers;
     static constexpr int ResultRows = 32;
 
@@ -36,26 +40,23 @@ struct DoubleEventLists {
     // Entry k: the total of the puller of rank k (in step with ResultOrder).
     std::array<int, Slots> TotalScores{};
 
-    // The participant columns as printed: fillers become "-".
-    QStringList ProtocolLevels, ProtocolTeams, ProtocolPlaces;
-
     DoubleEventLists() { clear(); }
     void clear();
+    // Keeps the first (or only) tournament's table; the ranking starts afresh.
+    void keepFirstArm(TournamentState &state);
+    // Adds the second tournament: newcomers, second results, totals and the
+    // ranking (state.documents.ResultOrder); the merged list becomes the
+    // snapshots the result table is filled from.
+    void mergeSecondArm(TournamentState &state);
+    // Gives "0" to the empty scores of every ranked slot with a puller.
+    void fillAbsentScores(const TournamentState &state);
 };
 
-// Keeps the first (or only) tournament's table in the lists.
-void keepFirstArm(TournamentState &state, DoubleEventLists &lists);
-// Adds the second tournament: newcomers, second results, totals, ranking.
-void mergeSecondArm(TournamentState &state, DoubleEventLists &lists);
-// Gives "0" to the empty scores of every slot with a puller.
-void fillAbsentScores(const TournamentState &state, DoubleEventLists &lists);
-
-// The 291 entries of the bracket protocol; runs the double-event bookkeeping
-// on the way (keepFirstArm or mergeSecondArm, then fillAbsentScores).
-TReplaces bracketEntries(TournamentState &state, DoubleEventLists &lists, bool secondArm);
+// The 291 entries of the bracket protocol, from the window as it is.
+TReplaces bracketEntries(const TournamentState &state);
 // The 293 entries of the double-event result table. The places and scores
 // go under the heading of the arm each tournament was contested on.
-TReplaces resultEntries(const TournamentState &state, DoubleEventLists &lists);
+TReplaces resultEntries(const TournamentState &state, const DoubleEventLists &lists);
 
 // A name as a pair box prints it: whole when it fits the box's one line,
 // otherwise its beginning followed by "…". The participant table keeps it whole.

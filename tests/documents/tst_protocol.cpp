@@ -354,8 +354,7 @@ void TestProtocol::bracketEntries()
     s.column(RichEdit::RichEdit19).setTexts({"semi"});
     s.column(RichEdit::RichEdit18).setTexts({"fin1", "fin2"});
     s.column(RichEdit::RichEdit20).setTexts({"super"});
-    DoubleEventLists lists;
-    const TReplaces list = armscore::bracketEntries(s, lists, false);
+    const TReplaces list = armscore::bracketEntries(s);
     QCOMPARE(list.size(), 291);
     QCOMPARE(list[0].FindText, QStringLiteral("$W$"));
     QCOMPARE(list.last().FindText, QStringLiteral("$SFINP02$"));
@@ -363,6 +362,9 @@ void TestProtocol::bracketEntries()
         QCOMPARE(r.Flags, quint8(ReplaceAll));
     QCOMPARE(findValue(list, find), expected);
     // The kept first-arm scores get "0" where the table has none.
+    DoubleEventLists lists;
+    lists.keepFirstArm(s);
+    lists.fillAbsentScores(s);
     QCOMPARE(lists.FirstArmScores[7], QStringLiteral("0"));
 }
 
@@ -461,11 +463,11 @@ void TestProtocol::ranking()
             second.append(f);
     }
     fillTable(first, 2);
-    keepFirstArm(s, l);
-    fillAbsentScores(s, l);
+    l.keepFirstArm(s);
+    l.fillAbsentScores(s);
     fillTable(second, 3);
-    mergeSecondArm(s, l);
-    fillAbsentScores(s, l);
+    l.mergeSecondArm(s);
+    l.fillAbsentScores(s);
 
     QCOMPARE(l.DoubleEventCount, int(pullers.size()));
     QStringList got;
@@ -569,14 +571,15 @@ void TestProtocol::longNameWholeInTheTableShortenedInTheBoxes()
         e.addPuller({QStringLiteral("Puller %1").arg(i), {}, {}, {}});
     s.column(RichEdit::RichEdit7).setTexts({s.line(RichEdit::RichEdit1, 1), name});
     s.column(RichEdit::RichEdit18).setTexts({s.line(RichEdit::RichEdit1, 1), name});
-    DoubleEventLists lists;
-    const TReplaces list = armscore::bracketEntries(s, lists, false);
+    const TReplaces list = armscore::bracketEntries(s);
     QCOMPARE(findValue(list, "$F01$"), name);
     QCOMPARE(findValue(list, "$T01$"), nbsp("Спортивный клуб «Богатырь» Новосибирск"));
     QCOMPARE(findValue(list, "$T1G_P01$"), s.line(RichEdit::RichEdit1, 1));
     QCOMPARE(findValue(list, "$T1G_P02$"), QStringLiteral("Константинопо…"));
     QCOMPARE(findValue(list, "$FINP02$"), QStringLiteral("Константинопо…"));
     // The double-event lists keep the name whole.
+    DoubleEventLists lists;
+    lists.keepFirstArm(s);
     QCOMPARE(lists.FirstArmNames[0], name);
 }
 

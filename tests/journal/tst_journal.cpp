@@ -667,8 +667,8 @@ void TestJournal::protocolDocumentsSectionRoundTrip()
     DoubleEventLists lists;
     h.state.column(RichEdit::RichEdit5).setTexts({"1", "2", "3", "4", "5", "6"});
     h.state.column(RichEdit::RichEdit21).setTexts({"25", "17", "9", "5", "3", "2"});
-    keepFirstArm(h.state, lists);
-    lists.ProtocolTeams = QStringList{QStringLiteral("-"), QStringLiteral("Север")};
+    lists.keepFirstArm(h.state);
+    lists.FirstArmTeams[1] = QStringLiteral("Север \"№1\"");
     first.restoreKept(lists, {{QStringLiteral("Table1.docx"), QStringLiteral("tableEn"),
                                {{QStringLiteral("$F01$"), QStringLiteral("P01 & \"Co\""), ReplaceAll}}, true}});
     const QJsonObject section = documentsSection(first);
@@ -677,6 +677,7 @@ void TestJournal::protocolDocumentsSectionRoundTrip()
     ProtocolDocument second(h.state, h.prompter);
     QVERIFY(restoreDocumentsSection(second, section));
     QCOMPARE(second.lists().FirstArmNames, lists.FirstArmNames);
+    QCOMPARE(second.lists().FirstArmTeams, lists.FirstArmTeams);
     QCOMPARE(second.lists().FirstArmScores.value(0), QStringLiteral("25"));
     QCOMPARE(second.lists().DoubleEventCount, 6);
     const QVector<ProtocolDocument::KeptDocument> kept = second.keptDocuments();
