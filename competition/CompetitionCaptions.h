@@ -4,6 +4,8 @@
 // the menu, the windows and dialogs, the questions and messages, the results
 // book and the CSV headings.
 
+#include "engine/Captions.h"
+
 #include <QString>
 
 namespace armscore {
@@ -92,9 +94,19 @@ enum class CompetitionText {
     CsvSecondArm,
     CsvTournament,
     CsvRecordedBy,
+    // The headings of the counts of places, "1st".."6th"
+    PlaceFirst,
+    PlaceSecond,
+    PlaceThird,
+    PlaceFourth,
+    PlaceFifth,
+    PlaceSixth,
+    Count
 };
 
-QString competitionText(CompetitionText t, bool english);
+template <>
+std::span<const CaptionRow<CompetitionText>> captionTable<CompetitionText>();
+
 // "1st".."6th" / "1-е".."6-е": the heading of a count of places.
 QString placeHeading(int place, bool english);
 

@@ -52,6 +52,10 @@ void CompetitionRecorder::tournamentChanged(Change change)
     case Change::Back:
     case Change::ReturnToEntry:
     case Change::Quit:
+    case Change::Register:
+    case Change::Information:
+    case Change::Documents:
+    case Change::Window:
         break;
     }
 }
@@ -80,9 +84,9 @@ bool CompetitionRecorder::askReplace(const TournamentRecord &r)
     const QString table = earlier->tableNumber.isEmpty() ? earlier->host : earlier->tableNumber;
     const QString ended = QLocale(en ? QLocale::English : QLocale::Russian)
                               .toString(earlier->endedAt.toLocalTime(), QLocale::ShortFormat);
-    const QString question = competitionText(CompetitionText::ReplaceQuestion, en)
+    const QString question = caption(CompetitionText::ReplaceQuestion, en)
                                  .arg(r.weightClass, r.arm, table, ended);
-    return m_prompter.message(Prompter::Icon::Warning, competitionText(CompetitionText::ReplaceCaption, en), question,
+    return m_prompter.message(Prompter::Icon::Warning, caption(CompetitionText::ReplaceCaption, en), question,
                               Prompter::Buttons::YesNoDefaultNo) == Prompter::Answer::Yes;
 }
 
@@ -108,14 +112,14 @@ void CompetitionRecorder::recordFinished()
     const bool en = m_state.english();
     QString why;
     if (!m_outbox.put(m_store->info().id, r, &why)) {
-        m_prompter.error(competitionText(CompetitionText::StoreCaption, en),
-                         competitionText(CompetitionText::OutboxFailed, en).arg(why));
+        m_prompter.error(caption(CompetitionText::StoreCaption, en),
+                         caption(CompetitionText::OutboxFailed, en).arg(why));
         if (m_store->write(r, &why) != CompetitionStore::Written::Failed) {
             emit recorded(r.id);
             return;
         }
-        m_prompter.error(competitionText(CompetitionText::StoreCaption, en),
-                         competitionText(CompetitionText::RecordFailed, en).arg(why));
+        m_prompter.error(caption(CompetitionText::StoreCaption, en),
+                         caption(CompetitionText::RecordFailed, en).arg(why));
         return;
     }
     sendWaiting();
@@ -141,8 +145,8 @@ int CompetitionRecorder::sendWaiting()
     if (m_waiting > 0 && !why.isEmpty() && !m_failureShown) {
         m_failureShown = true;
         const bool en = m_state.english();
-        m_prompter.message(Prompter::Icon::Warning, competitionText(CompetitionText::StoreCaption, en),
-                           competitionText(CompetitionText::RecordFailed, en).arg(why), Prompter::Buttons::Ok);
+        m_prompter.message(Prompter::Icon::Warning, caption(CompetitionText::StoreCaption, en),
+                           caption(CompetitionText::RecordFailed, en).arg(why), Prompter::Buttons::Ok);
     }
     if (m_waiting == 0)
         m_failureShown = false;

@@ -126,11 +126,11 @@ bool CompetitionStore::open(const StoreAddress &address, const QString &password
     if (address.kind == StoreAddress::Kind::File) {
         const QFileInfo file(address.path);
         if (mode == Mode::MustExist && !file.exists())
-            return refuse(competitionText(CompetitionText::FileMissing, english).arg(address.path));
+            return refuse(caption(CompetitionText::FileMissing, english).arg(address.path));
         if (mode == Mode::CreateNew && (file.exists() || file.isSymLink()))
-            return refuse(competitionText(CompetitionText::FileExists, english).arg(address.path));
+            return refuse(caption(CompetitionText::FileExists, english).arg(address.path));
         if (file.exists() && !file.isFile())
-            return refuse(competitionText(CompetitionText::NotACompetition, english).arg(address.path));
+            return refuse(caption(CompetitionText::NotACompetition, english).arg(address.path));
     }
     m_address = address;
     m_password = password;
@@ -147,7 +147,7 @@ bool CompetitionStore::connectDatabase(const QString &password, QString *why)
 {
     const QString driver = m_address.isServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
     if (!QSqlDatabase::isDriverAvailable(driver)) {
-        *why = competitionText(CompetitionText::DriverMissing, m_english).arg(driver);
+        *why = caption(CompetitionText::DriverMissing, m_english).arg(driver);
         return false;
     }
     m_connection = QStringLiteral("armscore-competition-") + QUuid::createUuid().toString(QUuid::Id128);
@@ -165,7 +165,7 @@ bool CompetitionStore::connectDatabase(const QString &password, QString *why)
         m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
     }
     if (!m_db.open()) {
-        *why = competitionText(CompetitionText::OpenFailed, m_english)
+        *why = caption(CompetitionText::OpenFailed, m_english)
                    .arg(m_db.lastError().databaseText().trimmed().isEmpty() ? m_db.lastError().text()
                                                                             : m_db.lastError().databaseText().trimmed());
         return false;
@@ -175,7 +175,7 @@ bool CompetitionStore::connectDatabase(const QString &password, QString *why)
         // A record is on the disk once its transaction has committed.
         for (const char *pragma : {"PRAGMA foreign_keys = ON", "PRAGMA synchronous = FULL"}) {
             if (!q.exec(QLatin1String(pragma))) {
-                *why = competitionText(CompetitionText::NotACompetition, m_english).arg(m_address.path);
+                *why = caption(CompetitionText::NotACompetition, m_english).arg(m_address.path);
                 return false;
             }
         }
@@ -187,7 +187,7 @@ bool CompetitionStore::migrate(QString *why)
 {
     const QStringList tables = m_db.tables(QSql::Tables);
     auto notOurs = [&] {
-        *why = competitionText(CompetitionText::NotACompetition, m_english).arg(m_address.display());
+        *why = caption(CompetitionText::NotACompetition, m_english).arg(m_address.display());
         return false;
     };
     // Reading the table list is the first access: a file that is no database fails here.
@@ -198,7 +198,7 @@ bool CompetitionStore::migrate(QString *why)
 
     QSqlQuery q(m_db);
     auto fail = [&](const QSqlQuery &query) {
-        *why = competitionText(CompetitionText::OpenFailed, m_english).arg(failure(query));
+        *why = caption(CompetitionText::OpenFailed, m_english).arg(failure(query));
         m_db.rollback();
         return false;
     };
@@ -229,7 +229,7 @@ bool CompetitionStore::migrate(QString *why)
     const QVector<QStringList> &migrations = schemaMigrations();
     if (version > int(migrations.size())) {
         m_db.rollback();
-        *why = competitionText(CompetitionText::NewerSchema, m_english).arg(version).arg(migrations.size());
+        *why = caption(CompetitionText::NewerSchema, m_english).arg(version).arg(migrations.size());
         return false;
     }
     const bool fresh = version == 0;
@@ -264,7 +264,7 @@ bool CompetitionStore::loadInfo(QString *why)
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("SELECT id, name, venue, dates FROM competition ORDER BY created_at, id")) ||
         !q.next()) {
-        *why = competitionText(CompetitionText::NotACompetition, m_english).arg(m_address.display());
+        *why = caption(CompetitionText::NotACompetition, m_english).arg(m_address.display());
         return false;
     }
     m_info = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
@@ -316,7 +316,7 @@ bool CompetitionStore::withReconnect(const std::function<bool(QString *)> &work,
 {
     if (!m_open) {
         if (why)
-            *why = competitionText(CompetitionText::NoCompetition, m_english);
+            *why = caption(CompetitionText::NoCompetition, m_english);
         return false;
     }
     QString reason;

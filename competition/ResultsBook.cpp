@@ -2,10 +2,10 @@
 
 #include "competition/CompetitionCaptions.h"
 #include "competition/StateRecord.h"
-#include "competition/TeamName.h"
 #include "documents/DocxPackage.h"
 #include "documents/TemplateStore.h"
 #include "documents/WordReplace.h"
+#include "engine/TeamName.h"
 #include "engine/TournamentState.h"
 
 #include <QDir>
@@ -135,8 +135,8 @@ private:
 
 QStringList standingsHeadings(bool en)
 {
-    QStringList h = {competitionText(CompetitionText::ColumnRank, en), competitionText(CompetitionText::ColumnTeam, en),
-                     competitionText(CompetitionText::ColumnPoints, en)};
+    QStringList h = {caption(CompetitionText::ColumnRank, en), caption(CompetitionText::ColumnTeam, en),
+                     caption(CompetitionText::ColumnPoints, en)};
     for (int p = 1; p <= 6; ++p)
         h.append(placeHeading(p, en));
     return h;
@@ -163,18 +163,29 @@ QString printed(const QString &text)
 bool fillPart(const QString &path, const QString &templateName, const TReplaces &entries, bool english, QString *why)
 {
     SilentPrompter silent;
-    if (!ExtractRes(silent, english, RcData, templateName, path, why))
+    std::optional<DocumentError> failure;
+    if (!ExtractRes(silent, english, RcData, templateName, path, &failure)) {
+        *why = failure ? failure->message(english) : QString();
         return false;
-    WordReplaceContext context;
-    context.english = english;
-    if (!ReplaceInDocument(path, entries, context)) {
-        *why = documentNotFoundText();
+    }
+    if (!ReplaceInDocument(path, entries, WordReplaceContext())) {
+        *why = caption(DocText::DocumentNotFound, english);
         return false;
     }
     return true;
 }
 
 } // namespace
+
+bool writeRecordProtocol(const TournamentRecord &record, const QString &path, bool english, QString *why)
+{
+    try {
+        return fillPart(path, protocolTemplate(record), protocolEntries(record), english, why);
+    } catch (const DocumentError &e) {
+        *why = e.message(english);
+        return false;
+    }
+}
 
 bool readBookContents(CompetitionStore &store, BookContents &out, QString *why)
 {
@@ -222,8 +233,12 @@ bool writeResultsBook(const BookContents &contents, const QString &path, bool en
         // Title page and standings, on the template's styles.
         const QString title = work.filePath(QStringLiteral("title.docx"));
         SilentPrompter silent;
-        if (!ExtractRes(silent, en, RcData, en ? QStringLiteral("tableEn") : QStringLiteral("table"), title, why))
+        std::optional<DocumentError> failure;
+        if (!ExtractRes(silent, en, RcData, en ? QStringLiteral("tableEn") : QStringLiteral("table"), title,
+                        &failure)) {
+            *why = failure ? failure->message(en) : QString();
             return false;
+        }
         TitleDocument doc;
         const QString name = contents.info.name.trimmed().isEmpty()
                                  ? distinct(records, &TournamentRecord::eventName).join(QStringLiteral(" / "))
@@ -236,15 +251,15 @@ bool writeResultsBook(const BookContents &contents, const QString &path, bool en
                                   : contents.info.dates.trimmed();
         doc.paragraph(name, 56, true, true, false, 3600);
         if (!venue.isEmpty())
-            doc.paragraph(competitionText(CompetitionText::BookVenue, en).arg(venue), 32, false, true, false, 600);
+            doc.paragraph(caption(CompetitionText::BookVenue, en).arg(venue), 32, false, true, false, 600);
         if (!dates.isEmpty())
-            doc.paragraph(competitionText(CompetitionText::BookDates, en).arg(dates), 32, false, true, false, 200);
-        doc.paragraph(competitionText(CompetitionText::BookStandings, en), 32, true, true, true);
+            doc.paragraph(caption(CompetitionText::BookDates, en).arg(dates), 32, false, true, false, 200);
+        doc.paragraph(caption(CompetitionText::BookStandings, en), 32, true, true, true);
         QVector<QStringList> rows;
         for (int k = 0; k < contents.standings.size(); ++k)
             rows.append(standingsRow(k + 1, contents.standings[k]));
         doc.table(standingsHeadings(en), rows, {900, 6000, 1200, 900, 900, 900, 900, 900, 900});
-        DocxPackage package(title, en);
+        DocxPackage package(title);
         package.setPart(package.mainPartName(), doc.xml());
         package.saveAs(title);
 
@@ -262,14 +277,12 @@ bool writeResultsBook(const BookContents &contents, const QString &path, bool en
                 parts.append(combined);
             }
         }
-        WordReplaceContext context;
-        context.english = en;
-        if (!MergeDocumentList(parts, path, context)) {
-            *why = documentNotFoundText();
+        if (!MergeDocumentList(parts, path, WordReplaceContext())) {
+            *why = caption(DocText::DocumentNotFound, en);
             return false;
         }
     } catch (const DocumentError &e) {
-        *why = e.message();
+        *why = e.message(en);
         return false;
     }
     return true;
@@ -312,21 +325,21 @@ QByteArray resultsCsv(const BookContents &contents, bool en)
 {
     using T = CompetitionText;
     QString out;
-    csvRow(out, {competitionText(T::CsvStandings, en)});
+    csvRow(out, {caption(T::CsvStandings, en)});
     csvRow(out, standingsHeadings(en));
     for (int k = 0; k < contents.standings.size(); ++k)
         csvRow(out, standingsRow(k + 1, contents.standings[k]));
 
     const QVector<TournamentRecord> records = inBookOrder(contents.records);
     out += QStringLiteral("\r\n");
-    csvRow(out, {competitionText(T::CsvResults, en)});
-    csvRow(out, {competitionText(T::ColumnEvent, en), competitionText(T::ColumnClass, en),
-                 competitionText(T::ColumnArm, en), competitionText(T::ColumnType, en),
-                 competitionText(T::ColumnPlace, en), competitionText(T::ColumnScore, en),
-                 competitionText(T::ColumnName, en), competitionText(T::ColumnLevel, en),
-                 competitionText(T::ColumnTeam, en), competitionText(T::ColumnWeight, en),
-                 competitionText(T::ColumnTable, en), competitionText(T::ColumnEndedAt, en),
-                 competitionText(T::CsvTournament, en)});
+    csvRow(out, {caption(T::CsvResults, en)});
+    csvRow(out, {caption(T::ColumnEvent, en), caption(T::ColumnClass, en),
+                 caption(T::ColumnArm, en), caption(T::ColumnType, en),
+                 caption(T::ColumnPlace, en), caption(T::ColumnScore, en),
+                 caption(T::ColumnName, en), caption(T::ColumnLevel, en),
+                 caption(T::ColumnTeam, en), caption(T::ColumnWeight, en),
+                 caption(T::ColumnTable, en), caption(T::ColumnEndedAt, en),
+                 caption(T::CsvTournament, en)});
     for (const TournamentRecord &r : records) {
         QVector<PullerEntry> pullers = r.pullers;
         // In place order, the unplaced after in table order.
@@ -341,16 +354,16 @@ QByteArray resultsCsv(const BookContents &contents, bool en)
     }
 
     out += QStringLiteral("\r\n");
-    csvRow(out, {competitionText(T::CsvCombined, en)});
-    csvRow(out, {competitionText(T::ColumnEvent, en), competitionText(T::ColumnClass, en),
-                 competitionText(T::ColumnRank, en), competitionText(T::ColumnName, en),
-                 competitionText(T::ColumnLevel, en), competitionText(T::ColumnTeam, en),
-                 competitionText(T::ColumnWeight, en),
-                 competitionText(T::CsvFirstArm, en) + QLatin1Char(' ') + competitionText(T::ColumnPlace, en),
-                 competitionText(T::CsvFirstArm, en) + QLatin1Char(' ') + competitionText(T::ColumnScore, en),
-                 competitionText(T::CsvSecondArm, en) + QLatin1Char(' ') + competitionText(T::ColumnPlace, en),
-                 competitionText(T::CsvSecondArm, en) + QLatin1Char(' ') + competitionText(T::ColumnScore, en),
-                 competitionText(T::CsvTotal, en)});
+    csvRow(out, {caption(T::CsvCombined, en)});
+    csvRow(out, {caption(T::ColumnEvent, en), caption(T::ColumnClass, en),
+                 caption(T::ColumnRank, en), caption(T::ColumnName, en),
+                 caption(T::ColumnLevel, en), caption(T::ColumnTeam, en),
+                 caption(T::ColumnWeight, en),
+                 caption(T::CsvFirstArm, en) + QLatin1Char(' ') + caption(T::ColumnPlace, en),
+                 caption(T::CsvFirstArm, en) + QLatin1Char(' ') + caption(T::ColumnScore, en),
+                 caption(T::CsvSecondArm, en) + QLatin1Char(' ') + caption(T::ColumnPlace, en),
+                 caption(T::CsvSecondArm, en) + QLatin1Char(' ') + caption(T::ColumnScore, en),
+                 caption(T::CsvTotal, en)});
     for (const TournamentRecord &r : records) {
         for (int k = 0; k < r.combined.size(); ++k) {
             const CombinedRow &c = r.combined[k];

@@ -35,6 +35,10 @@ bool writeResultsBook(const BookContents &contents, const QString &path, bool en
 // The CSV text: UTF-8 with a byte order mark, RFC 4180 quoting; the
 // standings, then every result, then the double events' combined rankings.
 QByteArray resultsCsv(const BookContents &contents, bool english);
+// One recorded tournament's protocol, made again from its record as "Save Doc
+// File" makes it, written to `path`.
+bool writeRecordProtocol(const TournamentRecord &record, const QString &path, bool english, QString *why);
+
 bool writeResultsCsv(const BookContents &contents, const QString &path, bool english, QString *why);
 
 } // namespace armscore

@@ -1,6 +1,6 @@
 #include "competition/Standings.h"
 
-#include "competition/TeamName.h"
+#include "engine/TeamName.h"
 
 #include <QHash>
 #include <QJsonArray>

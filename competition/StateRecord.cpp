@@ -1,5 +1,6 @@
 #include "competition/StateRecord.h"
 
+#include "engine/Captions.h"
 #include "engine/Tournament.h"
 #include "register/RatingSort.h"
 
@@ -190,8 +191,7 @@ TReplaces protocolEntries(const TournamentRecord &r)
     TournamentState s = stateFromRecord(r);
     // The protocol is filled while the table stands in place order.
     RatingClick(s);
-    DoubleEventLists lists;
-    return bracketEntries(s, lists, false);
+    return bracketEntries(s);
 }
 
 QString protocolTemplate(const TournamentRecord &r)
@@ -224,6 +224,10 @@ TReplaces combinedEntries(const TournamentRecord &r)
         lists.TotalScores[k] = row.total;
     }
     lists.DoubleEventCount = count;
+    // The combined ranking is kept with the second arm's record: the first
+    // tournament was contested on the other arm, and its results print under it.
+    s.info.FirstTournamentArm =
+        caption(matches(r.arm, Text::RightArm) ? Text::LeftArm : Text::RightArm, r.english);
     return resultEntries(s, lists);
 }
 

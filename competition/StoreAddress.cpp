@@ -44,7 +44,7 @@ std::optional<StoreAddress> parseStoreAddress(const QString &text, bool english,
                               : text.trimmed();
     auto refuse = [&](CompetitionText t) -> std::optional<StoreAddress> {
         if (why) {
-            const QString message = competitionText(t, english);
+            const QString message = caption(t, english);
             *why = message.contains(QLatin1String("%1")) ? message.arg(shown) : message;
         }
         return std::nullopt;

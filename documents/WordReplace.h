@@ -31,7 +31,6 @@ using TReplaces = QVector<TReplace>;
 struct WordReplaceContext {
     Prompter *prompter = nullptr; // for "Specified Document not found."
     QString caption;              // caption of that message
-    bool english = false;         // language of error texts
     // Called after each entry with its 0-based index.
     std::function<void(int)> progress;
 };

@@ -32,9 +32,9 @@ QLabel *messageLabel(QWidget *parent)
 QDialogButtonBox *buttons(QDialog *dialog, bool en, T okText)
 {
     auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    box->button(QDialogButtonBox::Ok)->setText(competitionText(okText, en));
+    box->button(QDialogButtonBox::Ok)->setText(caption(okText, en));
     box->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OkButton"));
-    box->button(QDialogButtonBox::Cancel)->setText(competitionText(T::Cancel, en));
+    box->button(QDialogButtonBox::Cancel)->setText(caption(T::Cancel, en));
     QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return box;
@@ -52,21 +52,21 @@ QLineEdit *edit(QWidget *parent, const char *name)
 CompetitionInfoDialog::CompetitionInfoDialog(bool en, QWidget *parent) : QDialog(parent), m_english(en)
 {
     setObjectName(QStringLiteral("CompetitionInfoDialog"));
-    setWindowTitle(competitionText(T::NewCaption, en));
+    setWindowTitle(caption(T::NewCaption, en));
     NameEdit = edit(this, "NameEdit");
     VenueEdit = edit(this, "VenueEdit");
     DatesEdit = edit(this, "DatesEdit");
     Message = messageLabel(this);
     auto *form = new QFormLayout;
-    form->addRow(competitionText(T::CompetitionName, en), NameEdit);
-    form->addRow(competitionText(T::CompetitionVenue, en), VenueEdit);
-    form->addRow(competitionText(T::CompetitionDates, en), DatesEdit);
+    form->addRow(caption(T::CompetitionName, en), NameEdit);
+    form->addRow(caption(T::CompetitionVenue, en), VenueEdit);
+    form->addRow(caption(T::CompetitionDates, en), DatesEdit);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(Message);
     layout->addWidget(buttons(this, en, T::MenuNew));
     qobject_cast<QPushButton *>(findChild<QPushButton *>(QStringLiteral("OkButton")))
-        ->setText(competitionText(T::NewCaption, en));
+        ->setText(caption(T::NewCaption, en));
     resize(sizeHint().expandedTo(QSize(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 60, 0)));
 }
 
@@ -77,7 +77,7 @@ QString CompetitionInfoDialog::dates() const { return DatesEdit->text().trimmed(
 void CompetitionInfoDialog::accept()
 {
     if (name().isEmpty()) {
-        Message->setText(competitionText(T::NameMissing, m_english));
+        Message->setText(caption(T::NameMissing, m_english));
         Message->show();
         NameEdit->setFocus();
         return;
@@ -88,7 +88,7 @@ void CompetitionInfoDialog::accept()
 ConnectDialog::ConnectDialog(bool en, QWidget *parent) : QDialog(parent), m_english(en)
 {
     setObjectName(QStringLiteral("ConnectDialog"));
-    setWindowTitle(competitionText(T::ConnectCaption, en));
+    setWindowTitle(caption(T::ConnectCaption, en));
     HostEdit = edit(this, "HostEdit");
     PortEdit = new QSpinBox(this);
     PortEdit->setObjectName(QStringLiteral("PortEdit"));
@@ -102,16 +102,16 @@ ConnectDialog::ConnectDialog(bool en, QWidget *parent) : QDialog(parent), m_engl
     TlsBox->setObjectName(QStringLiteral("TlsBox"));
     TlsBox->addItems(sslModes());
     TlsBox->setCurrentText(QStringLiteral("prefer"));
-    KeepBox = new QCheckBox(competitionText(T::KeepPassword, en), this);
+    KeepBox = new QCheckBox(caption(T::KeepPassword, en), this);
     KeepBox->setObjectName(QStringLiteral("KeepBox"));
     Message = messageLabel(this);
     auto *form = new QFormLayout;
-    form->addRow(competitionText(T::Host, en), HostEdit);
-    form->addRow(competitionText(T::Port, en), PortEdit);
-    form->addRow(competitionText(T::Database, en), DatabaseEdit);
-    form->addRow(competitionText(T::User, en), UserEdit);
-    form->addRow(competitionText(T::Password, en), PasswordEdit);
-    form->addRow(competitionText(T::TlsMode, en), TlsBox);
+    form->addRow(caption(T::Host, en), HostEdit);
+    form->addRow(caption(T::Port, en), PortEdit);
+    form->addRow(caption(T::Database, en), DatabaseEdit);
+    form->addRow(caption(T::User, en), UserEdit);
+    form->addRow(caption(T::Password, en), PasswordEdit);
+    form->addRow(caption(T::TlsMode, en), TlsBox);
     form->addRow(QString(), KeepBox);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -139,7 +139,7 @@ void ConnectDialog::accept()
 {
     const StoreAddress a = address();
     if (a.host.isEmpty() || a.database.isEmpty() || a.user.isEmpty()) {
-        Message->setText(competitionText(T::BadAddress, m_english).arg(a.display()));
+        Message->setText(caption(T::BadAddress, m_english).arg(a.display()));
         Message->show();
         return;
     }

@@ -54,11 +54,11 @@ CompetitionMenu::~CompetitionMenu() = default;
 void CompetitionMenu::retranslate()
 {
     const bool en = english();
-    New->setText(competitionText(T::MenuNew, en));
-    Open->setText(competitionText(T::MenuOpen, en));
-    Connect->setText(competitionText(T::MenuConnect, en));
-    Results->setText(competitionText(T::MenuResults, en));
-    Close->setText(competitionText(T::MenuClose, en));
+    New->setText(caption(T::MenuNew, en));
+    Open->setText(caption(T::MenuOpen, en));
+    Connect->setText(caption(T::MenuConnect, en));
+    Results->setText(caption(T::MenuResults, en));
+    Close->setText(caption(T::MenuClose, en));
     showState();
 }
 
@@ -72,7 +72,7 @@ void CompetitionMenu::showState()
         const QString name = m_store.info().name.isEmpty() ? m_store.address().display() : m_store.info().name;
         suffix = QStringLiteral(" — ") + name;
         if (m_recorder.waiting() > 0)
-            suffix += QStringLiteral(" (") + competitionText(T::RecordWaiting, english()).arg(m_recorder.waiting()) +
+            suffix += QStringLiteral(" (") + caption(T::RecordWaiting, english()).arg(m_recorder.waiting()) +
                       QLatin1Char(')');
     }
     m_main.setTitleSuffix(suffix);
@@ -86,7 +86,7 @@ bool CompetitionMenu::createCompetition(const QString &path, const QString &name
     QString why;
     if (!fresh.open(fileAddress(path), {}, CompetitionStore::Mode::CreateNew, en, &why) ||
         !fresh.setInfo(name, venue, dates, &why)) {
-        m_prompter.error(competitionText(T::StoreCaption, en), why);
+        m_prompter.error(caption(T::StoreCaption, en), why);
         return false;
     }
     fresh.close();
@@ -99,7 +99,7 @@ bool CompetitionMenu::openCompetition(const StoreAddress &address, const QString
     m_recorder.setStore(nullptr);
     QString why;
     if (!m_store.open(address, password, CompetitionStore::Mode::MustExist, en, &why)) {
-        m_prompter.error(competitionText(T::StoreCaption, en), why);
+        m_prompter.error(caption(T::StoreCaption, en), why);
         showState();
         return false;
     }
@@ -138,7 +138,7 @@ void CompetitionMenu::NewClick()
     CompetitionInfoDialog dialog(en, &m_main);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    QString path = m_prompter.saveFileName(competitionText(T::NewCaption, en), dialog.name() + QStringLiteral(".armscore"),
+    QString path = m_prompter.saveFileName(caption(T::NewCaption, en), dialog.name() + QStringLiteral(".armscore"),
                                            FileFilter);
     if (path.isEmpty())
         return;
@@ -149,7 +149,7 @@ void CompetitionMenu::NewClick()
 
 void CompetitionMenu::OpenClick()
 {
-    const QString path = m_prompter.openFileName(competitionText(T::MenuOpen, english()).remove(QLatin1Char('&')),
+    const QString path = m_prompter.openFileName(caption(T::MenuOpen, english()).remove(QLatin1Char('&')),
                                                  FileFilter);
     if (!path.isEmpty())
         openCompetition(fileAddress(path), {});
@@ -181,7 +181,7 @@ void CompetitionMenu::ConnectClick()
         if (info.exec() == QDialog::Accepted) {
             QString why;
             if (!m_store.setInfo(info.name(), info.venue(), info.dates(), &why))
-                m_prompter.error(competitionText(T::StoreCaption, en), why);
+                m_prompter.error(caption(T::StoreCaption, en), why);
             showState();
         }
     }

@@ -3,9 +3,11 @@
 #include "competition/CompetitionCaptions.h"
 #include "competition/ResultsBook.h"
 #include "competition/StateRecord.h"
-#include "competition/TeamName.h"
 #include "documents/TemplateStore.h"
 #include "documents/WordReplace.h"
+#include "engine/TeamName.h"
+
+#include <QUuid>
 
 #include <QDialog>
 #include <QDir>
@@ -131,14 +133,14 @@ CompetitionWindow::CompetitionWindow(CompetitionStore &store, CompetitionRecorde
 void CompetitionWindow::retranslate()
 {
     const bool en = m_english();
-    setWindowTitle(competitionText(T::ResultsCaption, en) + QStringLiteral(" — ") + m_store.info().name);
-    Tabs->setTabText(0, competitionText(T::ClassesTab, en));
-    Tabs->setTabText(1, competitionText(T::StandingsTab, en));
-    Tabs->setTabText(2, competitionText(T::PullersTab, en));
-    findChild<QLabel *>(QStringLiteral("FilterLabel"))->setText(competitionText(T::ChooseClasses, en));
-    BookButton->setText(competitionText(T::ExportBook, en));
-    CsvButton->setText(competitionText(T::ExportCsv, en));
-    RefreshButton->setText(competitionText(T::Refresh, en));
+    setWindowTitle(caption(T::ResultsCaption, en) + QStringLiteral(" — ") + m_store.info().name);
+    Tabs->setTabText(0, caption(T::ClassesTab, en));
+    Tabs->setTabText(1, caption(T::StandingsTab, en));
+    Tabs->setTabText(2, caption(T::PullersTab, en));
+    findChild<QLabel *>(QStringLiteral("FilterLabel"))->setText(caption(T::ChooseClasses, en));
+    BookButton->setText(caption(T::ExportBook, en));
+    CsvButton->setText(caption(T::ExportCsv, en));
+    RefreshButton->setText(caption(T::Refresh, en));
     showWaiting();
 }
 
@@ -153,8 +155,8 @@ void CompetitionWindow::showWaiting()
 {
     const bool en = m_english();
     const int waiting = m_recorder.waiting();
-    WaitingLabel->setText(waiting > 0 ? competitionText(T::RecordWaiting, en).arg(waiting)
-                                      : competitionText(T::WaitingNone, en));
+    WaitingLabel->setText(waiting > 0 ? caption(T::RecordWaiting, en).arg(waiting)
+                                      : caption(T::WaitingNone, en));
 }
 
 void CompetitionWindow::refresh()
@@ -169,16 +171,16 @@ void CompetitionWindow::refresh()
         QString type = s.eventType;
         if (s.doubleEvent)
             type += s.secondArm ? QStringLiteral(" (2)") : QStringLiteral(" (1)");
-        QString state = s.replacedBy.isEmpty() ? QString() : competitionText(T::Replaced, en);
+        QString state = s.replacedBy.isEmpty() ? QString() : caption(T::Replaced, en);
         rows.append({s.weightClass, s.arm, type, QString::number(s.pullerCount), s.winner,
                      s.tableNumber.isEmpty() ? s.host : s.tableNumber,
                      locale.toString(s.endedAt.toLocalTime(), QLocale::ShortFormat), s.eventName, state});
     }
     fill(ClassesTable,
-         {competitionText(T::ColumnClass, en), competitionText(T::ColumnArm, en), competitionText(T::ColumnType, en),
-          competitionText(T::ColumnPullers, en), competitionText(T::ColumnWinner, en),
-          competitionText(T::ColumnTable, en), competitionText(T::ColumnEndedAt, en),
-          competitionText(T::ColumnEvent, en), competitionText(T::ColumnStatus, en)},
+         {caption(T::ColumnClass, en), caption(T::ColumnArm, en), caption(T::ColumnType, en),
+          caption(T::ColumnPullers, en), caption(T::ColumnWinner, en),
+          caption(T::ColumnTable, en), caption(T::ColumnEndedAt, en),
+          caption(T::ColumnEvent, en), caption(T::ColumnStatus, en)},
          rows, 7);
 
     // The classes to choose from, keeping what was chosen.
@@ -208,8 +210,8 @@ void CompetitionWindow::refresh()
             pullers.append({p.name, printedTeam(l.team), l.eventName + QStringLiteral(" ") + l.weightClass, l.arm,
                             l.place, l.score});
     fill(PullersTable,
-         {competitionText(T::ColumnName, en), competitionText(T::ColumnTeam, en), competitionText(T::ColumnClass, en),
-          competitionText(T::ColumnArm, en), competitionText(T::ColumnPlace, en), competitionText(T::ColumnScore, en)},
+         {caption(T::ColumnName, en), caption(T::ColumnTeam, en), caption(T::ColumnClass, en),
+          caption(T::ColumnArm, en), caption(T::ColumnPlace, en), caption(T::ColumnScore, en)},
          pullers, 0);
 }
 
@@ -229,8 +231,8 @@ void CompetitionWindow::refreshStandings()
             row.append(QString::number(n));
         rows.append(row);
     }
-    QStringList headings = {competitionText(T::ColumnRank, en), competitionText(T::ColumnTeam, en),
-                            competitionText(T::ColumnPoints, en)};
+    QStringList headings = {caption(T::ColumnRank, en), caption(T::ColumnTeam, en),
+                            caption(T::ColumnPoints, en)};
     for (int p = 1; p <= 6; ++p)
         headings.append(placeHeading(p, en));
     fill(StandingsTable, headings, rows, 1);
@@ -244,13 +246,13 @@ void CompetitionWindow::showTournament(int row)
     QString why;
     const std::optional<TournamentRecord> record = m_store.record(m_summaries[row].id, &why);
     if (!record) {
-        m_prompter.error(competitionText(T::StoreCaption, en), competitionText(T::OpenFailed, en).arg(why));
+        m_prompter.error(caption(T::StoreCaption, en), caption(T::OpenFailed, en).arg(why));
         return;
     }
     auto *dialog = new QDialog(this);
     dialog->setObjectName(QStringLiteral("FinalTable"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(competitionText(T::FinalTable, en) + QStringLiteral(" — ") + record->weightClass +
+    dialog->setWindowTitle(caption(T::FinalTable, en) + QStringLiteral(" — ") + record->weightClass +
                            QStringLiteral(" | ") + record->arm);
     QVector<PullerEntry> pullers = record->pullers;
     std::stable_sort(pullers.begin(), pullers.end(), [](const PullerEntry &a, const PullerEntry &b) {
@@ -263,8 +265,8 @@ void CompetitionWindow::showTournament(int row)
                      p.weight == WeightFiller ? QStringLiteral("-") : p.weight, p.score});
     auto *t = table(dialog, "FinalTableView");
     fill(t,
-         {competitionText(T::ColumnPlace, en), competitionText(T::ColumnName, en), competitionText(T::ColumnLevel, en),
-          competitionText(T::ColumnTeam, en), competitionText(T::ColumnWeight, en), competitionText(T::ColumnScore, en)},
+         {caption(T::ColumnPlace, en), caption(T::ColumnName, en), caption(T::ColumnLevel, en),
+          caption(T::ColumnTeam, en), caption(T::ColumnWeight, en), caption(T::ColumnScore, en)},
          rows, 1);
     auto *layout = new QVBoxLayout(dialog);
     layout->addWidget(t);
@@ -272,19 +274,12 @@ void CompetitionWindow::showTournament(int row)
     dialog->show();
 
     // Its protocol, made again from the record in the program's work folder.
+    // The record's id comes from the store: only its UUID form names the file.
     const QString folder = TempFolderPath();
-    const QString path = folder + QStringLiteral("protocol-") + record->id + QStringLiteral(".docx");
-    SilentPrompter silent;
-    try {
-        WordReplaceContext context;
-        context.english = en;
-        if (folder.isEmpty() || !ExtractRes(silent, en, RcData, protocolTemplate(*record), path, &why) ||
-            !ReplaceInDocument(path, protocolEntries(*record), context)) {
-            m_prompter.error(competitionText(T::StoreCaption, en), competitionText(T::ExportFailed, en).arg(why));
-            return;
-        }
-    } catch (const DocumentError &e) {
-        m_prompter.error(competitionText(T::StoreCaption, en), competitionText(T::ExportFailed, en).arg(e.message()));
+    const QUuid id = QUuid::fromString(record->id);
+    const QString path = folder + QStringLiteral("protocol-") + id.toString(QUuid::WithoutBraces) + QStringLiteral(".docx");
+    if (folder.isEmpty() || id.isNull() || !writeRecordProtocol(*record, path, en, &why)) {
+        m_prompter.error(caption(T::StoreCaption, en), caption(T::ExportFailed, en).arg(why));
         return;
     }
     m_prompter.openExternally(path);
@@ -294,7 +289,7 @@ void CompetitionWindow::exportBook()
 {
     const bool en = m_english();
     const QString name = m_store.info().name.isEmpty() ? QStringLiteral("results") : m_store.info().name;
-    QString path = m_prompter.saveFileName(competitionText(T::ExportBook, en), name + QStringLiteral(".docx"),
+    QString path = m_prompter.saveFileName(caption(T::ExportBook, en), name + QStringLiteral(".docx"),
                                            QStringLiteral("*.docx|*.docx"));
     if (path.isEmpty())
         return;
@@ -305,7 +300,7 @@ void CompetitionWindow::exportBook()
     const bool ok = readBookContents(m_store, contents, &why) && writeResultsBook(contents, path, en, &why);
     unsetCursor();
     if (!ok) {
-        m_prompter.error(competitionText(T::StoreCaption, en), competitionText(T::ExportFailed, en).arg(why));
+        m_prompter.error(caption(T::StoreCaption, en), caption(T::ExportFailed, en).arg(why));
         return;
     }
     m_prompter.openExternally(path);
@@ -315,7 +310,7 @@ void CompetitionWindow::exportCsv()
 {
     const bool en = m_english();
     const QString name = m_store.info().name.isEmpty() ? QStringLiteral("results") : m_store.info().name;
-    QString path = m_prompter.saveFileName(competitionText(T::ExportCsv, en), name + QStringLiteral(".csv"),
+    QString path = m_prompter.saveFileName(caption(T::ExportCsv, en), name + QStringLiteral(".csv"),
                                            QStringLiteral("CSV|*.csv"));
     if (path.isEmpty())
         return;
@@ -324,10 +319,10 @@ void CompetitionWindow::exportCsv()
     BookContents contents;
     QString why;
     if (!readBookContents(m_store, contents, &why) || !writeResultsCsv(contents, path, en, &why)) {
-        m_prompter.error(competitionText(T::StoreCaption, en), competitionText(T::ExportFailed, en).arg(why));
+        m_prompter.error(caption(T::StoreCaption, en), caption(T::ExportFailed, en).arg(why));
         return;
     }
-    m_prompter.information(competitionText(T::StoreCaption, en), competitionText(T::ExportDone, en).arg(path));
+    m_prompter.information(caption(T::StoreCaption, en), caption(T::ExportDone, en).arg(path));
 }
 
 } // namespace armscore

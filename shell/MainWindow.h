@@ -76,6 +76,9 @@ public:
     void setFooter(const Footer &footer);
     // Shown after the window caption (the open competition's name).
     void setTitleSuffix(const QString &suffix);
+    // Told of every change the window makes to the event: the register's, the
+    // rating order and a new tournament.
+    void setChangeListener(ChangeListener *listener);
 
     // Off while the Tournament Info dialog is shown: the window takes no input.
     void setInteractive(bool interactive);
@@ -149,6 +152,7 @@ public:
     QMenu *PopupMenu1;
     QAction *Reduct1; // Edit
     QAction *delete1; // Delete
+    QAction *AboutArmscore = nullptr; // Help menu: the About box
 
 public slots:
     void Button1Click();
@@ -182,6 +186,7 @@ private:
     Prompter &m_prompter;
     ParticipantRegister m_register;
     Tournament *m_tournament = nullptr;
+    ChangeListener *m_listener = nullptr;
     std::function<void()> m_showInfo;
     std::function<void()> m_saveDocFile;
     Footer m_footer;

@@ -16,6 +16,10 @@ Program::Program(const Footer &footer)
 
     presenter.setRefresh([this] { form1.refresh(); });
     tournament.setPresenter(&presenter);
+    tournament.addChangeListener(&changes);
+    form1.setChangeListener(&changes);
+    form14.setChangeListener(&changes);
+    protocol.setChangeListener(&changes);
 
     // Save Doc File: fills the protocol at the end of a tournament, saves it later.
     protocol.setRepaint([this] {

@@ -27,6 +27,9 @@ public:
     void show() { form1.show(); }
 
     TournamentState state; // the application title starts empty
+    // Everything that follows the event (the journal, ...) listens here: the
+    // run loop, the windows and the protocol documents tell it every change.
+    ChangeListeners changes;
     QtPrompter prompter;
     SystemRandom random;
     TForm1 form1;

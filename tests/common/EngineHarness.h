@@ -44,7 +44,7 @@ public:
         : random(seed), actions(&state), tournament(state, prompter, actions, random)
     {
         tournament.setPresenter(this);
-        state.EventType = QStringLiteral("Двоеборье");
+        state.info.EventType = QStringLiteral("Двоеборье");
     }
 
     void addPullers(int n, const QString &prefix = QStringLiteral("P"))
@@ -54,26 +54,21 @@ public:
     }
     void addPuller(const QString &name)
     {
-        state.column(RichEdit::RichEdit6).append(QString::number(state.PullerCount + 1));
-        state.column(RichEdit::RichEdit1).append(name);
-        state.column(RichEdit::RichEdit2).append(LevelFiller);
-        state.column(RichEdit::RichEdit3).append(TeamFiller);
-        state.column(RichEdit::RichEdit4).append(WeightFiller);
-        state.PullerCount += 1;
+        state.appendParticipant(name, LevelFiller, TeamFiller, WeightFiller);
     }
     // The draw in table order, so that tests know who meets whom.
     void fixDraw()
     {
         for (int k = 0; k < state.PullerCount; ++k)
-            state.DrawIndex[k] = k;
-        state.LastDrawCount = state.PullerCount;
+            state.draw.DrawIndex[k] = k;
+        state.draw.LastDrawCount = state.PullerCount;
     }
 
     RunOutcome start() { return tournament.Button2Click(); }
 
     DialogResult showLive(int stage) override
     {
-        showings.append({stage, state.FightIndex, state.dialog(stage)});
+        showings.append({stage, state.tour.FightIndex, state.dialog(stage)});
         if (showings.size() > 5000)
             qFatal("the run loop shows dialogs without end");
         FightRules &d = tournament.fightRules();

@@ -1,7 +1,7 @@
 #pragma once
 
 // Reads a saved document back through a real word processor: LibreOffice,
-// headless, converts it to text.
+// headless, converts it to text or to PDF.
 
 #include "engine/TournamentState.h"
 
@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVector>
 
 namespace armscore::test {
 
@@ -47,9 +48,11 @@ inline QStringList convertToText(const QString &docx, QString &error)
     return text.split(QLatin1Char('\n'));
 }
 
-// The text of each page of the document as the word processor lays it out:
-// converted to PDF by LibreOffice, each page's text read by pdftotext.
-inline QStringList convertToPages(const QString &docx, QString &error)
+// The pages of each document as LibreOffice prints it: converted to PDF (all
+// documents in one run, which is what takes the time) and read back by
+// pdftotext -layout, one text a page, non-breaking spaces read as spaces.
+// The documents' file names must differ. Also keeps the PDFs in `keep` when given.
+inline QVector<QStringList> convertToPdfPages(const QStringList &docx, QString &error, const QString &keep = {})
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
@@ -60,27 +63,36 @@ inline QStringList convertToPages(const QString &docx, QString &error)
     QTemporaryDir work;
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                      QStringLiteral("-env:UserInstallation=file://") + work.filePath(QStringLiteral("profile")),
-                      QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), work.path(),
-                      docx});
+    const QString profile = QStringLiteral("-env:UserInstallation=file://") + work.filePath(QStringLiteral("profile"));
+    p.start(soffice, QStringList{QStringLiteral("--headless"), QStringLiteral("--norestore"), profile,
+                                 QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                                 work.path()} +
+                         docx);
     if (!p.waitForFinished(240000) || p.exitCode() != 0) {
         error = QStringLiteral("soffice failed: ") + QString::fromLocal8Bit(p.readAll());
         return {};
     }
-    const QString pdf = work.filePath(QFileInfo(docx).completeBaseName() + QStringLiteral(".pdf"));
-    QProcess text;
-    text.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!text.waitForFinished(120000) || text.exitCode() != 0) {
-        error = QStringLiteral("pdftotext failed: ") + QString::fromLocal8Bit(text.readAllStandardError());
-        return {};
+    QVector<QStringList> out;
+    for (const QString &file : docx) {
+        const QString pdf = work.filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"));
+        if (!keep.isEmpty())
+            QFile::copy(pdf, keep + QLatin1Char('/') + QFileInfo(pdf).fileName());
+        QProcess text;
+        text.start(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                               QStringLiteral("-")});
+        if (!text.waitForFinished(60000) || text.exitCode() != 0) {
+            error = QStringLiteral("no PDF text for %1: %2")
+                        .arg(file, QString::fromLocal8Bit(text.readAllStandardError()));
+            return {};
+        }
+        QString all = QString::fromUtf8(text.readAllStandardOutput());
+        all.replace(NoBreakSpace, QLatin1Char(' '));
+        QStringList pages = all.split(QLatin1Char('\f'));
+        if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+            pages.removeLast();
+        out.append(pages);
     }
-    QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    for (QString &page : pages)
-        page.replace(NoBreakSpace, QLatin1Char(' '));
-    return pages;
+    return out;
 }
 
 } // namespace armscore::test

@@ -99,7 +99,7 @@ void TestCompetitionWindow::theMenuInBothLanguages()
             texts.append(a->text());
     for (CompetitionText t : {CompetitionText::MenuNew, CompetitionText::MenuOpen, CompetitionText::MenuConnect,
                               CompetitionText::MenuResults, CompetitionText::MenuClose})
-        QVERIFY(texts.contains(competitionText(t, english)));
+        QVERIFY(texts.contains(caption(t, english)));
     // Without a competition there are no results to show or to close.
     QVERIFY(!p.competitionMenu.Results->isEnabled());
     QVERIFY(!p.competitionMenu.Close->isEnabled());

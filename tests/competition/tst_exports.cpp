@@ -60,7 +60,8 @@ void TestExports::theResultsBookReadsBackPageByPage()
     QString why;
     QVERIFY2(writeResultsBook(m_contents, book, true, &why), qPrintable(why));
     QString error;
-    const QStringList pages = convertToPages(book, error);
+    const QVector<QStringList> documents = convertToPdfPages({book}, error);
+    const QStringList pages = documents.isEmpty() ? QStringList() : documents.first();
     QVERIFY2(!pages.isEmpty(), qPrintable(error));
     // Title, standings, five protocols, the double event's result.
     QCOMPARE(pages.size(), 8);

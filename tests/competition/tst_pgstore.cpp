@@ -8,7 +8,7 @@
 // record arrives once.
 
 #include "competition/CompetitionStore.h"
-#include "competition/TeamName.h"
+#include "engine/TeamName.h"
 #include "tests/common/CompetitionFixture.h"
 #include "tests/common/PostgresServer.h"
 

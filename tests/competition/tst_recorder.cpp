@@ -211,7 +211,7 @@ void TestRecorder::theSameClassAndArmAsksWhetherToReplace()
     QCOMPARE(e.play(mixedPolicy(2)), RunOutcome::Finished);
     QCOMPARE(e.prompter.shown.size(), 1);
     QCOMPARE(e.prompter.shown[0].buttons, Prompter::Buttons::YesNoDefaultNo);
-    QCOMPARE(e.prompter.shown[0].caption, competitionText(CompetitionText::ReplaceCaption, false));
+    QCOMPARE(e.prompter.shown[0].caption, caption(CompetitionText::ReplaceCaption, false));
     QVERIFY(e.prompter.shown[0].text.contains(QStringLiteral("75")));
 
     QString why;

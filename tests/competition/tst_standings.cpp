@@ -5,7 +5,7 @@
 // replaced records and a chosen set of classes.
 
 #include "competition/Standings.h"
-#include "competition/TeamName.h"
+#include "engine/TeamName.h"
 #include "tests/common/CompetitionFixture.h"
 
 #include <QTest>

@@ -61,9 +61,9 @@ TournamentState entryState(int pullers, bool english)
 {
     Harness h;
     h.addPullers(pullers);
-    h.state.EnglishUi = english ? 1 : 0;
-    h.state.WeightClass = QStringLiteral("80");
-    h.state.Arm = english ? QStringLiteral("Right") : QStringLiteral("Правая");
+    h.state.EnglishUi = english;
+    h.state.info.WeightClass = QStringLiteral("80");
+    h.state.info.Arm = english ? QStringLiteral("Right") : QStringLiteral("Правая");
     return h.state;
 }
 
@@ -78,6 +78,8 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     void roundTripKeepsEveryText();
+    void teamsApartOptionKeptAndOffInOlderJournals();
+    void journalOfAnEarlierBuildRestoresUnchanged();
     void damaged_data();
     void damaged();
     void changedBytesNeverPassUnnoticed();
@@ -106,11 +108,11 @@ void TestJournal::roundTripKeepsEveryText()
     Harness h;
     for (const char *name : {"Иванов\u00a0Иван", "O\"Brien \\ Jr", "$F02$", "Tab\there", "Line\nbreak", "A & <B>"})
         h.addPuller(QString::fromUtf8(name));
-    h.state.EventName = QStringLiteral("Кубок «Север»");
+    h.state.info.EventName = QStringLiteral("Кубок «Север»");
     h.state.column(RichEdit::RichEdit7).append(QStringLiteral("gray line"), true);
     h.state.control(Control::Edit1).text = QStringLiteral("typed, not added");
-    h.state.Focus = Control::Edit4;
-    h.state.RatingBackup[2] = {QStringLiteral("x"), QString()};
+    h.state.window.Focus = Control::Edit4;
+    h.state.participants.RatingBackup[2] = {QStringLiteral("x"), QString()};
 
     const QByteArray bytes = encodeJournal(h.state, EventStands::Entry, {}, Written);
     JournalContents c;
@@ -119,16 +121,60 @@ void TestJournal::roundTripKeepsEveryText()
     QCOMPARE(c.written, Written);
     QCOMPARE(c.state.column(RichEdit::RichEdit1).texts(), h.state.column(RichEdit::RichEdit1).texts());
     QVERIFY(c.state.column(RichEdit::RichEdit7).isGray(0));
-    QCOMPARE(c.state.EventName, h.state.EventName);
-    QCOMPARE(c.state.Focus, Control::Edit4);
+    QCOMPARE(c.state.info.EventName, h.state.info.EventName);
+    QCOMPARE(c.state.window.Focus, Control::Edit4);
     QCOMPARE(payloadOf(c.state), payloadOf(h.state));
 
     // A running tournament too, with its records and undo flags.
     const QByteArray running = runningJournal();
     QVERIFY(decodeJournal(running, c).ok());
     QCOMPARE(c.stands, EventStands::Running);
-    QCOMPARE(c.state.RecordedResults[1][0], 1);
+    QCOMPARE(c.state.undo.RecordedResults[1][0], 1);
     QCOMPARE(encodeJournal(c.state, c.stands, {}, Written), running.trimmed() + '\n');
+}
+
+void TestJournal::teamsApartOptionKeptAndOffInOlderJournals()
+{
+    TournamentState s = entryState(6, false);
+    s.info.KeepTeamsApart = true;
+    const QByteArray bytes = encodeJournal(s, EventStands::Entry, {}, Written);
+    JournalContents c;
+    QVERIFY(decodeJournal(bytes, c).ok());
+    QVERIFY(c.state.info.KeepTeamsApart);
+
+    // A journal of a version that did not have the option restores with it off.
+    const QByteArray older = withPayload(
+        bytes, [](QJsonObject &p) { setAt(p, {"info", "KeepTeamsApart"}, QJsonValue::Undefined); });
+    QVERIFY(!older.contains("KeepTeamsApart"));
+    JournalContents o;
+    const JournalCheck check = decodeJournal(older, o);
+    QVERIFY2(check.ok(), qPrintable(check.detail));
+    QVERIFY(!o.state.info.KeepTeamsApart);
+    QCOMPARE(o.state.column(RichEdit::RichEdit1).texts(), s.column(RichEdit::RichEdit1).texts());
+}
+
+void TestJournal::journalOfAnEarlierBuildRestoresUnchanged()
+{
+    // Written by an earlier build in the second arm of a double event (the
+    // first arm's protocol kept in its documents section), cut off while a
+    // fight waited after a back button: it restores, and written again it is
+    // the same journal but for the fields added since (the teams-apart option).
+    QFile file(QStringLiteral(ARMSCORE_JOURNAL_DATA "/second-arm-running.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    JournalContents c;
+    const JournalCheck check = decodeJournal(bytes, c);
+    QVERIFY2(check.ok(), qPrintable(problemText(check, true)));
+    QCOMPARE(c.stands, EventStands::Running);
+    QVERIFY(c.state.flags.SecondArmRun);
+    QVERIFY(c.sections.contains(QStringLiteral("documents")));
+    QJsonObject again = QJsonDocument::fromJson(encodeJournal(c.state, c.stands, c.sections, c.written))
+                            .object()
+                            .value(QStringLiteral("payload"))
+                            .toObject();
+    QCOMPARE(again.value(QStringLiteral("info")).toObject().value(QStringLiteral("KeepTeamsApart")), QJsonValue(0));
+    setAt(again, {QStringLiteral("info"), QStringLiteral("KeepTeamsApart")}, QJsonValue::Undefined);
+    QCOMPARE(again, QJsonDocument::fromJson(bytes).object().value(QStringLiteral("payload")).toObject());
 }
 
 void TestJournal::damaged_data()
@@ -166,6 +212,8 @@ void TestJournal::damaged_data()
     QTest::newRow("missing columns") << edit({"columns"}, QJsonValue::Undefined) << P::BadContents << false;
     QTest::newRow("a count as text") << edit({"PullerCount"}, QStringLiteral("8")) << P::BadContents << true;
     QTest::newRow("language out of range") << edit({"EnglishUi"}, 7) << P::BadContents << false;
+    QTest::newRow("team-mates option out of range")
+        << edit({"info", "KeepTeamsApart"}, 2) << P::BadContents << true;
     QTest::newRow("fractional record") << edit({"undo", "RestartRequested"}, 0.5) << P::BadContents << false;
     QTest::newRow("unknown stands") << edit({"stands"}, QStringLiteral("paused")) << P::BadContents << false;
     QTest::newRow("temporary name leading out of the folder")
@@ -184,17 +232,17 @@ void TestJournal::damaged_data()
     s.column(RichEdit::RichEdit7).setText(0, s.line(RichEdit::RichEdit7, 1)); // one puller twice, one never
     QTest::newRow("1st Tour not a permutation of the table") << encoded(s, EventStands::Running) << P::BadDraw << true;
     s = c.state;
-    s.DrawIndex[3] = 30;
+    s.draw.DrawIndex[3] = 30;
     QTest::newRow("draw index beyond the table") << encoded(s, EventStands::Running) << P::BadDraw << false;
     s = entryState(6, false);
-    s.LastDrawCount = 6;
-    s.DrawIndex = {0, 1, 2, 2, 4, 5};
+    s.draw.LastDrawCount = 6;
+    s.draw.DrawIndex = {0, 1, 2, 2, 4, 5};
     QTest::newRow("draw to re-use takes a row twice") << encoded(s, EventStands::Entry) << P::BadDraw << false;
     s = c.state;
-    s.RecordedResults[2][3] = 1;
+    s.undo.RecordedResults[2][3] = 1;
     QTest::newRow("record no pass reaches") << encoded(s, EventStands::Running) << P::NotReplayable << true;
     s = c.state;
-    s.RecordedResults[1][6] = 2;
+    s.undo.RecordedResults[1][6] = 2;
     QTest::newRow("record after the waiting fight") << encoded(s, EventStands::Running) << P::NotReplayable
                                                      << false;
     s = entryState(3, true);
@@ -215,7 +263,7 @@ void TestJournal::damaged()
     QTemporaryDir dir;
     putJournal(dir.path(), QStringLiteral("damaged1"), bytes);
     TournamentState state;
-    state.EnglishUi = english ? 1 : 0;
+    state.EnglishUi = english;
     const QJsonValue fresh = payloadOf(state);
     Journal journal(state, dir.path());
     ScriptedPrompter prompter;
@@ -282,7 +330,7 @@ void TestJournal::writeReplacesTheJournalAtomically()
     const QString lock = name.chopped(5) + QStringLiteral(".lock");
     QCOMPARE(filesIn(dir.path()), (QStringList{name, lock}));
 
-    state.EventName = QStringLiteral("Cup");
+    state.info.EventName = QStringLiteral("Cup");
     QVERIFY(journal.write());
     // No temporary file is left beside it, and it holds the newest state.
     QCOMPARE(filesIn(dir.path()), (QStringList{name, lock}));
@@ -290,7 +338,7 @@ void TestJournal::writeReplacesTheJournalAtomically()
     QVERIFY(f.open(QIODevice::ReadOnly));
     JournalContents c;
     QVERIFY(decodeJournal(f.readAll(), c).ok());
-    QCOMPARE(c.state.EventName, QStringLiteral("Cup"));
+    QCOMPARE(c.state.info.EventName, QStringLiteral("Cup"));
     QCOMPARE(c.stands, EventStands::Entry);
 }
 
@@ -331,7 +379,7 @@ void TestJournal::newTournamentStartsAFreshJournal()
 {
     QTemporaryDir dir;
     Harness h;
-    h.state.EventType = QStringLiteral("Борьба на одну руку");
+    h.state.info.EventType = QStringLiteral("Борьба на одну руку");
     h.addPullers(4);
     h.fixDraw();
     Journal journal(h.state, dir.path());
@@ -451,10 +499,10 @@ void TestJournal::restoreQuestion()
     QFETCH(QString, question);
     Harness h;
     h.addPullers(pullers);
-    h.state.EnglishUi = english ? 1 : 0;
-    h.state.WeightClass = weightClass;
-    h.state.Arm = arm;
-    h.state.TableNumber = table;
+    h.state.EnglishUi = english;
+    h.state.info.WeightClass = weightClass;
+    h.state.info.Arm = arm;
+    h.state.info.TableNumber = table;
 
     QTemporaryDir dir;
     abandonJournal(dir.path(), h.state);
@@ -494,7 +542,7 @@ void TestJournal::yesRestoresAndGoesOnWritingTheSameJournal()
         QFile f(abandoned);
         JournalContents now;
         if (f.open(QIODevice::ReadOnly) && decodeJournal(f.readAll(), now).ok())
-            recordedThere = now.state.RecordedResults[2][1];
+            recordedThere = now.state.undo.RecordedResults[2][1];
         return Act::CloseYes;
     };
     QCOMPARE(h.tournament.resume(), RunOutcome::Quit);
@@ -614,13 +662,13 @@ void TestJournal::protocolDocumentsSectionRoundTrip()
 {
     Harness h;
     h.addPullers(6);
-    h.state.TempName = QStringLiteral("k2k2k2k2k2");
+    h.state.documents.TempName = QStringLiteral("k2k2k2k2k2");
     ProtocolDocument first(h.state, h.prompter);
     DoubleEventLists lists;
     h.state.column(RichEdit::RichEdit5).setTexts({"1", "2", "3", "4", "5", "6"});
     h.state.column(RichEdit::RichEdit21).setTexts({"25", "17", "9", "5", "3", "2"});
-    keepFirstArm(h.state, lists);
-    lists.ProtocolTeams = QStringList{QStringLiteral("-"), QStringLiteral("Север")};
+    lists.keepFirstArm(h.state);
+    lists.FirstArmTeams[1] = QStringLiteral("Север \"№1\"");
     first.restoreKept(lists, {{QStringLiteral("Table1.docx"), QStringLiteral("tableEn"),
                                {{QStringLiteral("$F01$"), QStringLiteral("P01 & \"Co\""), ReplaceAll}}, true}});
     const QJsonObject section = documentsSection(first);
@@ -629,6 +677,7 @@ void TestJournal::protocolDocumentsSectionRoundTrip()
     ProtocolDocument second(h.state, h.prompter);
     QVERIFY(restoreDocumentsSection(second, section));
     QCOMPARE(second.lists().FirstArmNames, lists.FirstArmNames);
+    QCOMPARE(second.lists().FirstArmTeams, lists.FirstArmTeams);
     QCOMPARE(second.lists().FirstArmScores.value(0), QStringLiteral("25"));
     QCOMPARE(second.lists().DoubleEventCount, 6);
     const QVector<ProtocolDocument::KeptDocument> kept = second.keptDocuments();

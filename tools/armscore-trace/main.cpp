@@ -12,18 +12,24 @@
 // book and the CSV, and `new` presses "New Tournament" (Yes to its question,
 // the pre-filled Tournament Info accepted), so that one script runs several
 // classes. Recording changes nothing else of the output.
+// `delete N` is the participant table's pop-up Delete on line N (0-based, as
+// `draw` counts), answered Yes; `save PATH` presses "Save Doc File" with PATH
+// chosen in its dialog and prints what the dialog proposed and what was saved.
+// `apart on` makes the 1st Tour draw keep team-mates apart (`apart off`, the
+// default, draws as always).
 
 #include "competition/CompetitionRecorder.h"
 #include "competition/CompetitionStore.h"
 #include "competition/ResultsBook.h"
 #include "engine/Captions.h"
-#include "engine/NewTournament.h"
 #include "engine/Interfaces.h"
+#include "engine/NewTournament.h"
 #include "engine/Tournament.h"
 #include "engine/TournamentState.h"
 #include "journal/Journal.h"
 #include "journal/JournalDocuments.h"
 #include "journal/JournalRestore.h"
+#include "register/ParticipantEntry.h"
 #include "register/RatingSort.h"
 #include "tools/armscore-trace/TraceSupport.h"
 
@@ -105,6 +111,7 @@ class TracePrompter : public Prompter {
 public:
     Answer nextQuestionAnswer = Answer::No;
     QString nextSavePath;
+    QString proposed; // by the last save dialog
 
     Answer message(Icon icon, const QString &caption, const QString &text, Buttons buttons) override
     {
@@ -118,7 +125,11 @@ public:
             return nextQuestionAnswer == Answer::Yes ? Answer::Ok : Answer::Cancel;
         return nextQuestionAnswer;
     }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return nextSavePath; }
+    QString saveFileName(const QString &, const QString &proposedName, const QString &) override
+    {
+        proposed = proposedName;
+        return nextSavePath;
+    }
     QString openFileName(const QString &, const QString &) override { return QString(); }
     void openExternally(const QString &) override {}
 };
@@ -153,7 +164,7 @@ class Driver {
 public:
     Driver(Script &script, const QString &journalFolder, const QString &competition)
         : m_script(script), m_actions(m_state), m_tournament(m_state, m_prompter, m_actions, m_random),
-          m_presenter(*this), m_protocol(m_state, m_prompter)
+          m_presenter(*this), m_protocol(m_state, m_prompter), m_register(m_state, m_prompter)
     {
         // The run loop's press of "Save Doc File" fills the protocol; the
         // `save` command's press after the tournament saves it.
@@ -319,7 +330,7 @@ private:
         const QString arg = command.section(QLatin1Char(' '), 1);
         TournamentState &s = m_state;
         if (verb == QLatin1String("lang") && (arg == QLatin1String("en") || arg == QLatin1String("ru"))) {
-            s.EnglishUi = arg == QLatin1String("en") ? 1 : 0;
+            s.EnglishUi = arg == QLatin1String("en");
         } else if (verb == QLatin1String("event") && (arg == QLatin1String("one") || arg == QLatin1String("double"))) {
             s.info.EventType = caption(arg == QLatin1String("one") ? Text::OneArmEvent : Text::DoubleEvent, s.english());
         } else if (verb == QLatin1String("class")) {
@@ -334,6 +345,8 @@ private:
             s.info.EventDate = arg;
         } else if (verb == QLatin1String("table")) {
             s.info.TableNumber = arg;
+        } else if (verb == QLatin1String("apart") && (arg == QLatin1String("on") || arg == QLatin1String("off"))) {
+            s.info.KeepTeamsApart = arg == QLatin1String("on");
         } else if (verb == QLatin1String("puller") && !arg.isEmpty()) {
             const QStringList f = arg.split(QLatin1Char('\t'));
             appendPuller(s, f.value(0), f.value(1), f.value(2), f.value(3));
@@ -371,6 +384,8 @@ private:
             QString why;
             if (!writeResultsCsv(contents(verb), arg.trimmed(), s.english(), &why))
                 fail(QStringLiteral("csv: %1").arg(why));
+        } else if (verb == QLatin1String("delete")) {
+            deleteLine(arg.trimmed());
         } else if (verb == QLatin1String("win") || verb == QLatin1String("back") || verb == QLatin1String("close")) {
             fail(QStringLiteral("'%1' with no dialog on screen").arg(command));
         } else {
@@ -425,7 +440,24 @@ private:
     {
         m_prompter.nextQuestionAnswer = Prompter::Answer::Yes;
         m_prompter.nextSavePath = path;
+        m_prompter.proposed.clear();
         m_protocol.Button4Click();
+        m_prompter.nextQuestionAnswer = Prompter::Answer::No;
+        put(saveLine(m_prompter.proposed, m_protocol.savedPath()));
+    }
+
+    // The pop-up menu's Delete on table line `arg`, answered Yes.
+    void deleteLine(const QString &arg)
+    {
+        bool ok = false;
+        const int line = arg.toInt(&ok);
+        if (!ok || line < 0)
+            fail(QStringLiteral("'%1' is not a table line").arg(arg));
+        m_register.PopupMenu1Popup(line);
+        if (!m_register.deleteEnabled())
+            fail(QStringLiteral("'delete %1': Delete is not offered on that line now").arg(line));
+        m_prompter.nextQuestionAnswer = Prompter::Answer::Yes;
+        m_register.delete1Click();
         m_prompter.nextQuestionAnswer = Prompter::Answer::No;
     }
 
@@ -437,6 +469,7 @@ private:
     Tournament m_tournament;
     TracePresenter m_presenter;
     ProtocolDocument m_protocol;
+    ParticipantRegister m_register;
     std::unique_ptr<Journal> m_journal;
     std::unique_ptr<CompetitionStore> m_store;
     std::unique_ptr<CompetitionRecorder> m_recorder;

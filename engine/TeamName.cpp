@@ -1,4 +1,4 @@
-#include "competition/TeamName.h"
+#include "engine/TeamName.h"
 
 #include "engine/TournamentState.h"
 
@@ -9,7 +9,7 @@ QString teamDisplay(const QString &team)
     QString text = team;
     text.replace(NoBreakSpace, QLatin1Char(' '));
     text = text.trimmed();
-    if (text.isEmpty() || text == QLatin1String("-") || text == TeamFiller)
+    if (text == QLatin1String("-") || text == TeamFiller)
         return QString();
     return text;
 }
