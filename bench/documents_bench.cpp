@@ -25,22 +25,18 @@ void fillState(TournamentState &s, const QString &prefix)
 {
     for (int c = 1; c <= ColumnCount; ++c)
         s.column(columnAt(c)).clear();
-    s.PullerCount = 32;
-    s.EventName = QStringLiteral("Кубок города");
-    s.WeightClass = QStringLiteral("80");
-    s.Arm = QStringLiteral("Правая");
-    s.Venue = QStringLiteral("Спортзал №1");
-    s.EventDate = QStringLiteral("01.02.2024");
+    s.PullerCount = 0;
+    s.info.EventName = QStringLiteral("Кубок города");
+    s.info.WeightClass = QStringLiteral("80");
+    s.info.Arm = QStringLiteral("Правая");
+    s.info.Venue = QStringLiteral("Спортзал №1");
+    s.info.EventDate = QStringLiteral("01.02.2024");
     const char *scores[] = {"25", "17", "9", "5", "3", "2"};
     for (int i = 0; i < 32; ++i) {
         const QString name = prefix + QStringLiteral("Фамилия\u00A0Имя\u00A0%1").arg(i + 1);
-        s.column(RichEdit::RichEdit1).append(name);
-        s.column(RichEdit::RichEdit2).append(QStringLiteral("КМС"));
-        s.column(RichEdit::RichEdit3).append(QStringLiteral("Динамо"));
-        s.column(RichEdit::RichEdit4).append(QStringLiteral("7%1,5").arg(i % 10));
+        s.appendParticipant(name, QStringLiteral("КМС"), QStringLiteral("Динамо"), QStringLiteral("7%1,5").arg(i % 10));
         s.column(RichEdit::RichEdit5).append(i < 6 ? QString::number(i + 1) : QString());
         s.column(RichEdit::RichEdit21).append(i < 6 ? QString::fromLatin1(scores[i]) : QString());
-        s.column(RichEdit::RichEdit6).append(QString::number(i + 1));
     }
     const int lines[] = {0, 0, 32, 16, 16, 8, 16, 4, 12, 2, 8, 4, 2, 2, 2, 2};
     for (int c = 7; c <= 20; ++c)
@@ -56,7 +52,7 @@ struct Setup {
         static char *argv[] = {name, nullptr};
         if (!QCoreApplication::instance())
             new QCoreApplication(argc, argv);
-        state.TempName = QStringLiteral("benchmark0");
+        state.documents.TempName = QStringLiteral("benchmark0");
     }
     TournamentState state;
     SilentPrompter prompter;
@@ -67,11 +63,11 @@ struct Setup {
 void playDoubleEvent(Setup &b)
 {
     fillState(b.state, QString());
-    b.state.CurrentDocument = b.protocol.workFile(QStringLiteral("Table1.docx"));
+    b.state.documents.CurrentDocument = b.protocol.workFile(QStringLiteral("Table1.docx"));
     b.protocol.fill();
     fillState(b.state, QString());
-    b.state.SecondArmRun = 1;
-    b.state.CurrentDocument = b.protocol.workFile(QStringLiteral("Table2.docx"));
+    b.state.flags.SecondArmRun = true;
+    b.state.documents.CurrentDocument = b.protocol.workFile(QStringLiteral("Table2.docx"));
     b.protocol.fill();
 }
 
@@ -81,7 +77,7 @@ void BM_PackageFloor(benchmark::State &st)
     const QString source = templateResource(RcData, QStringLiteral("table"));
     const QString target = TempFolderPath() + QStringLiteral("floor.docx");
     for (auto _ : st) {
-        DocxPackage package(source, false);
+        DocxPackage package(source);
         const QString main = package.mainPartName();
         const QByteArray xml = package.part(main);
         pugi::xml_document doc;
@@ -100,7 +96,7 @@ void BM_BracketFill(benchmark::State &st)
 {
     Setup b;
     fillState(b.state, QString());
-    b.state.CurrentDocument = b.protocol.workFile(QStringLiteral("Table1.docx"));
+    b.state.documents.CurrentDocument = b.protocol.workFile(QStringLiteral("Table1.docx"));
     for (auto _ : st) {
         if (!b.protocol.fill()) {
             st.SkipWithError("fill failed");

@@ -1,7 +1,9 @@
 // The run loop's costs: a whole 32-puller tournament, and the deepest replay
-// (a back button in the super final rebuilds the whole bracket).
+// (a back button in the super final rebuilds the whole bracket). The draw's
+// costs: the exchange steps, and the draw that keeps team-mates apart.
 
 #include "engine/Interfaces.h"
+#include "engine/TeamsApartDraw.h"
 #include "engine/Tournament.h"
 #include "engine/TournamentState.h"
 #include "register/RatingSort.h"
@@ -10,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <vector>
 
 using namespace armscore;
 
@@ -43,15 +46,9 @@ private:
 
 void fill(TournamentState &s, int n)
 {
-    for (int i = 0; i < n; ++i) {
-        s.column(RichEdit::RichEdit6).append(QString::number(i + 1));
-        s.column(RichEdit::RichEdit1).append(QStringLiteral("Puller\u00a0%1").arg(i + 1));
-        s.column(RichEdit::RichEdit2).append(LevelFiller);
-        s.column(RichEdit::RichEdit3).append(TeamFiller);
-        s.column(RichEdit::RichEdit4).append(QStringLiteral("80,5"));
-    }
-    s.PullerCount = n;
-    s.EventType = QStringLiteral("Двоеборье");
+    for (int i = 0; i < n; ++i)
+        s.appendParticipant(QStringLiteral("Puller\u00a0%1").arg(i + 1), LevelFiller, TeamFiller, QStringLiteral("80,5"));
+    s.info.EventType = QStringLiteral("Двоеборье");
 }
 
 // A 32-puller tournament ready to start.
@@ -104,5 +101,46 @@ void BM_ReplayDeepestUndo32(benchmark::State &bs)
     }
 }
 BENCHMARK(BM_ReplayDeepestUndo32)->Unit(benchmark::kMicrosecond);
+
+// The 1st Tour draw of 32 pullers as the start makes it, from the seeded
+// source: the 5000 exchange steps, or with team-mates kept apart.
+void drawBench(benchmark::State &bs, const std::vector<int> &teamSizes)
+{
+    Setup setup;
+    int row = 0;
+    for (size_t t = 0; t < teamSizes.size(); ++t) {
+        for (int i = 0; i < teamSizes[t]; ++i)
+            setup.s.column(RichEdit::RichEdit3).setText(row++, QStringLiteral("Club\u00a0%1").arg(t + 1));
+    }
+    setup.s.info.KeepTeamsApart = teamSizes.empty() ? 0 : 1;
+    for (auto _ : bs) {
+        setup.s.draw.LastDrawCount = -1;
+        setup.s.column(RichEdit::RichEdit7).clear();
+        setup.t.draw();
+        benchmark::DoNotOptimize(setup.s.draw.DrawOrder);
+    }
+}
+
+void BM_Draw32(benchmark::State &bs) { drawBench(bs, {}); }
+BENCHMARK(BM_Draw32)->Unit(benchmark::kMicrosecond);
+
+// A draw that ignores teams keeps four teams of eight apart about once in 55
+// draws; the figures below in the same way from the exact counts.
+void BM_DrawApart32(benchmark::State &bs) { drawBench(bs, {8, 8, 8, 8}); }
+BENCHMARK(BM_DrawApart32)->Unit(benchmark::kMicrosecond);
+
+// One team of half the field: it can be kept apart, but only about one draw
+// in 9200 that ignores teams does so.
+void BM_DrawApart32HalfTeam(benchmark::State &bs) { drawBench(bs, {16, 8, 8}); }
+BENCHMARK(BM_DrawApart32HalfTeam)->Unit(benchmark::kMicrosecond);
+
+// One team of more than half the field: one pair of it is unavoidable, and
+// about one draw in 1080 that ignores teams has no more.
+void BM_DrawApart32DominantTeam(benchmark::State &bs) { drawBench(bs, {17, 5, 5, 5}); }
+BENCHMARK(BM_DrawApart32DominantTeam)->Unit(benchmark::kMicrosecond);
+
+// Seven teams of different sizes: about the most shapes there are to count.
+void BM_DrawApart32MixedTeams(benchmark::State &bs) { drawBench(bs, {8, 7, 6, 5, 3, 2, 1}); }
+BENCHMARK(BM_DrawApart32MixedTeams)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -45,15 +45,10 @@ TournamentState &semifinalState()
         SilentPrompter prompter;
         NoActions actions;
         test::SeededRandom random(7);
-        for (int i = 0; i < 32; ++i) {
-            s.column(RichEdit::RichEdit6).append(QString::number(i + 1));
-            s.column(RichEdit::RichEdit1).append(QStringLiteral("Иванов\u00a0Пётр %1").arg(i + 1));
-            s.column(RichEdit::RichEdit2).append(QStringLiteral("КМС"));
-            s.column(RichEdit::RichEdit3).append(QStringLiteral("Команда %1").arg(i % 8));
-            s.column(RichEdit::RichEdit4).append(QString::number(70 + i));
-            s.PullerCount += 1;
-        }
-        s.TempName = QStringLiteral("abcdefghij");
+        for (int i = 0; i < 32; ++i)
+            s.appendParticipant(QStringLiteral("Иванов\u00a0Пётр %1").arg(i + 1), QStringLiteral("КМС"),
+                                QStringLiteral("Команда %1").arg(i % 8), QString::number(70 + i));
+        s.documents.TempName = QStringLiteral("abcdefghij");
         Tournament t(s, prompter, actions, random);
         UntilSemifinal presenter(t);
         t.setPresenter(&presenter);
@@ -86,8 +81,8 @@ void BM_JournalWriteSecondArm(benchmark::State &st)
     SilentPrompter prompter;
     ProtocolDocument protocol(s, prompter);
     DoubleEventLists lists;
-    keepFirstArm(s, lists);
-    TReplaces entries = bracketEntries(s, lists, false);
+    lists.keepFirstArm(s);
+    TReplaces entries = bracketEntries(s);
     protocol.restoreKept(lists, {{QStringLiteral("Table1.docx"), QStringLiteral("table"), entries, true}});
     Journal journal(s, dir.path());
     keepDocumentsInJournal(journal, protocol);

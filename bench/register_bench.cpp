@@ -49,8 +49,8 @@ void BM_EnterThirtyTwoPullers(benchmark::State &st)
     SilentPrompter prompter;
     for (auto _ : st) {
         TournamentState state;
-        state.EventType = caption(Text::DoubleEvent, true);
-        state.WeightClass = QStringLiteral("80");
+        state.info.EventType = caption(Text::DoubleEvent, true);
+        state.info.WeightClass = QStringLiteral("80");
         ParticipantRegister reg(state, prompter);
         for (int i = 0; i < MaxPullers; ++i) {
             state.control(Control::Edit1).text = QStringLiteral("Puller %1").arg(i);

@@ -1,8 +1,9 @@
 #pragma once
 
-// The protocol documents' user-visible texts, each once in English and Russian.
+// The protocol documents' user-visible texts (the caption mechanism:
+// engine/Captions.h).
 
-#include <QString>
+#include "engine/Captions.h"
 
 namespace armscore {
 
@@ -21,13 +22,20 @@ enum class DocText {
     BadPart,            // "%1": the file, "%2": the part, "%3": the reason
     WriteFailed,        // "%1": the file, "%2": the reason
     WildcardsUnsupported,
-    PullersNotFitting,  // "%1": how many
-    ResultCaption,
+    PullersNotFitting,  // "%1": how many; its caption is Text::DoubleEvent
+    DocumentNotFound,   // English only, as it has always been
+    ResourceCaption,    // the caption of the missing-template message
+    DocumentFilter,     // the save dialog's filter: description|pattern
+    PdfFilter,          // its PDF type, offered when LibreOffice is there
+    PdfFailed,          // "%1": the reason, "%2": the .docx saved instead
+    PdfNotStarted,      // "%1": the program, "%2": the reason
+    PdfTimedOut,        // "%1": seconds
+    PdfExitStatus,      // "%1": the status, "%2": " (what LibreOffice said)" or nothing
+    PdfNoOutput,        // "%1": " (what LibreOffice said)" or nothing
+    Count
 };
 
-QString docText(DocText t, bool english);
-
-// The message of a missing document; English only, as it has always been.
-QString documentNotFoundText();
+template <>
+std::span<const CaptionRow<DocText>> captionTable<DocText>();
 
 } // namespace armscore

@@ -1,7 +1,5 @@
 #include "documents/DocxPackage.h"
 
-#include "documents/DocumentTexts.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -19,10 +17,15 @@ QString fileName(const QString &path) { return QFileInfo(path).fileName(); }
 
 DocumentError DocxPackage::error(DocText text, const QString &detail) const
 {
-    return DocumentError(docText(text, m_english).arg(fileName(m_path), detail));
+    return DocumentError(text, {fileName(m_path), detail});
 }
 
-DocxPackage::DocxPackage(const QString &path, bool english) : m_path(path), m_english(english)
+DocumentError DocxPackage::error(DocText text, const QString &part, const QString &detail) const
+{
+    return DocumentError(text, {fileName(m_path), part, detail});
+}
+
+DocxPackage::DocxPackage(const QString &path) : m_path(path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -78,22 +81,20 @@ QByteArray DocxPackage::part(const QString &name) const
         throw error(DocText::PartMissing, name);
     zip_stat_t st;
     if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        throw DocumentError(docText(DocText::BadPart, m_english).arg(fileName(m_path), name,
-                                                                      QString::fromUtf8(zip_strerror(m_zip))));
+        throw error(DocText::BadPart, name, QString::fromUtf8(zip_strerror(m_zip)));
     if (st.size > zip_uint64_t(512) * 1024 * 1024)
-        throw DocumentError(docText(DocText::BadPart, m_english).arg(fileName(m_path), name, QStringLiteral("size")));
+        throw error(DocText::BadPart, name, QStringLiteral("size"));
     QByteArray data(qsizetype(st.size), Qt::Uninitialized);
     zip_file_t *f = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!f)
-        throw DocumentError(docText(DocText::BadPart, m_english).arg(fileName(m_path), name,
-                                                                      QString::fromUtf8(zip_strerror(m_zip))));
+        throw error(DocText::BadPart, name, QString::fromUtf8(zip_strerror(m_zip)));
     const zip_int64_t got = zip_fread(f, data.data(), st.size);
     QString why;
     if (got != zip_int64_t(st.size))
         why = QString::fromUtf8(zip_file_strerror(f));
     zip_fclose(f);
     if (got != zip_int64_t(st.size))
-        throw DocumentError(docText(DocText::BadPart, m_english).arg(fileName(m_path), name, why));
+        throw error(DocText::BadPart, name, why);
     return data;
 }
 
@@ -144,7 +145,7 @@ QByteArray DocxPackage::toBytes() const
         zip_error_fini(&ze);
         if (target)
             zip_source_free(target);
-        throw DocumentError(docText(DocText::WriteFailed, m_english).arg(fileName(m_path), why));
+        throw error(DocText::WriteFailed, why);
     }
     zip_error_fini(&ze);
     zip_source_keep(target);
@@ -152,7 +153,7 @@ QByteArray DocxPackage::toBytes() const
     auto fail = [&](const QString &why) -> DocumentError {
         zip_discard(out);
         zip_source_free(target);
-        return DocumentError(docText(DocText::WriteFailed, m_english).arg(fileName(m_path), why));
+        return error(DocText::WriteFailed, why);
     };
 
     const QStringList names = partNames();
@@ -189,28 +190,28 @@ QByteArray DocxPackage::toBytes() const
     }
     zip_source_free(target);
     if (bytes.isEmpty())
-        throw DocumentError(docText(DocText::WriteFailed, m_english).arg(fileName(m_path), QStringLiteral("zip")));
+        throw error(DocText::WriteFailed, QStringLiteral("zip"));
     return bytes;
 }
 
 void DocxPackage::saveAs(const QString &path) const
 {
-    writeFileAtomically(path, toBytes(), m_english);
+    writeFileAtomically(path, toBytes());
 }
 
-void writeFileAtomically(const QString &path, const QByteArray &data, bool english)
+void writeFileAtomically(const QString &path, const QByteArray &data)
 {
     QSaveFile out(path);
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly))
-        throw DocumentError(docText(DocText::WriteFailed, english).arg(path, out.errorString()));
+        throw DocumentError(DocText::WriteFailed, {path, out.errorString()});
     if (out.write(data) != data.size()) {
         const QString why = out.errorString();
         out.cancelWriting();
-        throw DocumentError(docText(DocText::WriteFailed, english).arg(path, why));
+        throw DocumentError(DocText::WriteFailed, {path, why});
     }
     if (!out.commit())
-        throw DocumentError(docText(DocText::WriteFailed, english).arg(path, out.errorString()));
+        throw DocumentError(DocText::WriteFailed, {path, out.errorString()});
 }
 
 } // namespace armscore

@@ -4,40 +4,28 @@
 // replaced or added, and written back as a complete new archive. Unchanged
 // parts are copied as they are stored, without inflating them again.
 
-#include "documents/DocumentTexts.h"
+#include "documents/DocumentError.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <map>
-#include <stdexcept>
 
 struct zip;
 struct zip_source;
 
 namespace armscore {
 
-// A failure of a document operation, with the text to show the user.
-class DocumentError : public std::runtime_error {
-public:
-    explicit DocumentError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
-};
-
 class DocxPackage {
 public:
     // Reads the whole file; throws DocumentError when it is not a zip archive.
-    DocxPackage(const QString &path, bool english);
+    explicit DocxPackage(const QString &path);
     ~DocxPackage();
     DocxPackage(const DocxPackage &) = delete;
     DocxPackage &operator=(const DocxPackage &) = delete;
 
     const QString &path() const { return m_path; }
-    bool english() const { return m_english; }
     QStringList partNames() const;
     bool hasPart(const QString &name) const;
     // The part's bytes; throws DocumentError when it is missing or unreadable.
@@ -55,11 +43,12 @@ public:
     // place only when it is complete; throws DocumentError on failure.
     void saveAs(const QString &path) const;
 
+    // A failure naming this package's file and `detail`, or its file, a part and `detail`.
     DocumentError error(DocText text, const QString &detail = QString()) const;
+    DocumentError error(DocText text, const QString &part, const QString &detail) const;
 
 private:
     QString m_path;
-    bool m_english = false;
     QByteArray m_bytes;
     zip_source *m_source = nullptr;
     zip *m_zip = nullptr;
@@ -70,6 +59,6 @@ private:
 
 // Writes `data` to `path` atomically (temporary file in the same folder, then
 // rename); throws DocumentError naming the file on failure.
-void writeFileAtomically(const QString &path, const QByteArray &data, bool english);
+void writeFileAtomically(const QString &path, const QByteArray &data);
 
 } // namespace armscore

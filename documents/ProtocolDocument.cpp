@@ -1,6 +1,8 @@
 #include "documents/ProtocolDocument.h"
 
 #include "documents/DocumentTexts.h"
+#include "documents/PdfExport.h"
+#include "documents/ProtocolLayout.h"
 #include "documents/TemplateStore.h"
 #include "engine/Captions.h"
 #include "register/ParticipantText.h"
@@ -39,11 +41,11 @@ QString family(const char *name, int n)
 
 void headingEntries(const TournamentState &s, TReplaces &list)
 {
-    add(list, QStringLiteral("$W$"), s.WeightClass.isEmpty() ? underscores(5) : s.WeightClass);
-    add(list, QStringLiteral("$ARM$"), s.Arm.isEmpty() ? underscores(9) : s.Arm);
-    add(list, QStringLiteral("$TOURN$"), s.EventName.isEmpty() ? underscores(63) : s.EventName);
-    add(list, QStringLiteral("$PLACE$"), s.Venue.isEmpty() ? underscores(25) : s.Venue);
-    add(list, QStringLiteral("$DATE$"), s.EventDate.isEmpty() ? underscores(25) : s.EventDate);
+    add(list, QStringLiteral("$W$"), s.info.WeightClass.isEmpty() ? underscores(5) : s.info.WeightClass);
+    add(list, QStringLiteral("$ARM$"), s.info.Arm.isEmpty() ? underscores(9) : s.info.Arm);
+    add(list, QStringLiteral("$TOURN$"), s.info.EventName.isEmpty() ? underscores(63) : s.info.EventName);
+    add(list, QStringLiteral("$PLACE$"), s.info.Venue.isEmpty() ? underscores(25) : s.info.Venue);
+    add(list, QStringLiteral("$DATE$"), s.info.EventDate.isEmpty() ? underscores(25) : s.info.EventDate);
 }
 
 QString printedLevel(const QString &level) { return level == LevelFiller ? QStringLiteral("-") : level; }
@@ -58,7 +60,7 @@ int scoreValue(const QString &text)
 
 bool isDoubleEventText(const QString &type)
 {
-    return type == caption(Text::DoubleEvent, true) || type == caption(Text::DoubleEvent, false);
+    return matches(type, Text::DoubleEvent);
 }
 
 // A weight read with either "," or "." as the decimal mark; 0 when it is no number.
@@ -90,10 +92,11 @@ void DoubleEventLists::clear()
     TotalScores.fill(0);
 }
 
-void keepFirstArm(TournamentState &s, DoubleEventLists &l)
+void DoubleEventLists::keepFirstArm(TournamentState &s)
 {
+    DoubleEventLists &l = *this;
     l.clear();
-    s.resetResultOrder();
+    s.documents.resetResultOrder();
     const int rows = qBound(0, s.PullerCount, MaxPullers);
     for (int i = 0; i < rows; ++i) {
         l.FirstArmScores[i] = s.line(RE::RichEdit21, i);
@@ -106,8 +109,9 @@ void keepFirstArm(TournamentState &s, DoubleEventLists &l)
     l.DoubleEventCount = rows;
 }
 
-void mergeSecondArm(TournamentState &s, DoubleEventLists &l)
+void DoubleEventLists::mergeSecondArm(TournamentState &s)
 {
+    DoubleEventLists &l = *this;
     const int rows = qBound(0, s.PullerCount, MaxPullers);
     auto slotOf = [&l](const QString &name) {
         for (int j = 0; j < l.DoubleEventCount; ++j)
@@ -143,21 +147,21 @@ void mergeSecondArm(TournamentState &s, DoubleEventLists &l)
 
     // The double-event list becomes the snapshot the result table is filled from.
     const int size = DoubleEventLists::Slots + 1;
-    for (QStringList *list : {&s.SnapshotNames, &s.SnapshotLevels, &s.SnapshotTeams, &s.SnapshotWeights}) {
+    for (QStringList *list : {&s.snapshots.SnapshotNames, &s.snapshots.SnapshotLevels, &s.snapshots.SnapshotTeams, &s.snapshots.SnapshotWeights}) {
         list->clear();
         resize(*list, size);
     }
     std::array<int, DoubleEventLists::Slots> totals{};
     for (int q = 0; q < DoubleEventLists::Slots; ++q) {
-        s.SnapshotNames[q] = l.FirstArmNames[q];
-        s.SnapshotLevels[q] = l.FirstArmLevels[q];
-        s.SnapshotTeams[q] = l.FirstArmTeams[q];
+        s.snapshots.SnapshotNames[q] = l.FirstArmNames[q];
+        s.snapshots.SnapshotLevels[q] = l.FirstArmLevels[q];
+        s.snapshots.SnapshotTeams[q] = l.FirstArmTeams[q];
         l.FirstArmScoreValues[q] = scoreValue(l.FirstArmScores[q]);
         l.SecondArmScoreValues[q] = scoreValue(l.SecondArmScores[q]);
         totals[q] = l.FirstArmScoreValues[q] + l.SecondArmScoreValues[q];
         QString weight = l.FirstArmWeights[q];
         weight.replace(QLatin1Char('.'), QLatin1Char(','));
-        s.SnapshotWeights[q] = weight;
+        s.snapshots.SnapshotWeights[q] = weight;
     }
 
     // Rank: higher total first; equal non-zero totals by lower weight; the
@@ -169,20 +173,21 @@ void mergeSecondArm(TournamentState &s, DoubleEventLists &l)
             return totals[a] > totals[b];
         if (totals[a] == 0)
             return false;
-        return weightOf(s.SnapshotWeights[a]) < weightOf(s.SnapshotWeights[b]);
+        return weightOf(s.snapshots.SnapshotWeights[a]) < weightOf(s.snapshots.SnapshotWeights[b]);
     });
-    s.resetResultOrder();
+    s.documents.resetResultOrder();
     l.TotalScores = totals;
     for (int k = 0; k < l.DoubleEventCount; ++k) {
-        s.ResultOrder[k] = order[size_t(k)];
+        s.documents.ResultOrder[k] = order[size_t(k)];
         l.TotalScores[k] = totals[order[size_t(k)]];
     }
 }
 
-void fillAbsentScores(const TournamentState &s, DoubleEventLists &l)
+void DoubleEventLists::fillAbsentScores(const TournamentState &s)
 {
+    DoubleEventLists &l = *this;
     for (int k = 0; k < DoubleEventLists::Slots; ++k) {
-        const int p = s.ResultOrder[k];
+        const int p = s.documents.ResultOrder[k];
         if (p < 0 || p >= DoubleEventLists::Slots || l.FirstArmNames[p].isEmpty())
             continue;
         if (l.FirstArmScores[p].isEmpty())
@@ -194,7 +199,7 @@ void fillAbsentScores(const TournamentState &s, DoubleEventLists &l)
 
 // ------------------------------------------------------------------ entries
 
-TReplaces bracketEntries(TournamentState &s, DoubleEventLists &l, bool secondArm)
+TReplaces bracketEntries(const TournamentState &s)
 {
     TReplaces list;
     list.reserve(291);
@@ -202,28 +207,14 @@ TReplaces bracketEntries(TournamentState &s, DoubleEventLists &l, bool secondArm
     for (int n = 1; n <= 32; ++n)
         add(list, family("F", n), s.line(RE::RichEdit1, n - 1));
 
-    l.ProtocolLevels.clear();
-    l.ProtocolTeams.clear();
-    l.ProtocolPlaces.clear();
-    for (int i = 0; i < TableRows; ++i) {
-        l.ProtocolLevels.append(printedLevel(s.line(RE::RichEdit2, i)));
-        l.ProtocolTeams.append(printedTeam(s.line(RE::RichEdit3, i)));
-        l.ProtocolPlaces.append(printedLevel(s.line(RE::RichEdit5, i)));
-    }
     for (int n = 1; n <= 32; ++n)
-        add(list, family("L", n), l.ProtocolLevels[n - 1]);
+        add(list, family("L", n), printedLevel(s.line(RE::RichEdit2, n - 1)));
     for (int n = 1; n <= 32; ++n)
-        add(list, family("T", n), l.ProtocolTeams[n - 1]);
+        add(list, family("T", n), printedTeam(s.line(RE::RichEdit3, n - 1)));
     for (int n = 1; n <= 32; ++n)
-        add(list, family("P", n), l.ProtocolPlaces[n - 1]);
+        add(list, family("P", n), printedLevel(s.line(RE::RichEdit5, n - 1)));
     for (int n = 1; n <= 32; ++n)
         add(list, family("I", n), s.line(RE::RichEdit21, n - 1));
-
-    if (secondArm)
-        mergeSecondArm(s, l);
-    else
-        keepFirstArm(s, l);
-    fillAbsentScores(s, l);
 
     struct Family {
         const char *name;
@@ -239,45 +230,68 @@ TReplaces bracketEntries(TournamentState &s, DoubleEventLists &l, bool secondArm
     };
     for (const Family &f : bracket)
         for (int n = 1; n <= f.count; ++n)
-            add(list, family(f.name, n), s.line(f.column, n - 1));
+            add(list, family(f.name, n), pairBoxLine(s.line(f.column, n - 1)));
     return list;
 }
 
-TReplaces resultEntries(const TournamentState &s, DoubleEventLists &l)
+QString pairBoxLine(const QString &name)
+{
+    if (name.size() <= layout::PairBoxLetters)
+        return name;
+    // The ellipsis is about as wide as two letters.
+    qsizetype keep = layout::PairBoxLetters - 2;
+    if (name[keep].isLowSurrogate())
+        --keep;
+    QString line = name.left(keep);
+    while (!line.isEmpty() && line.back().isSpace())
+        line.chop(1);
+    return line + QChar(0x2026);
+}
+
+bool firstTournamentOnRightArm(const TournamentState &s)
+{
+    return matches(s.info.FirstTournamentArm, Text::RightArm);
+}
+
+TReplaces resultEntries(const TournamentState &s, const DoubleEventLists &l)
 {
     TReplaces list;
     list.reserve(293);
     headingEntries(s, list);
 
     const int slotCount = DoubleEventLists::Slots;
-    l.ProtocolLevels.clear();
-    l.ProtocolTeams.clear();
-    QStringList weights;
+    QStringList levels, teams, weights;
     for (int q = 0; q < slotCount; ++q) {
-        l.ProtocolLevels.append(printedLevel(s.SnapshotLevels.value(q)));
-        l.ProtocolTeams.append(printedTeam(s.SnapshotTeams.value(q)));
-        const QString w = s.SnapshotWeights.value(q);
+        levels.append(printedLevel(s.snapshots.SnapshotLevels.value(q)));
+        teams.append(printedTeam(s.snapshots.SnapshotTeams.value(q)));
+        const QString w = s.snapshots.SnapshotWeights.value(q);
         weights.append(w == WeightFiller ? QStringLiteral("-") : w);
     }
 
-    auto slot = [&s](int n) { return qBound(0, s.ResultOrder[n - 1], slotCount - 1); };
+    auto slot = [&s](int n) { return qBound(0, s.documents.ResultOrder[n - 1], slotCount - 1); };
     const int rows = DoubleEventLists::ResultRows;
     for (int n = 1; n <= rows; ++n)
-        add(list, family("F", n), s.SnapshotNames.value(slot(n)));
+        add(list, family("F", n), s.snapshots.SnapshotNames.value(slot(n)));
     for (int n = 1; n <= rows; ++n)
-        add(list, family("L", n), l.ProtocolLevels[slot(n)]);
+        add(list, family("L", n), levels[slot(n)]);
     for (int n = 1; n <= rows; ++n)
-        add(list, family("T", n), l.ProtocolTeams[slot(n)]);
+        add(list, family("T", n), teams[slot(n)]);
+    // The template heads PL and IL as the left-arm tournament, PR and IR as the right-arm one.
+    const bool firstOnRight = firstTournamentOnRightArm(s);
+    const QStringList &leftPlaces = firstOnRight ? l.SecondArmPlaces : l.FirstArmPlaces;
+    const QStringList &leftScores = firstOnRight ? l.SecondArmScores : l.FirstArmScores;
+    const QStringList &rightPlaces = firstOnRight ? l.FirstArmPlaces : l.SecondArmPlaces;
+    const QStringList &rightScores = firstOnRight ? l.FirstArmScores : l.SecondArmScores;
     for (int n = 1; n <= rows; ++n)
-        add(list, family("PL", n), l.FirstArmPlaces[slot(n)]);
+        add(list, family("PL", n), leftPlaces[slot(n)]);
     for (int n = 1; n <= rows; ++n)
-        add(list, family("IL", n), l.FirstArmScores[slot(n)]);
+        add(list, family("IL", n), leftScores[slot(n)]);
     for (int n = 1; n <= rows; ++n)
-        add(list, family("PR", n), l.SecondArmPlaces[slot(n)]);
+        add(list, family("PR", n), rightPlaces[slot(n)]);
     for (int n = 1; n <= rows; ++n)
-        add(list, family("IR", n), l.SecondArmScores[slot(n)]);
+        add(list, family("IR", n), rightScores[slot(n)]);
     for (int n = 1; n <= rows; ++n) {
-        const bool named = !s.SnapshotNames.value(slot(n)).isEmpty();
+        const bool named = !s.snapshots.SnapshotNames.value(slot(n)).isEmpty();
         add(list, family("I", n), named ? QString::number(l.TotalScores[n - 1]) : QString());
     }
     for (int n = 1; n <= rows; ++n)
@@ -287,12 +301,12 @@ TReplaces resultEntries(const TournamentState &s, DoubleEventLists &l)
 
 QString proposedFileName(const TournamentState &s)
 {
-    const QString event = fileNamePart(s.EventName);
-    const QString weight = fileNamePart(s.WeightClass);
-    const QString arm = fileNamePart(s.Arm);
+    const QString event = fileNamePart(s.info.EventName);
+    const QString weight = fileNamePart(s.info.WeightClass);
+    const QString arm = fileNamePart(s.info.Arm);
     const QString ext = QStringLiteral(".docx");
     QString name = ext;
-    if (isDoubleEventText(s.EventType)) {
+    if (isDoubleEventText(s.info.EventType)) {
         if (!event.isEmpty())
             name = event + ext;
         if (!event.isEmpty() && !weight.isEmpty())
@@ -316,6 +330,19 @@ QString withDocxExtension(const QString &path)
 
 // ------------------------------------------------------------------ the handler
 
+namespace {
+
+// A failed step's message around its reason; without one, the reason reads empty.
+DocumentError failure(DocText text, QStringList arguments, const std::optional<DocumentError> &reason)
+{
+    if (reason)
+        return DocumentError(text, std::move(arguments), *reason);
+    arguments.append(QString());
+    return DocumentError(text, std::move(arguments));
+}
+
+} // namespace
+
 ProtocolDocument::ProtocolDocument(TournamentState &state, Prompter &prompter) : m_state(state), m_prompter(prompter)
 {
 }
@@ -323,7 +350,7 @@ ProtocolDocument::ProtocolDocument(TournamentState &state, Prompter &prompter) :
 QString ProtocolDocument::workFile(const QString &suffix) const
 {
     const QString folder = TempFolderPath();
-    return folder.isEmpty() ? QString() : folder + m_state.TempName + suffix;
+    return folder.isEmpty() ? QString() : folder + m_state.documents.TempName + suffix;
 }
 
 void ProtocolDocument::repaint()
@@ -349,44 +376,56 @@ void ProtocolDocument::errorBox(const QString &text)
     m_prompter.message(Prompter::Icon::Error, caption(Text::ErrorCaption, english()), text, Prompter::Buttons::Ok);
 }
 
+void ProtocolDocument::errorBox(const DocumentError &error)
+{
+    errorBox(error.message(english()));
+}
+
 void ProtocolDocument::Button4Click()
 {
+    // A long handler: the button is disabled while it runs and enabled again
+    // on every way out.
     ControlState &button = m_state.control(Control::Button4);
     button.enabled = false;
+    m_savedPath.clear();
+    repaint();
     try {
         const QString folder = TempFolderPath();
         if (folder.isEmpty()) {
-            errorBox(docText(DocText::SaveFailed, english())
-                         .arg(docText(DocText::WorkFolderMissing, english()).arg(QDir::tempPath())));
+            errorBox(DocumentError(DocText::SaveFailed, {},
+                                   DocumentError(DocText::WorkFolderMissing, {QDir::tempPath()})));
         } else {
-            m_state.CurrentDocument = workFile(m_state.SecondArmRun ? Table2 : Table1);
-            if (m_state.TournamentFinished == 0)
+            m_state.documents.CurrentDocument = workFile(m_state.flags.SecondArmRun ? Table2 : Table1);
+            if (!m_state.flags.TournamentFinished)
                 fill();
             else
                 save();
         }
     } catch (const DocumentError &e) {
-        errorBox(e.message());
+        errorBox(e);
     } catch (const std::exception &e) {
         errorBox(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        errorBox(docText(DocText::SaveFailed, english()).arg(QString()));
+        errorBox(DocumentError(DocText::SaveFailed, {QString()}));
     }
     if (m_state.control(Control::Label23).visible || m_state.control(Control::ProgressBar1).visible)
         showProgress(false);
     button.enabled = true;
+    if (m_listener)
+        m_listener->tournamentChanged(ChangeListener::Change::Documents);
 }
 
 bool ProtocolDocument::writeDocument(const QString &path, const QString &templateName, const TReplaces &entries,
-                                     QString &why)
+                                     std::optional<DocumentError> &why)
 {
     if (!ExtractRes(m_prompter, english(), RcData, templateName, path, &why))
         return false;
+    // The bar runs from the first entry applied to the last.
+    m_state.control(Control::ProgressBar1).maximum = int(entries.size()) - 1;
     showProgress(true);
     WordReplaceContext context;
     context.prompter = &m_prompter;
-    context.caption = m_state.ApplicationTitle;
-    context.english = english();
+    context.caption = m_state.window.ApplicationTitle;
     context.progress = [this](int i) {
         m_state.control(Control::ProgressBar1).index = i;
         repaint();
@@ -395,9 +434,9 @@ bool ProtocolDocument::writeDocument(const QString &path, const QString &templat
     try {
         ok = ReplaceInDocument(path, entries, context);
         if (!ok)
-            why = documentNotFoundText();
+            why = DocumentError(DocText::DocumentNotFound);
     } catch (const DocumentError &e) {
-        why = e.message();
+        why = e;
     }
     showProgress(false);
     auto it = m_documents.find(path);
@@ -408,7 +447,7 @@ bool ProtocolDocument::writeDocument(const QString &path, const QString &templat
 
 bool ProtocolDocument::fill()
 {
-    const QString path = m_state.CurrentDocument;
+    const QString path = m_state.documents.CurrentDocument;
     const bool secondArm = path == workFile(Table2);
     const QString templateName = english() ? QStringLiteral("tableEn") : QStringLiteral("table");
     // The entries and the double-event bookkeeping come from the window as it
@@ -416,44 +455,20 @@ bool ProtocolDocument::fill()
     // press without reading a table that may have changed since.
     WorkDocument &doc = m_documents[path];
     doc.templateName = templateName;
-    doc.entries = bracketEntries(m_state, m_lists, secondArm);
+    doc.entries = bracketEntries(m_state);
+    // The double-event lists take this tournament's results as filled.
+    if (secondArm)
+        m_lists.mergeSecondArm(m_state);
+    else
+        m_lists.keepFirstArm(m_state);
+    m_lists.fillAbsentScores(m_state);
     doc.filled = false;
 
-    QString why;
+    std::optional<DocumentError> why;
     const bool ok = writeDocument(path, templateName, doc.entries, why);
-    // The tournament is over whether or not its document could be written.
-    returnToEntryLayout(secondArm);
     if (!ok)
-        errorBox(docText(DocText::FillFailed, english()).arg(path, why));
+        errorBox(failure(DocText::FillFailed, {path}, why));
     return ok;
-}
-
-void ProtocolDocument::returnToEntryLayout(bool eventOver)
-{
-    TournamentState &s = m_state;
-    const bool en = english();
-    for (Control c : {Control::Button5, Control::Edit1, Control::Edit4, Control::Edit5, Control::Button1,
-                      Control::Button2, Control::Button6, Control::Label3, Control::Label17, Control::Label15,
-                      Control::Label16, Control::Button3})
-        s.control(c).visible = true;
-    s.control(Control::Edit3).visible = en;
-    s.control(Control::ComboBox1).visible = !en;
-    s.control(Control::Button3).enabled = true;
-    s.LastDrawCount = -1;
-
-    if (!eventOver)
-        return;
-    for (Control c : {Control::Edit1, Control::Edit3, Control::ComboBox1, Control::Edit4, Control::Edit5,
-                      Control::Button1, Control::Button2})
-        s.control(c).visible = false;
-    s.control(Control::Button7).visible = true;
-    s.control(Control::Button7).text = caption(Text::NewTournament, en);
-    s.KeepEventInfo = 1;
-    s.control(Control::Button5).visible = false;
-    s.control(Control::Button6).visible = false;
-    repaint();
-    for (Control c : {Control::Label3, Control::Label17, Control::Label15, Control::Label16})
-        s.control(c).visible = false;
 }
 
 bool ProtocolDocument::ensureFilled(const QString &path)
@@ -461,30 +476,30 @@ bool ProtocolDocument::ensureFilled(const QString &path)
     auto it = m_documents.find(path);
     if (it == m_documents.end() || it->second.filled)
         return true;
-    QString why;
+    std::optional<DocumentError> why;
     if (writeDocument(path, it->second.templateName, it->second.entries, why))
         return true;
-    errorBox(docText(DocText::FillFailed, english()).arg(path, why));
+    errorBox(failure(DocText::FillFailed, {path}, why));
     return false;
 }
 
 bool ProtocolDocument::makeResultDocument()
 {
     const QString path = workFile(ResultFile);
-    m_state.CurrentDocument = path;
+    m_state.documents.CurrentDocument = path;
     WorkDocument &doc = m_documents[path];
     doc.templateName = english() ? QStringLiteral("resulten1") : QStringLiteral("result1");
     doc.entries = resultEntries(m_state, m_lists);
     doc.filled = false;
-    QString why;
+    std::optional<DocumentError> why;
     if (!writeDocument(path, doc.templateName, doc.entries, why)) {
-        errorBox(docText(DocText::ResultFailed, english()).arg(why));
+        errorBox(failure(DocText::ResultFailed, {}, why));
         return false;
     }
     const int beyond = m_lists.DoubleEventCount - DoubleEventLists::ResultRows;
     if (beyond > 0)
-        m_prompter.information(docText(DocText::ResultCaption, english()),
-                               docText(DocText::PullersNotFitting, english()).arg(beyond));
+        m_prompter.information(caption(Text::DoubleEvent, english()),
+                               caption(DocText::PullersNotFitting, english()).arg(beyond));
     return true;
 }
 
@@ -492,17 +507,16 @@ bool ProtocolDocument::makeCombinedDocument()
 {
     WordReplaceContext context;
     context.prompter = &m_prompter;
-    context.caption = m_state.ApplicationTitle;
-    context.english = english();
+    context.caption = m_state.window.ApplicationTitle;
     const QString target = workFile(Combined);
     try {
         if (!MergeDocuments(workFile(Table1), workFile(Table2), workFile(ResultFile), target, context))
             return false;
     } catch (const DocumentError &e) {
-        errorBox(docText(DocText::ResultFailed, english()).arg(e.message()));
+        errorBox(DocumentError(DocText::ResultFailed, {}, e));
         return false;
     }
-    m_state.CurrentDocument = target;
+    m_state.documents.CurrentDocument = target;
     return true;
 }
 
@@ -551,62 +565,118 @@ bool ProtocolDocument::save()
     // The protocols this save copies or merges must have been filled.
     if (!ensureFilled(workFile(Table1)))
         return false;
-    if (m_state.CurrentDocument == table2 && !ensureFilled(table2))
+    if (m_state.documents.CurrentDocument == table2 && !ensureFilled(table2))
         return false;
 
-    if (m_state.CurrentDocument == table2 && !makeResultDocument())
+    if (m_state.documents.CurrentDocument == table2 && !makeResultDocument())
         return false;
     const QString proposal = proposedFileName(m_state);
-    if (m_state.CurrentDocument == workFile(ResultFile) && !makeCombinedDocument())
+    if (m_state.documents.CurrentDocument == workFile(ResultFile) && !makeCombinedDocument())
         return false;
 
-    QString path = m_prompter.saveFileName(m_state.control(Control::Button4).text, proposal,
-                                           QStringLiteral("*.docx|*.docx"));
-    if (path.isEmpty())
+    // PDF is offered beside DOCX when LibreOffice is there to make it.
+    const QString office = officeProgram();
+    const bool pdfOffered = !office.isEmpty();
+    int type = 0;
+    const QString chosen = m_prompter.saveFileNameOfType(
+        m_state.control(Control::Button4).text, proposal,
+        pdfOffered ? caption(DocText::DocumentFilter, en) + QLatin1Char('|') + caption(DocText::PdfFilter, en)
+                   : caption(DocText::DocumentFilter, en),
+        type);
+    if (chosen.isEmpty())
         return false;
-    path = withDocxExtension(path);
+    const SaveTargets targets = saveTargets(chosen, pdfOffered, type == 1);
+    const QString path = targets.docx;
+    QStringList written{path};
+    if (!targets.pdf.isEmpty())
+        written.append(targets.pdf);
 
-    if (isWorkFile(path)) {
-        errorBox(docText(DocText::SaveFailed, en).arg(docText(DocText::WorkFileChosen, en)));
-        return false;
+    for (const QString &file : written) {
+        if (isWorkFile(file)) {
+            errorBox(DocumentError(DocText::SaveFailed, {}, DocumentError(DocText::WorkFileChosen)));
+            return false;
+        }
     }
-    const QFileInfo target(path);
-    if (target.exists() || target.isSymLink()) {
+    // One question, whether one or both of the files exist.
+    QVector<QFileInfo> existing;
+    for (const QString &file : written) {
+        const QFileInfo target(file);
+        if (target.exists() || target.isSymLink())
+            existing.append(target);
+    }
+    if (!existing.isEmpty()) {
         if (!m_prompter.askYesNo(Prompter::Icon::None, caption(Text::WarningCaption, en),
                                  caption(Text::OverwriteQuestion, en)))
             return false;
         // The old file is only replaced once the new copy is complete, so what
         // blocks the replacement is checked here.
-        const QFileInfo folder(target.absolutePath());
-        if (target.isDir() || !folder.isWritable() || (target.exists() && !target.isWritable())) {
-            m_prompter.message(Prompter::Icon::Error, caption(Text::ErrorCaption, en),
-                               docText(DocText::ReplaceImpossible, en), Prompter::Buttons::Ok);
-            return false;
+        for (const QFileInfo &target : existing) {
+            const QFileInfo folder(target.absolutePath());
+            if (target.isDir() || !folder.isWritable() || (target.exists() && !target.isWritable())) {
+                m_prompter.message(Prompter::Icon::Error, caption(Text::ErrorCaption, en),
+                                   caption(DocText::ReplaceImpossible, en), Prompter::Buttons::Ok);
+                return false;
+            }
         }
     }
 
-    QFile source(m_state.CurrentDocument);
+    QFile source(m_state.documents.CurrentDocument);
     if (!source.open(QIODevice::ReadOnly)) {
-        errorBox(docText(DocText::SaveFailed, en).arg(source.errorString() + QStringLiteral(": ") +
-                                                       m_state.CurrentDocument));
+        errorBox(DocumentError(DocText::SaveFailed, {source.errorString() + QStringLiteral(": ") +
+                                                     m_state.documents.CurrentDocument}));
         return false;
     }
     const QByteArray data = source.readAll();
     if (source.error() != QFileDevice::NoError) {
-        errorBox(docText(DocText::SaveFailed, en).arg(source.errorString()));
+        errorBox(DocumentError(DocText::SaveFailed, {source.errorString()}));
         return false;
     }
     try {
-        writeFileAtomically(path, data, en);
+        writeFileAtomically(path, data);
     } catch (const DocumentError &e) {
-        errorBox(docText(DocText::SaveFailed, en).arg(e.message()));
+        errorBox(DocumentError(DocText::SaveFailed, {}, e));
         return false;
     }
 
-    m_prompter.openExternally(path);
-    if (!m_state.isDoubleEvent() || m_state.CurrentDocument == workFile(Combined))
-        m_state.ProtocolSaved = 1;
+    m_savedPath = path;
+    if (!targets.pdf.isEmpty() && savePdf(office, targets))
+        m_savedPath = targets.pdf;
+
+    m_prompter.openExternally(m_savedPath);
+    if (!m_state.isDoubleEvent() || m_state.documents.CurrentDocument == workFile(Combined))
+        m_state.documents.ProtocolSaved = true;
     return true;
+}
+
+bool ProtocolDocument::savePdf(const QString &office, const SaveTargets &targets)
+{
+    const bool en = english();
+    ControlState &label = m_state.control(Control::Label23);
+    label.text = caption(Text::SavingResults, en);
+    label.visible = true;
+    repaint();
+    QString why;
+    const bool ok = convertToPdf(office, m_state.documents.CurrentDocument, targets.pdf, en, why, PdfTimeLimitMs,
+                                 [this] { repaint(); });
+    label.visible = false;
+    repaint();
+    if (!ok)
+        errorBox(caption(DocText::PdfFailed, en).arg(why, targets.docx));
+    return ok;
+}
+
+SaveTargets saveTargets(const QString &chosen, bool pdfOffered, bool pdfChosen)
+{
+    const QString pdfExt = QStringLiteral(".pdf");
+    const QString name = chosen.mid(chosen.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString ext = dot >= 0 ? name.mid(dot) : QString();
+    const QString docxExt = QStringLiteral(".docx");
+    if (!pdfOffered || (ext != pdfExt && !pdfChosen))
+        return {withDocxExtension(chosen), QString()};
+    // The dialog keeps the proposed ".docx" when the PDF type is picked: both.
+    const QString base = ext == pdfExt || ext == docxExt ? chosen.chopped(ext.size()) : chosen;
+    return {base + docxExt, base + pdfExt};
 }
 
 } // namespace armscore

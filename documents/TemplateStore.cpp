@@ -1,6 +1,5 @@
 #include "documents/TemplateStore.h"
 
-#include "documents/DocumentTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,15 +40,16 @@ QString templateResource(const QString &type, const QString &name)
 }
 
 bool ExtractRes(Prompter &prompter, bool english, const QString &type, const QString &name, const QString &target,
-                QString *why)
+                std::optional<DocumentError> *why)
 {
     const QString resource = templateResource(type, name);
     QFile in(resource);
     if (resource.isEmpty() || !in.open(QIODevice::ReadOnly)) {
-        const QString text = docText(DocText::ResourceMissing, english).arg(type, name);
-        prompter.message(Prompter::Icon::Error, QStringLiteral("ExtractRes"), text, Prompter::Buttons::Ok);
+        const DocumentError missing(DocText::ResourceMissing, {type, name});
+        prompter.message(Prompter::Icon::Error, caption(DocText::ResourceCaption, english), missing.message(english),
+                         Prompter::Buttons::Ok);
         if (why)
-            *why = text;
+            *why = missing;
         return false;
     }
 
@@ -57,7 +57,7 @@ bool ExtractRes(Prompter &prompter, bool english, const QString &type, const QSt
     if (info.exists() || info.isSymLink()) {
         if (!QFile::remove(target)) {
             if (why)
-                *why = docText(DocText::TargetLocked, english).arg(target);
+                *why = DocumentError(DocText::TargetLocked, {target});
             return false;
         }
     }
@@ -77,7 +77,7 @@ bool ExtractRes(Prompter &prompter, bool english, const QString &type, const QSt
         if (created)
             QFile::remove(target); // no half-written template left behind
         if (why)
-            *why = docText(DocText::ResourceWriteFailed, english).arg(target, reason);
+            *why = DocumentError(DocText::ResourceWriteFailed, {target, reason});
         return false;
     }
     return QFileInfo::exists(target);

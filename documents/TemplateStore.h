@@ -3,9 +3,12 @@
 // The template store: the four protocol templates carried inside the program,
 // and their extraction into work files.
 
+#include "documents/DocumentError.h"
 #include "engine/Interfaces.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace armscore {
 
@@ -23,10 +26,11 @@ QString templateResource(const QString &type, const QString &name);
 
 // Writes the named template to `target`. A file left there is deleted first;
 // when it cannot be deleted the result is false and nothing is shown. A
-// missing resource shows the "ExtractRes" error and gives false. The new file
-// is created without following a link left in its place. True means the
-// target exists now. `why`, when given, receives the reason of a false result.
+// missing resource shows the "ExtractRes" error in the language given and
+// gives false. The new file is created without following a link left in its
+// place. True means the target exists now. `why`, when given, receives the
+// reason of a false result, for the caller to word.
 bool ExtractRes(Prompter &prompter, bool english, const QString &type, const QString &name, const QString &target,
-                QString *why = nullptr);
+                std::optional<DocumentError> *why = nullptr);
 
 } // namespace armscore

@@ -55,9 +55,9 @@ struct WordNames {
     std::string prefix, p, t, tab, br, cr, body, sectPr, pPr, r;
 };
 
-QString partError(const WordReplaceContext &c, const QString &file, const QString &part, const QString &why)
+DocumentError partError(const QString &file, const QString &part, const QString &why)
 {
-    return docText(DocText::BadPart, c.english).arg(QFileInfo(file).fileName(), part, why);
+    return DocumentError(DocText::BadPart, {QFileInfo(file).fileName(), part, why});
 }
 
 pugi::xml_parse_result parseXml(pugi::xml_document &doc, const QByteArray &xml)
@@ -340,8 +340,10 @@ bool allExist(const QStringList &paths)
 
 void notFound(const WordReplaceContext &c)
 {
+    // The text is English only: both its forms are the same.
     if (c.prompter)
-        c.prompter->message(Prompter::Icon::None, c.caption, documentNotFoundText(), Prompter::Buttons::Ok);
+        c.prompter->message(Prompter::Icon::None, c.caption, caption(DocText::DocumentNotFound, true),
+                            Prompter::Buttons::Ok);
 }
 
 void loadPart(pugi::xml_document &doc, const DocxPackage &package, const QString &name)
@@ -349,8 +351,7 @@ void loadPart(pugi::xml_document &doc, const DocxPackage &package, const QString
     const QByteArray xml = package.part(name);
     const pugi::xml_parse_result r = parseXml(doc, xml);
     if (!r)
-        throw DocumentError(docText(DocText::BadPart, package.english())
-                                .arg(QFileInfo(package.path()).fileName(), name, QString::fromUtf8(r.description())));
+        throw package.error(DocText::BadPart, name, QString::fromUtf8(r.description()));
 }
 
 // ------------------------------------------------------------------ merge
@@ -402,7 +403,7 @@ QString resolvedPart(const QString &sourcePart, const QString &target)
 
 class Merger {
 public:
-    Merger(DocxPackage &base, const WordReplaceContext &context) : m_base(base), m_context(context)
+    explicit Merger(DocxPackage &base) : m_base(base)
     {
         m_mainName = base.mainPartName();
         loadPart(m_doc, base, m_mainName);
@@ -425,22 +426,23 @@ public:
         m_w = names.prefix;
         m_body = m_doc.document_element().child(names.body.c_str());
         if (!m_body)
-            throw DocumentError(partError(context, base.path(), m_mainName, QStringLiteral("w:body")));
+            throw partError(base.path(), m_mainName, QStringLiteral("w:body"));
         m_anchor = m_body.first_child();
     }
 
     // Inserts the body of `path` before the base's own content, after what was
-    // inserted before, followed by a page break.
-    void insert(const QString &path, int number)
+    // inserted before; the part that follows starts on a new page unless
+    // nothing follows (`newPageAfter` false).
+    void insert(const QString &path, int number, bool newPageAfter = true)
     {
-        DocxPackage part(path, m_context.english);
+        DocxPackage part(path);
         const QString mainName = part.mainPartName();
         pugi::xml_document doc;
         loadPart(doc, part, mainName);
         const WordNames names(doc.document_element());
         pugi::xml_node body = doc.document_element().child(names.body.c_str());
         if (!body)
-            throw DocumentError(partError(m_context, path, mainName, QStringLiteral("w:body")));
+            throw partError(path, mainName, QStringLiteral("w:body"));
 
         const std::string rPrefix = prefixOf(doc.document_element(), RelationshipsNamespace, "r") + ":";
         const QHash<QString, Relationship> rels = relationships(part, DocxPackage::relationshipsPartOf(mainName));
@@ -450,7 +452,7 @@ public:
         for (pugi::xml_node n = body.first_child(); n; n = n.next_sibling())
             if (n.type() == pugi::node_element && names.sectPr != n.name())
                 nodes.push_back(n);
-        // The trailing empty paragraph gives way to the page break.
+        // The trailing empty paragraph gives way to the one that starts the next part.
         if (!nodes.empty() && names.p == nodes.back().name() && !nodes.back().child(names.r.c_str()))
             nodes.pop_back();
 
@@ -458,7 +460,8 @@ public:
             pugi::xml_node copy = m_body.insert_copy_before(n, m_anchor);
             adapt(copy, names, rPrefix, rels, part, mainName, newIds, number);
         }
-        pageBreak();
+        if (newPageAfter)
+            nextPartOnNewPage();
         copyMissingStyles(part, folderOf(mainName) + QStringLiteral("styles.xml"));
     }
 
@@ -474,17 +477,36 @@ public:
         m_base.saveAs(target);
     }
 
+    // Later insertions go after the base's own content, before its section properties.
+    void insertAfterBase()
+    {
+        pugi::xml_node sect = m_body.child(w("sectPr").c_str());
+        m_anchor = sect ? sect : m_body.append_child(w("sectPr").c_str());
+    }
+
+    // The part inserted next starts on a new page.
+    void startNewPage() { nextPartOnNewPage(); }
+
 private:
     std::string w(const char *local) const { return m_w + local; }
 
-    void pageBreak()
+    // An empty, hardly one-point-high paragraph that begins the next part on a
+    // page of its own. The parts start with a table, and a page break in a run
+    // of the paragraph before a table is dropped by some word processors;
+    // "page break before" on a paragraph of its own is kept by all of them,
+    // and it never adds an empty page when the previous part fills its page.
+    void nextPartOnNewPage()
     {
         pugi::xml_node p = m_body.insert_child_before(w("p").c_str(), m_anchor);
-        pugi::xml_node rpr = p.append_child(w("pPr").c_str()).append_child(w("rPr").c_str());
+        pugi::xml_node ppr = p.append_child(w("pPr").c_str());
+        ppr.append_child(w("pageBreakBefore").c_str());
+        pugi::xml_node spacing = ppr.append_child(w("spacing").c_str());
+        spacing.append_attribute(w("line").c_str()) = "20";
+        spacing.append_attribute(w("lineRule").c_str()) = "exact";
+        pugi::xml_node rpr = ppr.append_child(w("rPr").c_str());
         rpr.append_child(w("sz").c_str()).append_attribute(w("val").c_str()) = "2";
-        pugi::xml_node br = p.append_child(w("r").c_str()).append_child(w("br").c_str());
-        br.append_attribute(w("type").c_str()) = "page";
     }
+
 
     // Drops an inserted part's own section properties, gives its bookmarks
     // names and ids of their own, and carries its relationships over.
@@ -646,7 +668,6 @@ private:
     }
 
     DocxPackage &m_base;
-    const WordReplaceContext &m_context;
     QString m_mainName, m_relsName, m_stylesName;
     pugi::xml_document m_doc, m_rels, m_types, m_styles;
     std::string m_w;
@@ -656,16 +677,33 @@ private:
 
 } // namespace
 
+bool MergeDocumentList(const QStringList &documents, const QString &target, const WordReplaceContext &context)
+{
+    if (documents.isEmpty() || !allExist(documents)) {
+        notFound(context);
+        return false;
+    }
+    DocxPackage basePackage(documents.front());
+    Merger merger(basePackage);
+    merger.insertAfterBase();
+    for (int k = 1; k < documents.size(); ++k) {
+        merger.startNewPage();
+        merger.insert(documents[k], k, false);
+    }
+    merger.finish(target);
+    return true;
+}
+
 QByteArray replaceInMainPart(const QByteArray &xml, const TReplaces &list, const WordReplaceContext &context,
                              const QString &partName, const QString &sourceName)
 {
     for (const TReplace &e : list)
         if (e.Flags & Wildcards)
-            throw DocumentError(docText(DocText::WildcardsUnsupported, context.english));
+            throw DocumentError(DocText::WildcardsUnsupported);
     pugi::xml_document doc;
     const pugi::xml_parse_result r = parseXml(doc, xml);
     if (!r)
-        throw DocumentError(partError(context, sourceName, partName, QString::fromUtf8(r.description())));
+        throw partError(sourceName, partName, QString::fromUtf8(r.description()));
     MainPartEditor editor(doc);
     for (int i = 0; i < list.size(); ++i) {
         editor.apply(list[i]);
@@ -682,7 +720,7 @@ bool ReplaceInDocument(const QString &path, const TReplaces &list, const WordRep
         notFound(context);
         return false;
     }
-    DocxPackage package(path, context.english);
+    DocxPackage package(path);
     const QString main = package.mainPartName();
     const QByteArray xml = package.part(main);
     package.setPart(main, replaceInMainPart(xml, list, context, main, path));
@@ -697,8 +735,8 @@ bool MergeDocuments(const QString &first, const QString &second, const QString &
         notFound(context);
         return false;
     }
-    DocxPackage basePackage(base, context.english);
-    Merger merger(basePackage, context);
+    DocxPackage basePackage(base);
+    Merger merger(basePackage);
     merger.insert(first, 1);
     merger.insert(second, 2);
     merger.finish(target);

@@ -1,6 +1,7 @@
 #include "engine/FightRules.h"
 
 #include "engine/Captions.h"
+#include "engine/TourTable.h"
 
 namespace armscore {
 
@@ -8,55 +9,7 @@ namespace {
 
 using RE = RichEdit;
 
-// When a Group B decision of a tour sends its winner to the semifinal (the last
-// Group B fight) and gives its loser place 4.
-enum class SemifinalWhen {
-    AIsTwo,     // b = 2 and a = 2 (tours 2, 3)
-    AAtMostTwo, // b = 2 and a <= 2 (tours 4, 5: Group A may already be over)
-    BIsTwo,     // b = 2 (tour 6)
-    Always,     // every fight (tour 7)
-};
-
-// What differs between the seven tour dialogs.
-struct TourRule {
-    RE groupA;            // pairs of Group A (tour 1: every puller)
-    RE groupB;            // pairs of Group B
-    RE nextA;             // Group A winners of an ordinary fight
-    RE nextB;             // Group A losers and Group B winners
-    RE lastNext;          // the next pair shown at the tour's last fight
-    bool lastNextDashes;  // ...as its line 0 and "--" (tours 6, 7)
-    bool groupAFinalAtTwo;   // a = 2: the Group A fight is the last one
-    bool groupAFinalAlways;  // every Group A fight is the last one (tour 5)
-    SemifinalWhen semifinal;
-    bool groupBShaded;    // Group B winners appended with the pair shading
-    bool placeFiveAtThree; // b = 2 with a = 3 gives place 5 (tour 2, a field of 5)
-    bool recordsFifthSixth;
-    RE previousB;         // the previous tour's Group B column (five/six look-up)
-};
-
-// Tours 6 and 7 have no Group A column; the Group A test never holds for them,
-// so the entry is never read.
-const TourRule Tours[8] = {
-    {},
-    {RE::RichEdit7, RE::RichEdit7, RE::RichEdit8, RE::RichEdit9, RE::RichEdit8, false, false, false,
-     SemifinalWhen::AIsTwo, true, false, false, RE::RichEdit7},
-    {RE::RichEdit8, RE::RichEdit9, RE::RichEdit10, RE::RichEdit11, RE::RichEdit10, false, true, false,
-     SemifinalWhen::AIsTwo, true, true, false, RE::RichEdit7},
-    {RE::RichEdit10, RE::RichEdit11, RE::RichEdit12, RE::RichEdit13, RE::RichEdit12, false, true, false,
-     SemifinalWhen::AIsTwo, true, false, true, RE::RichEdit9},
-    {RE::RichEdit12, RE::RichEdit13, RE::RichEdit14, RE::RichEdit15, RE::RichEdit14, false, true, false,
-     SemifinalWhen::AAtMostTwo, true, false, true, RE::RichEdit11},
-    {RE::RichEdit14, RE::RichEdit15, RE::RichEdit18, RE::RichEdit16, RE::RichEdit16, false, false, true,
-     SemifinalWhen::AAtMostTwo, true, false, true, RE::RichEdit13},
-    {RE::RichEdit18, RE::RichEdit16, RE::RichEdit18, RE::RichEdit17, RE::RichEdit17, true, false, false,
-     SemifinalWhen::BIsTwo, false, false, true, RE::RichEdit15},
-    {RE::RichEdit18, RE::RichEdit17, RE::RichEdit18, RE::RichEdit19, RE::RichEdit19, true, false, false,
-     SemifinalWhen::Always, false, false, false, RE::RichEdit16},
-};
-
 const char *const Scores[] = {"", "25", "17", "9", "5", "3", "2"};
-
-bool isTour(int stage) { return stage >= 1 && stage <= 7; }
 
 } // namespace
 
@@ -129,42 +82,41 @@ void FightRules::show(int stage)
 void FightRules::showTour(int t)
 {
     TournamentState &s = m_state;
-    const TourRule &rule = Tours[t];
+    const TourRule &rule = tourRule(t);
     const bool en = s.english();
     DialogTexts &d = s.dialog(t);
     d.label1 = caption(Text::Fight, en);
     d.label2 = caption(Text::NextPair, en);
 
     const int p = s.tour.PairLine[t];
-    if (t == 1) {
-        const int n = s.PullerCount;
-        d.caption = tourCaption(1, true, en);
-        d.button1 = s.line(RE::RichEdit7, p);
-        d.button2 = s.line(RE::RichEdit7, p + 1);
-        if (p + 3 < n) {
-            d.label3 = s.line(RE::RichEdit7, p + 2);
-            d.label4 = s.line(RE::RichEdit7, p + 3);
+    if (rule.everyPuller) {
+        d.caption = tourCaption(t, true, en);
+        d.button1 = s.line(rule.groupA, p);
+        d.button2 = s.line(rule.groupA, p + 1);
+        if (p + 3 < s.PullerCount) {
+            d.label3 = s.line(rule.groupA, p + 2);
+            d.label4 = s.line(rule.groupA, p + 3);
         } else {
-            d.label3 = s.line(RE::RichEdit8, 0);
-            d.label4 = s.line(RE::RichEdit8, 1);
+            d.label3 = s.line(rule.nextPair, 0);
+            d.label4 = s.line(rule.nextPair, 1);
         }
         return;
     }
 
     const int a = s.tour.GroupACount[t];
-    const int c = s.tour.CarryA;
-    if (p < a - c - 1) {
+    const int c = int(s.tour.CarryA);
+    const bool groupA = p < a - c - 1;
+    if (groupA) {
         d.caption = tourCaption(t, true, en);
         d.button1 = s.line(rule.groupA, p);
         d.button2 = s.line(rule.groupA, p + 1);
-        s.tour.InGroupA[t] = 1;
     } else {
         d.caption = tourCaption(t, false, en);
         d.button1 = s.line(rule.groupB, p + c - a);
         d.button2 = s.line(rule.groupB, p + c - a + 1);
-        if (t <= 6)
-            s.tour.InGroupA[t] = 0;
     }
+    if (rule.inGroupA)
+        s.tour.InGroupA[t] = groupA;
 
     // The next pair: the rules apply in order, a later one overwriting.
     if (p + 3 < a - c) {
@@ -175,10 +127,10 @@ void FightRules::showTour(int t)
         d.label3 = s.line(rule.groupB, p + c - a + 2);
         d.label4 = s.line(rule.groupB, p + c - a + 3);
     }
-    const bool lastFight = t == 7 || p + 3 >= 2 * s.tour.LastFightIndex + 2;
+    const bool lastFight = rule.keepsLastFightIndex || p + 3 >= 2 * s.tour.LastFightIndex + 2;
     if (lastFight) {
-        d.label3 = s.line(rule.lastNext, 0);
-        d.label4 = rule.lastNextDashes ? QStringLiteral("--") : s.line(rule.lastNext, 1);
+        d.label3 = s.line(rule.nextPair, 0);
+        d.label4 = rule.nextPairDashes ? QStringLiteral("--") : s.line(rule.nextPair, 1);
     }
 }
 
@@ -228,16 +180,16 @@ DialogResult FightRules::decide(int stage, bool firstWon)
 void FightRules::decideTour(int t, bool firstWon)
 {
     TournamentState &s = m_state;
-    const TourRule &rule = Tours[t];
+    const TourRule &rule = tourRule(t);
     const DialogTexts &d = s.dialog(t);
     const QString w = firstWon ? d.button1 : d.button2;
     const QString l = firstWon ? d.button2 : d.button1;
     const int a = s.tour.GroupACount[t];
     const int b = s.tour.GroupBCount[t];
 
-    const bool groupA = t == 1 || (t <= 6 && s.tour.InGroupA[t] == 1);
+    const bool groupA = rule.everyPuller || (rule.inGroupA && s.tour.InGroupA[t]);
     if (groupA) {
-        if (rule.groupAFinalAlways || (rule.groupAFinalAtTwo && a == 2)) {
+        if (isGroupAFinal(rule.groupAFinal, a)) {
             // The last Group A fight: the champion waits in the final.
             s.AppendBlack(RE::RichEdit18, w);
             s.AppendBlack(RE::RichEdit19, l);
@@ -248,14 +200,7 @@ void FightRules::decideTour(int t, bool firstWon)
             s.AppendShaded(rule.nextB, l);
         }
     } else {
-        bool semifinal = false;
-        switch (rule.semifinal) {
-        case SemifinalWhen::AIsTwo: semifinal = b == 2 && a == 2; break;
-        case SemifinalWhen::AAtMostTwo: semifinal = b == 2 && a <= 2; break;
-        case SemifinalWhen::BIsTwo: semifinal = b == 2; break;
-        case SemifinalWhen::Always: semifinal = true; break;
-        }
-        if (semifinal) {
+        if (isLastGroupBFight(rule.semifinal, a, b)) {
             s.AppendBlack(RE::RichEdit19, w);
             s.SetPlace(l, QStringLiteral("4"));
         } else if (b != 2 || a == 3) {
@@ -280,7 +225,7 @@ void FightRules::recordFifthSixth(int t, const QString &w, const QString &l)
     TournamentState &s = m_state;
     const int a = s.tour.GroupACount[t];
     const int b = s.tour.GroupBCount[t];
-    const int c = s.tour.CarryA;
+    const int c = int(s.tour.CarryA);
     const int p = s.tour.PairLine[t];
     if (b == 4) {
         if (p == a - c) {
@@ -295,21 +240,13 @@ void FightRules::recordFifthSixth(int t, const QString &w, const QString &l)
         s.fifthSixth.FifthSixthLoser1 = l;
         // The puller carried on at the tour's start is looked up in the pair
         // of the previous tour's Group B column that he won.
-        const QString x = s.line(Tours[t].groupB, 2);
-        int first = -1;
-        if (t == 3) {
-            first = 0;
-        } else {
-            const int previous = s.tour.GroupBCount[t - 1];
-            if (previous == 6)
-                first = 4;
-            else if (previous == 5 || (t == 4 && previous == 4))
-                first = 2;
-        }
+        const int first = carriedPairLine(tourRule(t), s.tour.GroupBCount[t - 1]);
         if (first < 0)
             return;
-        const QString one = s.line(Tours[t].previousB, first);
-        const QString two = s.line(Tours[t].previousB, first + 1);
+        const QString x = s.line(tourRule(t).groupB, 2);
+        const RichEdit previousB = tourRule(t - 1).groupB;
+        const QString one = s.line(previousB, first);
+        const QString two = s.line(previousB, first + 1);
         if (x == one) {
             s.fifthSixth.FifthSixthWinner2 = one;
             s.fifthSixth.FifthSixthLoser2 = two;
@@ -373,8 +310,7 @@ void FightRules::clearUndoFlags()
 DialogResult FightRules::back(int stage)
 {
     TournamentState &s = m_state;
-    if (stage == Stage::FirstTour && s.tour.GroupBCount[2] <= 0) {
-        // No 1st Tour fight decided in this pass: back to entry mode.
+    if (returnsToEntry(stage)) {
         s.flags.ReturnToEntry = true;
         return DialogResult::Ok;
     }
@@ -388,7 +324,7 @@ DialogResult FightRules::back(int stage)
             target = Stage::Semifinal;
             s.setRecorded(Stage::Semifinal, 0, 0);
         } else if (stage == Stage::Semifinal) {
-            for (int t = 7; t >= 1; --t) {
+            for (int t = TourCount; t >= Stage::FirstTour; --t) {
                 if (s.recorded(t, s.undo.LastShownFight[t]) != 0) {
                     target = t;
                     s.setRecorded(t, s.undo.LastShownFight[t], 0);
@@ -414,13 +350,7 @@ DialogResult FightRules::back(int stage)
 void FightRules::backTour(int t)
 {
     TournamentState &s = m_state;
-    if (t == 1) {
-        s.setRecorded(1, s.tour.FightIndex - 1, 0);
-        s.undo.UndoInStage[1] = true;
-        s.undo.UndoAtStageEnd.fill(false);
-        return;
-    }
-    if (s.undo.LastShownFight[t] == 0) {
+    if (s.undo.LastShownFight[t] == 0 && !tourRule(t).firstStage) {
         // The first fight of the tour: reopen the last shown fight of the tour before.
         s.setRecorded(t, 0, 0);
         s.setRecorded(t - 1, s.undo.LastShownFight[t - 1], 0);
@@ -441,9 +371,16 @@ void FightRules::backTour(int t)
 
 // ---------------------------------------------------------------- close request
 
+bool FightRules::returnsToEntry(int stage) const
+{
+    // The first stage with no fight decided in this pass: a decision of it
+    // counts a loser into the next tour's Group B.
+    return isTour(stage) && tourRule(stage).firstStage && m_state.tour.GroupBCount[stage + 1] <= 0;
+}
+
 DialogResult FightRules::closeRequest(int stage)
 {
-    if (stage == Stage::FirstTour && m_state.tour.GroupBCount[2] <= 0) {
+    if (returnsToEntry(stage)) {
         m_state.flags.ReturnToEntry = true;
         return DialogResult::Ok;
     }

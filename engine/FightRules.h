@@ -2,8 +2,9 @@
 
 // The handlers of the ten fight dialogs: what a showing displays, what a
 // decision moves, records and places, what a back button ("<<") clears, and
-// what a close request does. The seven tours follow one rule, driven by a
-// table of the tours; the semifinal, final and super final have their own.
+// what a close request does. The seven tours follow one rule, driven by the
+// tour table (engine/TourTable.h); the semifinal, final and super final have
+// their own.
 
 #include "engine/Interfaces.h"
 #include "engine/TournamentState.h"
@@ -49,6 +50,8 @@ private:
     DialogResult back(int stage);
     void clearUndoFlags();
     void FinalPlacing(const QString &winner, const QString &loser);
+    // A back or a close before the pass's first decision returns to entry mode.
+    bool returnsToEntry(int stage) const;
     DialogResult askQuit();
     void notify(ChangeListener::Change change);
 

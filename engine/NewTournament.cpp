@@ -7,10 +7,10 @@ namespace armscore {
 bool Button7Click(TournamentState &s, Prompter &prompter)
 {
     const bool en = s.english();
-    if (s.ProtocolSaved != 1) {
+    if (!s.documents.ProtocolSaved) {
         if (!prompter.askYesNo(Prompter::Icon::None, caption(Text::UnsavedCaption, en),
                                caption(Text::UnsavedQuestion, en))) {
-            s.Focus = Control::Button4;
+            s.window.Focus = Control::Button4;
             return false;
         }
     }
@@ -18,11 +18,9 @@ bool Button7Click(TournamentState &s, Prompter &prompter)
     for (int c = 1; c <= ColumnCount; ++c)
         s.column(columnAt(c)).clear();
 
-    for (Control c : {Control::Button5, Control::Edit1, Control::Edit4, Control::Edit5, Control::Button1,
-                      Control::Button2, Control::Label3, Control::Label17, Control::Label15, Control::Label16})
+    s.showEntryRow(true);
+    for (Control c : {Control::Button5, Control::Button1, Control::Button2})
         s.control(c).visible = true;
-    s.control(Control::Edit3).visible = en;
-    s.control(Control::ComboBox1).visible = !en;
     s.control(Control::Button2).enabled = false;
     s.control(Control::Button3).visible = false;
     s.control(Control::Button3).enabled = true;
@@ -31,16 +29,16 @@ bool Button7Click(TournamentState &s, Prompter &prompter)
     s.control(Control::Button4).enabled = false;
     s.control(Control::Label23).visible = false;
 
-    s.FirstArmDone = s.SecondArmRun = s.TournamentFinished = s.ReturnToEntry = 0;
-    s.EditMode = 0;
+    s.flags = {};
+    s.participants.EditMode = false;
     s.control(Control::Button1).text = caption(Text::AddToList, en);
-    s.LastDrawCount = -1;
-    s.KeepEventInfo = 1;
-    s.ProtocolSaved = 0;
-    s.resetResultOrder();
-    s.FirstTournamentArm.clear();
+    s.draw.LastDrawCount = -1;
+    s.flags.KeepEventInfo = true; // Tournament Info offers this event's data again
+    s.documents.ProtocolSaved = false;
+    s.documents.resetResultOrder();
+    s.info.FirstTournamentArm.clear();
     // The next event's Delete must not be blocked by this event's last protocol.
-    s.CurrentDocument.clear();
+    s.documents.CurrentDocument.clear();
     return true;
 }
 

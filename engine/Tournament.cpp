@@ -1,6 +1,8 @@
 #include "engine/Tournament.h"
 
 #include "engine/Captions.h"
+#include "engine/TeamsApartDraw.h"
+#include "engine/TourTable.h"
 
 #include <QRandomGenerator>
 
@@ -11,18 +13,6 @@ using RE = RichEdit;
 namespace {
 
 constexpr int ExchangeSteps = 5000;
-
-// Group A and Group B columns of tours 2..5 and where their carried lines go.
-struct TourColumns {
-    RE groupA, groupB, nextA, nextB;
-};
-const TourColumns Columns[6] = {
-    {}, {},
-    {RE::RichEdit8, RE::RichEdit9, RE::RichEdit10, RE::RichEdit11},
-    {RE::RichEdit10, RE::RichEdit11, RE::RichEdit12, RE::RichEdit13},
-    {RE::RichEdit12, RE::RichEdit13, RE::RichEdit14, RE::RichEdit15},
-    {RE::RichEdit14, RE::RichEdit15, RE::RichEdit18, RE::RichEdit16},
-};
 
 } // namespace
 
@@ -77,12 +67,12 @@ RunOutcome Tournament::Button2Click()
 
     if (s.PullerCount < MinPullers || s.PullerCount > MaxPullers) {
         const Text why = s.PullerCount < MinPullers ? Text::TooFewPullers : Text::TooManyPullers;
-        m_prompter.information(s.ApplicationTitle, caption(why, s.english()));
+        m_prompter.information(s.window.ApplicationTitle, caption(why, s.english()));
         startButton.enabled = true;
         return RunOutcome::Refused;
     }
 
-    if (s.FirstArmDone == 1)
+    if (s.flags.FirstArmDone)
         prepareOtherArm();
     enterTournamentMode();
     draw();
@@ -91,15 +81,12 @@ RunOutcome Tournament::Button2Click()
         s.column(RE::RichEdit5).append(QString());
         s.column(RE::RichEdit21).append(QString());
     }
-    for (auto &stage : s.RecordedResults)
-        stage.fill(0);
-    s.ReplayMode = 0;
-    s.UndoInStage.fill(0);
-    s.UndoAtStageEnd.fill(0);
-    s.FifthSixthWinner1.clear();
-    s.FifthSixthLoser1.clear();
-    s.FifthSixthWinner2.clear();
-    s.FifthSixthLoser2.clear();
+    // Every record and undo flag starts afresh; the last shown fights stay,
+    // they are only ever written by a live showing.
+    const auto lastShown = s.undo.LastShownFight;
+    s.undo = {};
+    s.undo.LastShownFight = lastShown;
+    s.fifthSixth = {};
 
     notify(ChangeListener::Change::Start);
     const RunOutcome outcome = runLoop();
@@ -133,8 +120,8 @@ void Tournament::prepareOtherArm()
 {
     TournamentState &s = m_state;
     const bool en = s.english();
-    s.SecondArmRun = 1;
-    s.TournamentFinished = 0;
+    s.flags.SecondArmRun = true;
+    s.flags.TournamentFinished = false;
     ControlState &rating = s.control(Control::Button3);
     if (rating.text == caption(Text::Return, true))
         rating.text = caption(Text::Rating, true);
@@ -144,42 +131,51 @@ void Tournament::prepareOtherArm()
     s.column(RE::RichEdit21).clear();
     for (int c = columnNumber(RE::RichEdit7); c <= columnNumber(RE::RichEdit20); ++c)
         s.column(columnAt(c)).clear();
-    if (!s.WeightClass.isEmpty()) {
+    if (!s.info.WeightClass.isEmpty()) {
         // Always the other arm of the one the first tournament was run on, so
         // that a restarted other-arm start does not switch back.
-        const QString first = s.FirstTournamentArm.isEmpty() ? s.Arm : s.FirstTournamentArm;
-        s.Arm = otherArm(first, en);
+        const QString first = s.info.FirstTournamentArm.isEmpty() ? s.info.Arm : s.info.FirstTournamentArm;
+        s.info.Arm = otherArm(first, en);
     }
-    s.ApplicationTitle = composeTitle(s.WeightClass, s.Arm, s.TableNumber, en);
-    s.WindowCaption = s.ApplicationTitle;
+    s.window.ApplicationTitle = composeTitle(s.info.WeightClass, s.info.Arm, s.info.TableNumber, en);
+    s.window.WindowCaption = s.window.ApplicationTitle;
     rating.visible = false;
 }
 
 void Tournament::setEntryControlsVisible(bool visible)
 {
     TournamentState &s = m_state;
-    for (Control c : {Control::Edit1, Control::Edit4, Control::Edit5, Control::Button1, Control::Button2,
-                      Control::Button6, Control::Label3, Control::Label17, Control::Label15, Control::Label16})
+    s.showEntryRow(visible);
+    for (Control c : {Control::Button1, Control::Button2, Control::Button6})
         s.control(c).visible = visible;
-    if (visible) {
-        s.control(Control::Edit3).visible = s.english();
-        s.control(Control::ComboBox1).visible = !s.english();
-    } else {
-        s.control(Control::Edit3).visible = false;
-        s.control(Control::ComboBox1).visible = false;
-    }
+}
+
+void Tournament::showEntryLayoutAfterEnd(bool eventOver)
+{
+    TournamentState &s = m_state;
+    setEntryControlsVisible(true);
+    for (Control c : {Control::Button5, Control::Button3})
+        s.control(c).visible = true;
+    s.control(Control::Button3).enabled = true;
+    s.draw.LastDrawCount = -1;
+    if (!eventOver)
+        return;
+    // After the second arm only "New Tournament" goes on.
+    setEntryControlsVisible(false);
+    s.control(Control::Button7).visible = true;
+    s.control(Control::Button7).text = caption(Text::NewTournament, s.english());
+    s.flags.KeepEventInfo = true;
+    s.control(Control::Button5).visible = false;
 }
 
 void Tournament::enterTournamentMode()
 {
     TournamentState &s = m_state;
     s.control(Control::Button5).visible = false;
-    for (Control c : {Control::Edit1, Control::Edit3, Control::Edit4, Control::Edit5})
-        s.control(c).text.clear();
-    s.control(Control::ComboBox1).index = -1;
+    s.clearEntryRow();
     setEntryControlsVisible(false);
     // A pending edit does not survive a start: the next entry adds a puller.
-    s.EditMode = 0;
+    s.participants.EditMode = false;
     s.control(Control::Button1).text = caption(Text::AddToList, s.english());
     // "Save Doc File" waits for the end of this tournament.
     s.control(Control::Button4).enabled = false;
@@ -189,51 +185,61 @@ void Tournament::draw()
 {
     TournamentState &s = m_state;
     const int n = s.PullerCount;
-    if (n != s.LastDrawCount) {
-        s.LastDrawCount = n;
-        s.DrawOrder.clear();
+    if (n != s.draw.LastDrawCount) {
+        s.draw.LastDrawCount = n;
+        s.draw.DrawOrder.clear();
         for (int r = 0; r < n; ++r)
-            s.DrawOrder.append(s.line(RE::RichEdit1, r));
-        for (int step = 0; step < ExchangeSteps; ++step) {
-            const int i = m_random.bounded(n);
-            const int j = m_random.bounded(n);
-            if (i != j)
-                s.DrawOrder.swapItemsAt(i, j);
+            s.draw.DrawOrder.append(s.line(RE::RichEdit1, r));
+        int teamPairs = 0;
+        if (s.info.KeepTeamsApart) {
+            const TeamsApartDraw apart =
+                drawTeamsApart(s.draw.DrawOrder, s.column(RE::RichEdit3).texts().mid(0, n), m_random);
+            s.draw.DrawOrder = apart.names;
+            teamPairs = apart.teamPairs;
+        } else {
+            for (int step = 0; step < ExchangeSteps; ++step) {
+                const int i = m_random.bounded(n);
+                const int j = m_random.bounded(n);
+                if (i != j)
+                    s.draw.DrawOrder.swapItemsAt(i, j);
+            }
         }
         for (int r = 0; r < n; ++r) {
             const QString name = s.line(RE::RichEdit1, r);
             for (int k = 0; k < n; ++k) {
-                if (s.DrawOrder[k] == name)
-                    s.DrawIndex[k] = r;
+                if (s.draw.DrawOrder[k] == name)
+                    s.draw.DrawIndex[k] = r;
             }
         }
         for (int k = 0; k < n; ++k)
-            s.AppendShaded(RE::RichEdit7, s.DrawOrder[k]);
+            s.AppendShaded(RE::RichEdit7, s.draw.DrawOrder[k]);
+        if (teamPairs > 0)
+            m_prompter.information(s.window.ApplicationTitle, caption(Text::TeamMatePairs, s.english()).arg(teamPairs));
     } else {
         for (int k = 0; k < n; ++k)
-            s.AppendShaded(RE::RichEdit7, s.line(RE::RichEdit1, s.DrawIndex[k]));
+            s.AppendShaded(RE::RichEdit7, s.line(RE::RichEdit1, s.draw.DrawIndex[k]));
     }
 }
 
 void Tournament::returnToEntryMode()
 {
     TournamentState &s = m_state;
-    s.ReturnToEntry = 0;
+    s.flags.ReturnToEntry = false;
     for (RE c : {RE::RichEdit7, RE::RichEdit8, RE::RichEdit9})
         s.column(c).clear();
     setEntryControlsVisible(true);
     s.control(Control::Button5).visible = true;
-    s.Focus = Control::Edit1;
-    if (s.SecondArmRun == 1) {
+    s.window.Focus = Control::Edit1;
+    if (s.flags.SecondArmRun) {
         // Abandoned other-arm start: back to the state between the arms, with
         // the first arm's protocol still to be saved.
-        s.SecondArmRun = 0;
-        s.TournamentFinished = 1;
+        s.flags.SecondArmRun = false;
+        s.flags.TournamentFinished = true;
         s.control(Control::Button4).enabled = true;
-        if (!s.FirstTournamentArm.isEmpty() && !s.WeightClass.isEmpty()) {
-            s.Arm = s.FirstTournamentArm;
-            s.ApplicationTitle = composeTitle(s.WeightClass, s.Arm, s.TableNumber, s.english());
-            s.WindowCaption = s.ApplicationTitle;
+        if (!s.info.FirstTournamentArm.isEmpty() && !s.info.WeightClass.isEmpty()) {
+            s.info.Arm = s.info.FirstTournamentArm;
+            s.window.ApplicationTitle = composeTitle(s.info.WeightClass, s.info.Arm, s.info.TableNumber, s.english());
+            s.window.WindowCaption = s.window.ApplicationTitle;
         }
     }
 }
@@ -263,176 +269,154 @@ Tournament::PassEnd Tournament::pass()
 {
     TournamentState &s = m_state;
     const int n = s.PullerCount;
-    s.RestartRequested = 0;
-    s.GroupACount[2] = 0;
-    s.GroupBCount[2] = 0;
-    s.CarryA = s.CarryB = s.NoCarry = 0;
+    s.undo.RestartRequested = false;
+    s.tour.GroupACount[2] = 0;
+    s.tour.GroupBCount[2] = 0;
+    s.tour.CarryA = s.tour.CarryB = s.tour.NoCarry = false;
 
     // 1st Tour: with an odd field the last drawn puller goes on without a fight.
+    const TourRule &first = tourRule(Stage::FirstTour);
     if (n % 2 == 1) {
-        s.AppendBlack(RE::RichEdit8, s.line(RE::RichEdit7, n - 1));
-        s.GroupACount[2] = 1;
+        s.AppendBlack(first.nextA, s.line(first.groupA, n - 1));
+        s.tour.GroupACount[2] = 1;
     }
-    s.PairLine[1] = -2;
-    s.FightIndex = 0;
-    PassEnd end = tourFights(1, n / 2);
-    if (end != PassEnd::Completed)
-        return end;
+    s.tour.PairLine[1] = -2;
+    s.tour.FightIndex = 0;
+    PassEnd end = tourFights(Stage::FirstTour, n / 2);
 
-    for (int t = 2; t <= 5; ++t) {
-        prepareTour(t);
-        end = tourFights(t, s.LastFightIndex + 1);
-        if (end != PassEnd::Completed)
-            return end;
-    }
+    for (int t = Stage::FirstTour + 1; t <= TourCount && end == PassEnd::Completed; ++t)
+        end = tourFights(t, prepareTour(t));
 
-    // 6th Tour: Group B only; a Group A puller may wait in the final column.
-    s.GroupACount[7] = 0;
-    s.GroupBCount[7] = 0;
-    s.CarryA = s.CarryB = 0;
-    if (s.GroupACount[6] % 2 == 1) {
-        s.GroupACount[7] = 1;
-        s.CarryA = 1;
-    }
-    if (s.GroupBCount[6] % 2 == 1) {
-        s.AppendBlack(RE::RichEdit17, s.line(RE::RichEdit16, s.GroupBCount[6] - 1));
-        s.GroupBCount[7] += 1;
-        s.CarryB = 1;
-    }
-    s.NoCarry = (s.CarryA == 0 && s.CarryB == 0) ? 1 : 0;
-    s.LastFightIndex = (s.GroupACount[6] + s.GroupBCount[6]) / 2 - s.CarryA - s.CarryB - s.NoCarry;
-    s.PairLine[6] = -2;
-    s.FightIndex = 0;
-    end = tourFights(6, s.LastFightIndex + 1);
-    if (end != PassEnd::Completed)
-        return end;
-
-    // 7th Tour.
-    s.CarryA = s.CarryB = 0;
-    if (s.GroupACount[7] % 2 == 1)
-        s.CarryA = 1;
-    if (s.GroupBCount[7] % 2 == 1) {
-        s.AppendBlack(RE::RichEdit19, s.line(RE::RichEdit17, s.GroupBCount[7] - 1));
-        s.CarryB = 1;
-    }
-    s.NoCarry = (s.CarryA == 0 && s.CarryB == 0) ? 1 : 0;
-    s.PairLine[7] = -2;
-    s.FightIndex = 0;
-    end = tourFights(7, (s.GroupACount[7] + s.GroupBCount[7]) / 2 - s.CarryA - s.CarryB - s.NoCarry + 1);
-    if (end != PassEnd::Completed)
-        return end;
-
-    end = semifinal();
-    if (end != PassEnd::Completed)
-        return end;
-    return final();
+    if (end == PassEnd::Completed)
+        end = semifinal();
+    if (end == PassEnd::Completed)
+        end = final();
+    return end;
 }
 
-void Tournament::prepareTour(int t)
+int Tournament::prepareTour(int t)
 {
     TournamentState &s = m_state;
-    const TourColumns &cols = Columns[t];
-    const int a = s.GroupACount[t];
-    const int b = s.GroupBCount[t];
-    s.GroupACount[t + 1] = 0;
-    s.GroupBCount[t + 1] = 0;
-    s.CarryA = s.CarryB = 0;
+    const TourRule &rule = tourRule(t);
+    const int a = s.tour.GroupACount[t];
+    const int b = s.tour.GroupBCount[t];
+    s.tour.GroupACount[t + 1] = 0;
+    s.tour.GroupBCount[t + 1] = 0;
+    s.tour.CarryA = s.tour.CarryB = false;
     if (a % 2 == 1) {
-        s.AppendBlack(cols.nextA, s.line(cols.groupA, a - 1));
-        s.GroupACount[t + 1] += 1;
-        s.CarryA = 1;
+        if (rule.ownGroupAColumn)
+            s.AppendBlack(rule.nextA, s.line(rule.groupA, a - 1));
+        s.tour.GroupACount[t + 1] += 1;
+        s.tour.CarryA = true;
     }
     if (b % 2 == 1) {
-        s.AppendBlack(cols.nextB, s.line(cols.groupB, b - 1));
-        s.GroupBCount[t + 1] += 1;
-        s.CarryB = 1;
+        s.AppendBlack(rule.nextB, s.line(rule.groupB, b - 1));
+        s.tour.GroupBCount[t + 1] += 1;
+        s.tour.CarryB = true;
     }
-    s.NoCarry = (s.CarryA == 0 && s.CarryB == 0) ? 1 : 0;
-    s.PairLine[t] = -2;
-    s.LastFightIndex = (a + b) / 2 - s.CarryA - s.CarryB - s.NoCarry;
-    s.FightIndex = 0;
+    s.tour.NoCarry = !s.tour.CarryA && !s.tour.CarryB;
+    s.tour.PairLine[t] = -2;
+    s.tour.FightIndex = 0;
+    // a div 2 + b div 2 fights: the Group A pairs, then the Group B pairs.
+    const int fights = (a + b) / 2 - int(s.tour.CarryA) - int(s.tour.CarryB) - int(s.tour.NoCarry) + 1;
+    if (!rule.keepsLastFightIndex)
+        s.tour.LastFightIndex = fights - 1;
+    return fights;
+}
+
+bool Tournament::replayRecorded(int stage)
+{
+    TournamentState &s = m_state;
+    const int button = s.recorded(stage, s.tour.FightIndex);
+    if (button == 0)
+        return false;
+    s.undo.ReplayMode = true;
+    ++m_replays;
+    m_rules.replay(stage, button);
+    s.tour.FightIndex += 1;
+    s.undo.ReplayMode = false;
+    return true;
+}
+
+bool Tournament::waitsLive(int stage, int limit) const
+{
+    const TournamentState &s = m_state;
+    if (s.tour.FightIndex >= limit || s.recorded(stage, s.tour.FightIndex) != 0)
+        return false;
+    // A fight reopened in a later stage: this one stays as replayed.
+    for (int k = stage + 1; k <= StageCount; ++k) {
+        if (s.undo.UndoInStage[k])
+            return false;
+    }
+    return true;
 }
 
 Tournament::PassEnd Tournament::tourFights(int t, int limit)
 {
     TournamentState &s = m_state;
-    const int stage = t;
-    while (s.FightIndex < limit) {
-        s.PairLine[t] += 2;
-        if (s.RestartRequested == 1)
+    while (s.tour.FightIndex < limit) {
+        s.tour.PairLine[t] += 2;
+        if (s.undo.RestartRequested)
             break;
-        if (s.recorded(stage, s.FightIndex) != 0) {
-            s.ReplayMode = 1;
-            ++m_replays;
-            m_rules.replay(stage, s.recorded(stage, s.FightIndex));
-            s.FightIndex += 1;
-            s.ReplayMode = 0;
-            if (s.LastShownFight[stage] == s.FightIndex + 1 && s.UndoInStage[stage] == 1
-                && s.UndoAtStageEnd[stage] == 0)
-                s.PairLine[t] += 2;
-            if (s.FightIndex == s.LastShownFight[stage] && s.UndoAtStageEnd[stage] == 1)
-                s.PairLine[t] += 2;
+        if (replayRecorded(t)) {
+            // The reopened fight comes live in this same iteration: keep
+            // PairLine = 2 x FightIndex for it, whether it was reopened inside
+            // the tour or from the first fight of the next one.
+            if (s.undo.LastShownFight[t] == s.tour.FightIndex + 1 && s.undo.UndoInStage[t] && !s.undo.UndoAtStageEnd[t])
+                s.tour.PairLine[t] += 2;
+            if (s.tour.FightIndex == s.undo.LastShownFight[t] && s.undo.UndoAtStageEnd[t])
+                s.tour.PairLine[t] += 2;
         }
-        bool laterUndo = false;
-        for (int k = stage + 1; k <= StageCount; ++k)
-            laterUndo = laterUndo || s.UndoInStage[k] == 1;
-        if (s.recorded(stage, s.FightIndex) != 0 || laterUndo || s.FightIndex >= limit)
+        if (!waitsLive(t, limit))
             continue;
 
-        switch (m_rules.showLive(stage)) {
+        switch (m_rules.showLive(t)) {
         case DialogResult::Ok:
-            s.FightIndex += 1;
-            if (stage == Stage::FirstTour && s.ReturnToEntry == 1) {
+            s.tour.FightIndex += 1;
+            if (tourRule(t).firstStage && s.flags.ReturnToEntry) {
                 returnToEntryMode();
                 notify(ChangeListener::Change::ReturnToEntry);
                 return PassEnd::Entry;
             }
             break;
         case DialogResult::Cancel:
-            s.PairLine[t] -= 2;
+            s.tour.PairLine[t] -= 2;
             break;
         case DialogResult::Quit:
             return PassEnd::Quit;
         }
     }
-    return s.RestartRequested == 1 ? PassEnd::Restart : PassEnd::Completed;
+    return s.undo.RestartRequested ? PassEnd::Restart : PassEnd::Completed;
 }
 
 Tournament::PassEnd Tournament::semifinal()
 {
     TournamentState &s = m_state;
-    s.CarryA = s.CarryB = s.NoCarry = 0;
-    s.FightIndex = 0;
-    s.LastShownFight[Stage::Semifinal] = 1;
-    while (s.FightIndex < 1) {
-        if (s.RestartRequested == 1)
+    s.tour.CarryA = s.tour.CarryB = s.tour.NoCarry = false;
+    s.tour.FightIndex = 0;
+    s.undo.LastShownFight[Stage::Semifinal] = 1;
+    while (s.tour.FightIndex < 1) {
+        if (s.undo.RestartRequested)
             break;
-        if (s.recorded(Stage::Semifinal, s.FightIndex) != 0) {
-            s.ReplayMode = 1;
-            ++m_replays;
-            m_rules.replay(Stage::Semifinal, s.recorded(Stage::Semifinal, s.FightIndex));
-            s.FightIndex += 1;
-            s.ReplayMode = 0;
-        }
-        if (s.recorded(Stage::Semifinal, s.FightIndex) != 0 || s.UndoInStage[Stage::Final] == 1
-            || s.UndoInStage[Stage::SuperFinal] == 1 || s.FightIndex >= 1)
+        replayRecorded(Stage::Semifinal);
+        if (!waitsLive(Stage::Semifinal, 1))
             continue;
         const DialogResult r = m_rules.showLive(Stage::Semifinal);
         if (r == DialogResult::Ok)
-            s.FightIndex += 1;
+            s.tour.FightIndex += 1;
         else if (r == DialogResult::Quit)
             return PassEnd::Quit;
     }
-    return s.RestartRequested == 1 ? PassEnd::Restart : PassEnd::Completed;
+    return s.undo.RestartRequested ? PassEnd::Restart : PassEnd::Completed;
 }
 
 Tournament::PassEnd Tournament::final()
 {
     TournamentState &s = m_state;
-    s.FightIndex = 0;
-    s.LastShownFight[Stage::Final] = 1;
-    while (s.FightIndex < 1) {
-        if (s.RestartRequested == 1)
+    s.tour.FightIndex = 0;
+    s.undo.LastShownFight[Stage::Final] = 1;
+    while (s.tour.FightIndex < 1) {
+        if (s.undo.RestartRequested)
             break;
         DialogResult r;
         if (m_resumeFinal == 2) {
@@ -446,13 +430,13 @@ Tournament::PassEnd Tournament::final()
             r = m_rules.showLive(Stage::Final);
         }
         if (r == DialogResult::Ok)
-            s.FightIndex += 1;
+            s.tour.FightIndex += 1;
         else if (r == DialogResult::Quit || m_rules.quitRequested())
             return PassEnd::Quit;
     }
     if (m_rules.quitRequested())
         return PassEnd::Quit;
-    return s.RestartRequested == 1 ? PassEnd::Restart : PassEnd::Completed;
+    return s.undo.RestartRequested ? PassEnd::Restart : PassEnd::Completed;
 }
 
 void Tournament::endOfTournament()
@@ -460,28 +444,27 @@ void Tournament::endOfTournament()
     TournamentState &s = m_state;
     const bool en = s.english();
     s.control(Control::Button4).enabled = true;
-    const bool firstArm = s.FirstArmDone == 0;
+    const bool firstArm = !s.flags.FirstArmDone;
 
     m_actions.button3Click();
     m_actions.button4Click();
+    showEntryLayoutAfterEnd(s.flags.SecondArmRun);
     m_actions.button3Click();
-    s.Focus = s.control(Control::Button3).visible ? Control::Button3 : Control::Button4;
-    s.TournamentFinished = 1;
+    s.window.Focus = s.control(Control::Button3).visible ? Control::Button3 : Control::Button4;
+    s.flags.TournamentFinished = true;
 
     if (firstArm) {
         s.control(Control::Button2).text = caption(Text::StartOtherArm, en);
         s.control(Control::Button2).enabled = true;
-        s.FirstArmDone = 1;
-        s.FirstTournamentArm = s.Arm;
+        s.flags.FirstArmDone = true;
+        s.info.FirstTournamentArm = s.info.Arm;
         if (s.isOneArmEvent()) {
             s.control(Control::Button2).visible = false;
             s.control(Control::Button7).visible = true;
             s.control(Control::Button7).text = caption(Text::NewTournament, en);
-            s.KeepEventInfo = 1;
+            s.flags.KeepEventInfo = true;
             s.control(Control::Button5).visible = false;
-            for (Control c : {Control::Edit1, Control::Edit3, Control::Edit4, Control::Edit5})
-                s.control(c).text.clear();
-            s.control(Control::ComboBox1).index = -1;
+            s.clearEntryRow();
             setEntryControlsVisible(false);
         }
     }
@@ -505,7 +488,7 @@ public:
     {
         if (!shown) {
             shown = true;
-            waiting = {stage, m_state.FightIndex};
+            waiting = {stage, m_state.tour.FightIndex};
         }
         return DialogResult::Quit;
     }
@@ -527,18 +510,18 @@ void Tournament::prepareResumePass(const WaitingFight &waiting)
     TextColumn &scores = s.column(RE::RichEdit21);
     for (int r = 0; r <= s.PullerCount; ++r)
         scores.setText(r, QString());
-    s.RestartRequested = 0;
-    s.ReplayMode = 0;
-    s.ReturnToEntry = 0;
-    s.UndoInStage.fill(0);
-    s.UndoAtStageEnd.fill(0);
+    s.undo.RestartRequested = false;
+    s.undo.ReplayMode = false;
+    s.flags.ReturnToEntry = false;
+    s.undo.UndoInStage.fill(false);
+    s.undo.UndoAtStageEnd.fill(false);
     // The waiting fight follows a replayed one in the same iteration of its
     // tour: mark it as a back button of the semifinal marks the fight it
     // reopens, so that the run loop keeps PairLine = 2 x FightIndex for it.
-    if (waiting.stage >= Stage::FirstTour && waiting.stage <= Stage::SeventhTour && waiting.fight > 0) {
-        s.LastShownFight[waiting.stage] = waiting.fight;
-        s.UndoInStage[waiting.stage] = 1;
-        s.UndoAtStageEnd[waiting.stage] = 1;
+    if (isTour(waiting.stage) && waiting.fight > 0) {
+        s.undo.LastShownFight[waiting.stage] = waiting.fight;
+        s.undo.UndoInStage[waiting.stage] = true;
+        s.undo.UndoAtStageEnd[waiting.stage] = true;
     }
 }
 
@@ -559,7 +542,7 @@ std::optional<Tournament::WaitingFight> Tournament::findWaitingFight(QString *wh
     // table row DrawIndex gives (rows that share a name share it).
     QStringList drawn, table;
     for (int k = 0; k < n; ++k) {
-        const int row = s.DrawIndex[k];
+        const int row = s.draw.DrawIndex[k];
         if (row < 0 || row >= n || s.line(RE::RichEdit7, k) != s.line(RE::RichEdit1, row))
             return refuse("the 1st Tour column is not the draw of the table");
         drawn.append(s.line(RE::RichEdit7, k));
@@ -574,7 +557,7 @@ std::optional<Tournament::WaitingFight> Tournament::findWaitingFight(QString *wh
     int records = 0;
     for (int stage = 1; stage <= StageCount; ++stage) {
         for (int f = 0; f < FightSlots; ++f) {
-            const int r = s.RecordedResults[stage][f];
+            const int r = s.undo.RecordedResults[stage][f];
             if (r < 0 || r > 2)
                 return refuse("a recorded result is not 0, 1 or 2");
             records += r != 0;
@@ -613,7 +596,7 @@ RunOutcome Tournament::resume()
     // The final is never recorded; two lines in the super final column after a
     // decision (not a back button) tell that the final went to the puller
     // with one loss and the super final waited.
-    const bool superFinalWaits = waiting->stage == Stage::Final && s.RestartRequested == 0
+    const bool superFinalWaits = waiting->stage == Stage::Final && !s.undo.RestartRequested
         && s.lineCount(RE::RichEdit20) >= 2;
     ControlState &startButton = s.control(Control::Button2);
     startButton.enabled = false;

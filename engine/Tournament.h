@@ -72,11 +72,22 @@ private:
     RunOutcome runLoop();
     PassEnd pass();
     PassEnd tourFights(int t, int limit);
-    void prepareTour(int t);
+    // Tours 2..7: carries the last line of an odd group on and counts the
+    // tour's fights, from the tour table. Returns the number of fights.
+    int prepareTour(int t);
+    // Re-applies the recorded result of fight FightIndex of the stage, if it
+    // has one, by the recorded button with ReplayMode set. True when it did.
+    bool replayRecorded(int stage);
+    // Whether fight FightIndex of the stage is to be shown for a live decision.
+    bool waitsLive(int stage, int limit) const;
     PassEnd semifinal();
     PassEnd final();
     void endOfTournament();
+    // The entry row with "Add To List", "Start Tournament" and "Save List".
     void setEntryControlsVisible(bool visible);
+    // The layout after a tournament's protocol fill: entry again, or after
+    // the event's last tournament only "New Tournament".
+    void showEntryLayoutAfterEnd(bool eventOver);
     void notify(ChangeListener::Change change);
     void prepareResumePass(const WaitingFight &waiting);
 

@@ -66,7 +66,7 @@ void TextColumn::setTexts(const QStringList &texts)
 TournamentState::TournamentState()
 {
     // Start-up values of the main window.
-    WindowCaption = QStringLiteral("Турнир");
+    window.WindowCaption = caption(Text::TournamentTitle, false);
     control(Control::Button2).enabled = false;
     control(Control::Button4).enabled = false;
     control(Control::Button6).enabled = false;
@@ -85,7 +85,6 @@ TournamentState::TournamentState()
     control(Control::Button7).text = caption(Text::NewTournament, false);
     for (int s = 0; s <= StageCount; ++s)
         m_dialogs[s].caption = dialogDesignCaption(s);
-    resetResultOrder();
 }
 
 void TournamentState::AppendShaded(RichEdit c, const QString &name)
@@ -123,6 +122,33 @@ void TournamentState::ClearPlaces()
         places.setText(r, QString());
 }
 
+void TournamentState::appendParticipant(const QString &name, const QString &level, const QString &team,
+                                         const QString &weight)
+{
+    column(RichEdit::RichEdit6).append(QString::number(PullerCount + 1));
+    column(RichEdit::RichEdit1).append(name);
+    column(RichEdit::RichEdit2).append(level);
+    column(RichEdit::RichEdit3).append(team);
+    column(RichEdit::RichEdit4).append(weight);
+    PullerCount += 1;
+}
+
+void TournamentState::showEntryRow(bool visible)
+{
+    for (Control c : {Control::Edit1, Control::Edit4, Control::Edit5, Control::Label3, Control::Label15,
+                      Control::Label16, Control::Label17})
+        control(c).visible = visible;
+    control(Control::Edit3).visible = visible && english();
+    control(Control::ComboBox1).visible = visible && !english();
+}
+
+void TournamentState::clearEntryRow()
+{
+    for (Control c : {Control::Edit1, Control::Edit3, Control::Edit4, Control::Edit5})
+        control(c).text.clear();
+    control(Control::ComboBox1).index = -1;
+}
+
 void TournamentState::shadeParticipantTable()
 {
     for (RichEdit c : {RichEdit::RichEdit6, RichEdit::RichEdit1, RichEdit::RichEdit2,
@@ -140,27 +166,28 @@ bool TournamentState::isDoubleEvent() const
 
 bool TournamentState::isOneArmEvent() const
 {
-    return EventType == caption(Text::OneArmEvent, true) || EventType == caption(Text::OneArmEvent, false);
+    return matches(info.EventType, Text::OneArmEvent);
 }
 
 int TournamentState::recorded(int stage, int fight) const
 {
     if (stage < 1 || stage > StageCount || fight < 0 || fight >= FightSlots)
         return 0;
-    return RecordedResults[stage][fight];
+    return undo.RecordedResults[stage][fight];
 }
 
 void TournamentState::setRecorded(int stage, int fight, int value)
 {
     if (stage < 1 || stage > StageCount || fight < 0 || fight >= FightSlots)
         return;
-    RecordedResults[stage][fight] = value;
+    undo.RecordedResults[stage][fight] = value;
 }
 
 void TournamentState::takeSnapshots()
 {
     const int size = qMax(TableRows, PullerCount + 1);
-    QStringList *lists[] = {&SnapshotNames, &SnapshotLevels, &SnapshotTeams, &SnapshotWeights};
+    QStringList *lists[] = {&snapshots.SnapshotNames, &snapshots.SnapshotLevels, &snapshots.SnapshotTeams,
+                            &snapshots.SnapshotWeights};
     const RichEdit cols[] = {RichEdit::RichEdit1, RichEdit::RichEdit2, RichEdit::RichEdit3, RichEdit::RichEdit4};
     for (int k = 0; k < 4; ++k) {
         QStringList &l = *lists[k];
@@ -171,7 +198,7 @@ void TournamentState::takeSnapshots()
     }
 }
 
-void TournamentState::resetResultOrder()
+void DocumentState::resetResultOrder()
 {
     for (int i = 0; i < int(ResultOrder.size()); ++i)
         ResultOrder[i] = i;

@@ -107,6 +107,7 @@ struct ControlState {
     bool enabled = true;
     QString text;   // caption of a button, text of an edit
     int index = -1; // selected item of ComboBox1, value of ProgressBar1
+    int maximum = 0; // ProgressBar1: the value at the end of the fill (not kept in the journal)
 };
 
 // The fight dialog of one stage, as its show handler last set it.
@@ -121,6 +122,7 @@ struct DialogTexts {
 };
 
 constexpr int StageCount = 10;   // stages 1..10
+constexpr int TourCount = 7;     // stages 1..7 are the tours
 constexpr int FightSlots = 32;   // fight slots per stage
 constexpr int TableRows = 33;    // rows 0..32 of the snapshot and draw arrays
 constexpr int MaxPullers = 32;
@@ -139,6 +141,101 @@ inline const QChar NoBreakSpace(0x00A0);
 inline const QString LevelFiller = QStringLiteral("-----------");
 inline const QString WeightFiller = QStringLiteral("-----------");
 inline const QString TeamFiller = QStringLiteral("--------------------");
+
+// The seven texts of the Tournament Info dialog, and the arm the event's first
+// tournament was run on (the other-arm start always takes the other one of it).
+struct EventInfo {
+    QString EventType, WeightClass, Arm, EventName, Venue, EventDate, TableNumber;
+    QString FirstTournamentArm;
+    // The organiser's choice that the 1st Tour draw keeps team-mates apart.
+    bool KeepTeamsApart = false;
+};
+
+// The counters of the tour being run (index t = tour number).
+struct TourCounters {
+    // A tour counts into the next tour's entry t + 1, the 7th Tour into entry 8
+    // (never read).
+    std::array<int, TourCount + 2> GroupACount{};
+    std::array<int, TourCount + 2> GroupBCount{};
+    // The tour's Group A (Group B) column had an odd count and its last line
+    // was carried on; neither was.
+    bool CarryA = false;
+    bool CarryB = false;
+    bool NoCarry = false;
+    int LastFightIndex = 0;
+    int FightIndex = 0;
+    std::array<int, TourCount + 1> PairLine{};
+    std::array<bool, TourCount + 1> InGroupA{}; // the fight on screen is a Group A fight
+};
+
+// The recorded results that make undo possible (index s = stage 1..10).
+struct UndoRecords {
+    std::array<std::array<int, FightSlots>, StageCount + 1> RecordedResults{};
+    std::array<int, StageCount + 1> LastShownFight{};
+    std::array<bool, StageCount + 1> UndoInStage{};
+    std::array<bool, StageCount + 1> UndoAtStageEnd{};
+    bool RestartRequested = false;
+    bool ReplayMode = false;
+};
+
+// The draw: the names in drawn order, the table row of each draw position,
+// and the field size of the last draw (-1: no draw may be re-used).
+struct DrawRecords {
+    QStringList DrawOrder;
+    std::array<int, TableRows> DrawIndex{};
+    int LastDrawCount = -1;
+};
+
+// Copies of the participant table's rows 0..PullerCount, taken at the start.
+struct Snapshots {
+    QStringList SnapshotNames, SnapshotLevels, SnapshotTeams, SnapshotWeights;
+};
+
+// Winner and loser of each of the two Group B fights whose winners meet in the
+// last Group B fight: places 5 and 6 come from them.
+struct FifthSixthCandidates {
+    QString FifthSixthWinner1, FifthSixthLoser1, FifthSixthWinner2, FifthSixthLoser2;
+};
+
+// Flags that live for a whole event (one arm, or both arms of a double event).
+struct EventFlags {
+    bool FirstArmDone = false;
+    bool SecondArmRun = false;
+    bool TournamentFinished = false;
+    bool KeepEventInfo = false;
+    bool ReturnToEntry = false;
+};
+
+// The participant register's pending edit and the rating order's backup.
+struct RegisterState {
+    bool EditMode = false;
+    int SelectedLine = 0;
+    // The line a pending edit writes into: the one chosen when Edit was
+    // confirmed (SelectedLine follows the pointer at every menu opening).
+    int EditedLine = -1;
+    std::array<QStringList, 6> RatingBackup; // Pullers, Level, Team, Weight, Place, Score
+    int RatingOtherCount = 0;
+};
+
+// The protocol documents: the run's temporary name, the work file in use,
+// whether the protocol was saved, and the double-event result's ranking.
+struct DocumentState {
+    QString TempName;
+    QString CurrentDocument;
+    bool ProtocolSaved = false;
+    std::array<int, 2 * MaxPullers + 1> ResultOrder{};
+    DocumentState() { resetResultOrder(); }
+    void resetResultOrder();
+};
+
+// The main window: its caption, the application title and the controls whose
+// visibility, enabled state or text the rules change.
+struct WindowState {
+    QString WindowCaption;    // caption of the main window
+    QString ApplicationTitle; // taskbar text, caption of information boxes
+    Control Focus = Control::None;
+    std::array<ControlState, ControlCount> controls;
+};
 
 class TournamentState {
 public:
@@ -162,77 +259,45 @@ public:
 
     // Redraws the participant columns black/gray by row parity.
     void shadeParticipantTable();
+    // Appends one puller as the last row of the participant table, texts as
+    // given (the callers have made them the table's form), and counts him.
+    void appendParticipant(const QString &name, const QString &level, const QString &team, const QString &weight);
 
-    // --- Participant table and tournament information ---
+    // --- The participant table and the language ---
     int PullerCount = 0;
-    QString EventType, WeightClass, Arm, EventName, Venue, EventDate, TableNumber;
-    int EnglishUi = 0;
-    bool english() const { return EnglishUi != 0; }
+    bool EnglishUi = false;
+    bool english() const { return EnglishUi; }
     bool isDoubleEvent() const;
     // One-arm only for the two one-arm texts; an empty type counts as double.
     bool isOneArmEvent() const;
 
-    // --- Counters of the running tour (index t = tour number) ---
-    std::array<int, 8> GroupACount{};
-    std::array<int, 8> GroupBCount{};
-    int CarryA = 0;
-    int CarryB = 0;
-    int NoCarry = 0;
-    int LastFightIndex = 0;
-    int FightIndex = 0;
-    std::array<int, 8> PairLine{};
-    std::array<int, 8> InGroupA{};
+    // --- The parts, as the event journal keeps them ---
+    EventInfo info;
+    TourCounters tour;
+    UndoRecords undo;
+    DrawRecords draw;
+    Snapshots snapshots;
+    FifthSixthCandidates fifthSixth;
+    EventFlags flags;
+    RegisterState participants;
+    DocumentState documents;
+    WindowState window;
 
-    // --- Recorded results and undo (index s = stage 1..10) ---
+    // Recorded results, bounds-checked: out of range reads 0 and writes nothing.
     int recorded(int stage, int fight) const;
-    void setRecorded(int stage, int fight, int value); // out of range does nothing
-    std::array<std::array<int, FightSlots>, StageCount + 1> RecordedResults{};
-    std::array<int, StageCount + 1> LastShownFight{};
-    std::array<int, StageCount + 1> UndoInStage{};
-    std::array<int, StageCount + 1> UndoAtStageEnd{};
-    int RestartRequested = 0;
-    int ReplayMode = 0;
-
-    // --- Snapshots, draw, five/six records ---
-    QStringList SnapshotNames, SnapshotLevels, SnapshotTeams, SnapshotWeights;
+    void setRecorded(int stage, int fight, int value);
     void takeSnapshots();
-    QStringList DrawOrder;
-    std::array<int, TableRows> DrawIndex{};
-    int LastDrawCount = -1;
-    QString FifthSixthWinner1, FifthSixthLoser1, FifthSixthWinner2, FifthSixthLoser2;
 
-    // --- Event flags ---
-    int FirstArmDone = 0;
-    int SecondArmRun = 0;
-    int TournamentFinished = 0;
-    int KeepEventInfo = 0;
-    int ReturnToEntry = 0;
-    // The arm the first tournament of the event was run on; the other-arm start
-    // always takes the other one of it.
-    QString FirstTournamentArm;
+    ControlState &control(Control c) { return window.controls[size_t(c)]; }
+    const ControlState &control(Control c) const { return window.controls[size_t(c)]; }
 
-    // --- Register ---
-    int EditMode = 0;
-    int SelectedLine = 0;
-    // The line a pending edit writes into: the one chosen when Edit was
-    // confirmed (SelectedLine follows the pointer at every menu opening).
-    int EditedLine = -1;
-    std::array<QStringList, 6> RatingBackup; // Pullers, Level, Team, Weight, Place, Score
-    int RatingOtherCount = 0;
-
-    // --- Documents ---
-    QString TempName;
-    QString CurrentDocument;
-    int ProtocolSaved = 0;
-    std::array<int, 2 * MaxPullers + 1> ResultOrder{};
-    void resetResultOrder();
-
-    // --- Main window ---
-    ControlState &control(Control c) { return m_controls[int(c)]; }
-    const ControlState &control(Control c) const { return m_controls[int(c)]; }
-    QString WindowCaption;    // caption of the main window
-    QString ApplicationTitle; // taskbar text, caption of information boxes
-    Control Focus = Control::None;
+    // The entry row under the participant table: the name, weight, level and
+    // team fields with their labels, shown or hidden together (the level
+    // field of the interface's language: free text in English, the list in
+    // Russian), and emptied.
+    void showEntryRow(bool visible);
+    bool entryRowShown() const { return control(Control::Edit1).visible; }
+    void clearEntryRow();
 
     // --- Fight dialogs ---
     DialogTexts &dialog(int stage) { return m_dialogs[stage]; }
@@ -240,7 +305,6 @@ public:
 
 private:
     std::array<TextColumn, ColumnCount> m_columns;
-    std::array<ControlState, ControlCount> m_controls;
     std::array<DialogTexts, StageCount + 1> m_dialogs;
 };
 

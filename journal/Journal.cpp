@@ -212,7 +212,11 @@ void Journal::tournamentChanged(Change change)
     switch (change) {
     case Change::Start: m_running = true; break;
     case Change::Decision:
-    case Change::Back: break;
+    case Change::Back:
+    case Change::Register:
+    case Change::Information:
+    case Change::Documents:
+    case Change::Window: break;
     case Change::ReturnToEntry:
     case Change::End: m_running = false; break;
     case Change::Quit: remove(); return;

@@ -1,7 +1,9 @@
 #pragma once
 
-// The journal's texts, each once in English and Russian.
+// The journal's texts (the caption mechanism: engine/Captions.h), and the
+// messages composed of them.
 
+#include "engine/Captions.h"
 #include "journal/JournalFormat.h"
 
 #include <QString>
@@ -10,12 +12,29 @@ namespace armscore {
 
 enum class JournalText {
     RestoreCaption,
-    DamagedCaption,
-    WriteFailedCaption,
+    MessageCaption,       // a damaged journal, a failed write
     DocumentsNotRestored, // the protocol documents' part of a restored journal did not fit
+    RestoreQuestion,      // "%1": the title, "%2": how many pullers
+    // What is wrong with a journal ("%1": the detail)
+    Unreadable,
+    CutShort,
+    NotAReadableJournal,
+    NotAJournal,
+    UnknownVersion,
+    WrongChecksum,
+    BadContents,
+    BadDraw,
+    NotReplayable,
+    // Where a damaged journal was kept
+    NotSetAside,
+    SetAsideAs, // "%1": the new name
+    Damaged,    // "%1": what is wrong, "%2": where it was kept
+    WriteFailed, // "%1": the reason
+    Count
 };
 
-QString journalCaption(JournalText text, bool english);
+template <>
+std::span<const CaptionRow<JournalText>> captionTable<JournalText>();
 
 // "The program was not closed properly. Restore the tournament «TITLE» (N pullers)?"
 // in the journal's own language, with the title composed from its tournament information.

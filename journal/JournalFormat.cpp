@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace armscore {
 
@@ -29,6 +30,12 @@ static_assert(std::size(ControlNames) == ControlCount, "every control of the win
 
 const char *const StandsNames[] = {"entry", "running", "between-arms", "over"};
 
+// GroupACount and GroupBCount are kept for indexes 0..7, as journals have
+// always held them; the state's entry 8 (counted by the 7th Tour, never read)
+// is not kept.
+constexpr size_t JournalTourCounters = 8;
+static_assert(JournalTourCounters <= size_t(TourCount + 2));
+
 QString columnKey(int number) { return QStringLiteral("RichEdit%1").arg(number); }
 
 QByteArray checksumOf(const QJsonObject &payload)
@@ -37,23 +44,184 @@ QByteArray checksumOf(const QJsonObject &payload)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
+constexpr int IntMin = std::numeric_limits<int>::min();
+constexpr int IntMax = std::numeric_limits<int>::max();
+
+// What a reader accepts of a whole number (an on/off flag is 0 or 1), and for
+// an array how many leading entries the journal leaves out (stage 0 and the
+// like are never used).
+struct Range {
+    int min = IntMin;
+    int max = IntMax;
+    size_t from = 0;
+    size_t to = SIZE_MAX; // one past the last entry kept (default: all)
+    // A field added to the format later: a journal written before it has none,
+    // and the part's default stands.
+    bool optional = false;
+};
+constexpr Range Flag{0, 1};
+
+// ---------------------------------------------------------------- the field tables
+//
+// Each part of the state is written and read by walking one table: a generic
+// lambda that names every field the journal keeps, in the order it is read
+// (the first bad field is the one reported), with the range a reader accepts.
+// `f.check(name, ok)` is a condition that the reader tests at that point.
+
+constexpr auto InfoFields = [](auto &p, auto &&f) {
+    f("EventType", p.EventType);
+    f("WeightClass", p.WeightClass);
+    f("Arm", p.Arm);
+    f("EventName", p.EventName);
+    f("Venue", p.Venue);
+    f("EventDate", p.EventDate);
+    f("TableNumber", p.TableNumber);
+    f("KeepTeamsApart", p.KeepTeamsApart, Range{.min = 0, .max = 1, .optional = true});
+    f("FirstTournamentArm", p.FirstTournamentArm);
+};
+
+constexpr auto TourFields = [](auto &p, auto &&f) {
+    f("GroupACount", p.GroupACount, Range{.to = JournalTourCounters});
+    f("GroupBCount", p.GroupBCount, Range{.to = JournalTourCounters});
+    f("CarryA", p.CarryA, Flag);
+    f("CarryB", p.CarryB, Flag);
+    f("NoCarry", p.NoCarry, Flag);
+    f("LastFightIndex", p.LastFightIndex);
+    f("FightIndex", p.FightIndex);
+    f("PairLine", p.PairLine);
+    f("InGroupA", p.InGroupA, Flag);
+};
+
+constexpr auto UndoFields = [](auto &p, auto &&f) {
+    f("RecordedResults", p.RecordedResults, Range{0, 2, 1});
+    f("LastShownFight", p.LastShownFight, Range{0, FightSlots - 1, 1});
+    f("UndoInStage", p.UndoInStage, Range{0, 1, 1});
+    f("UndoAtStageEnd", p.UndoAtStageEnd, Range{0, 1, 1});
+    f("RestartRequested", p.RestartRequested, Flag);
+    f("ReplayMode", p.ReplayMode, Flag);
+};
+
+constexpr auto DrawFields = [](auto &p, auto &&f) {
+    f("DrawOrder", p.DrawOrder);
+    f("DrawIndex", p.DrawIndex, Range{0, TableRows - 1});
+    f("LastDrawCount", p.LastDrawCount, Range{-1, MaxPullers});
+};
+
+constexpr auto SnapshotFields = [](auto &p, auto &&f) {
+    f("SnapshotNames", p.SnapshotNames);
+    f("SnapshotLevels", p.SnapshotLevels);
+    f("SnapshotTeams", p.SnapshotTeams);
+    f("SnapshotWeights", p.SnapshotWeights);
+    // Empty before the first start; otherwise room for every row and the one after.
+    for (const QStringList *l : {&p.SnapshotNames, &p.SnapshotLevels, &p.SnapshotTeams, &p.SnapshotWeights})
+        f.check("snapshots", l->isEmpty() || l->size() >= TableRows);
+};
+
+constexpr auto FifthSixthFields = [](auto &p, auto &&f) {
+    f("FifthSixthWinner1", p.FifthSixthWinner1);
+    f("FifthSixthLoser1", p.FifthSixthLoser1);
+    f("FifthSixthWinner2", p.FifthSixthWinner2);
+    f("FifthSixthLoser2", p.FifthSixthLoser2);
+};
+
+constexpr auto FlagFields = [](auto &p, auto &&f) {
+    f("FirstArmDone", p.FirstArmDone, Flag);
+    f("SecondArmRun", p.SecondArmRun, Flag);
+    f("TournamentFinished", p.TournamentFinished, Flag);
+    f("KeepEventInfo", p.KeepEventInfo, Flag);
+    f("ReturnToEntry", p.ReturnToEntry, Flag);
+};
+
+// EditedLine is not kept: a restored edit ends at the next "Save Changes".
+constexpr auto RegisterFields = [](auto &p, auto &&f, int pullers) {
+    f("EditMode", p.EditMode, Flag);
+    f("SelectedLine", p.SelectedLine, Range{-1, qMax(pullers, 0)});
+    f("RatingBackup", p.RatingBackup);
+    f("RatingOtherCount", p.RatingOtherCount, Range{0, MaxLines});
+};
+
+bool validTempName(const QString &name);
+bool validWorkDocument(const QString &path, const QString &tempName);
+
+constexpr auto DocumentFields = [](auto &p, auto &&f) {
+    f("TempName", p.TempName);
+    f.check("TempName", validTempName(p.TempName));
+    f("CurrentDocument", p.CurrentDocument);
+    f.check("CurrentDocument", validWorkDocument(p.CurrentDocument, p.TempName));
+    f("ProtocolSaved", p.ProtocolSaved, Flag);
+    f("ResultOrder", p.ResultOrder, Range{0, int(std::tuple_size_v<decltype(p.ResultOrder)>) - 1});
+};
+
+constexpr auto WindowFields = [](auto &p, auto &&f) {
+    f("WindowCaption", p.WindowCaption);
+    f("ApplicationTitle", p.ApplicationTitle);
+    f("Focus", p.Focus);
+    f("controls", p.controls);
+};
+
 // ---------------------------------------------------------------- writing
 
-QJsonArray textsJson(const QStringList &texts)
+QString controlName(Control c)
 {
-    QJsonArray a;
-    for (const QString &t : texts)
-        a.append(t);
-    return a;
+    const int i = int(c);
+    return i >= 0 && i < ControlCount ? QLatin1String(ControlNames[i]) : QString();
 }
 
-template <size_t N>
-QJsonArray intsJson(const std::array<int, N> &values, size_t from = 0)
+// Turns each field into JSON: flags as 0 or 1, arrays from their first kept entry.
+class PartWriter {
+public:
+    QJsonObject out;
+
+    template <class T>
+    void operator()(const char *name, const T &value, Range range = {})
+    {
+        out.insert(QLatin1String(name), json(value, range));
+    }
+    void check(const char *, bool) {}
+
+private:
+    static QJsonValue json(const QString &v, Range) { return v; }
+    static QJsonValue json(int v, Range) { return v; }
+    static QJsonValue json(bool v, Range) { return int(v); }
+    static QJsonValue json(Control v, Range) { return controlName(v); }
+    static QJsonValue json(const QStringList &v, Range)
+    {
+        QJsonArray a;
+        for (const QString &t : v)
+            a.append(t);
+        return a;
+    }
+    static QJsonValue json(const ControlState &cs, Range)
+    {
+        return QJsonObject{{QStringLiteral("visible"), cs.visible},
+                           {QStringLiteral("enabled"), cs.enabled},
+                           {QStringLiteral("text"), cs.text},
+                           {QStringLiteral("index"), cs.index}};
+    }
+    static QJsonValue json(const std::array<ControlState, ControlCount> &controls, Range)
+    {
+        QJsonObject o;
+        for (int c = 0; c < ControlCount; ++c)
+            o.insert(QLatin1String(ControlNames[c]), json(controls[size_t(c)], {}));
+        return o;
+    }
+    // Nested arrays keep the range for their elements, all of which are written.
+    template <class T, size_t N>
+    static QJsonValue json(const std::array<T, N> &values, Range range)
+    {
+        QJsonArray a;
+        for (size_t i = range.from; i < std::min(N, range.to); ++i)
+            a.append(json(values[i], Range{range.min, range.max}));
+        return a;
+    }
+};
+
+template <class Part, class Fields, class... Extra>
+QJsonObject writePart(const Part &part, Fields fields, Extra... extra)
 {
-    QJsonArray a;
-    for (size_t i = from; i < N; ++i)
-        a.append(values[i]);
-    return a;
+    PartWriter writer;
+    fields(part, writer, extra...);
+    return writer.out;
 }
 
 QJsonObject columnJson(const TextColumn &column)
@@ -62,7 +230,10 @@ QJsonObject columnJson(const TextColumn &column)
     gray.reserve(column.count());
     for (const Line &l : column.lines())
         gray.append(l.gray ? QLatin1Char('g') : QLatin1Char('b'));
-    return {{QStringLiteral("lines"), textsJson(column.texts())}, {QStringLiteral("gray"), gray}};
+    QJsonArray lines;
+    for (const Line &l : column.lines())
+        lines.append(l.text);
+    return {{QStringLiteral("lines"), lines}, {QStringLiteral("gray"), gray}};
 }
 
 QJsonObject payloadJson(const TournamentState &s, EventStands stands, const QJsonObject &sections,
@@ -71,94 +242,22 @@ QJsonObject payloadJson(const TournamentState &s, EventStands stands, const QJso
     QJsonObject columns;
     for (int c = 1; c <= ColumnCount; ++c)
         columns.insert(columnKey(c), columnJson(s.column(columnAt(c))));
-
-    QJsonArray records;
-    for (int stage = 1; stage <= StageCount; ++stage)
-        records.append(intsJson(s.RecordedResults[stage]));
-
-    QJsonArray ratingBackup;
-    for (const QStringList &l : s.RatingBackup)
-        ratingBackup.append(textsJson(l));
-
-    QJsonObject controls;
-    for (int c = 0; c < ControlCount; ++c) {
-        const ControlState &cs = s.control(Control(c));
-        controls.insert(QLatin1String(ControlNames[c]),
-                        QJsonObject{{QStringLiteral("visible"), cs.visible},
-                                    {QStringLiteral("enabled"), cs.enabled},
-                                    {QStringLiteral("text"), cs.text},
-                                    {QStringLiteral("index"), cs.index}});
-    }
-    const int focus = int(s.Focus);
-    const QString focusName = focus >= 0 && focus < ControlCount ? QLatin1String(ControlNames[focus]) : QString();
-
     return QJsonObject{
         {QStringLiteral("written"), written.toUTC().toString(Qt::ISODateWithMs)},
         {QStringLiteral("stands"), QLatin1String(StandsNames[int(stands)])},
-        {QStringLiteral("info"),
-         QJsonObject{{QStringLiteral("EventType"), s.EventType},
-                     {QStringLiteral("WeightClass"), s.WeightClass},
-                     {QStringLiteral("Arm"), s.Arm},
-                     {QStringLiteral("EventName"), s.EventName},
-                     {QStringLiteral("Venue"), s.Venue},
-                     {QStringLiteral("EventDate"), s.EventDate},
-                     {QStringLiteral("TableNumber"), s.TableNumber},
-                     {QStringLiteral("FirstTournamentArm"), s.FirstTournamentArm}}},
-        {QStringLiteral("EnglishUi"), s.EnglishUi},
+        {QStringLiteral("info"), writePart(s.info, InfoFields)},
+        {QStringLiteral("EnglishUi"), int(s.EnglishUi)},
         {QStringLiteral("PullerCount"), s.PullerCount},
         {QStringLiteral("columns"), columns},
-        {QStringLiteral("tour"),
-         QJsonObject{{QStringLiteral("GroupACount"), intsJson(s.GroupACount)},
-                     {QStringLiteral("GroupBCount"), intsJson(s.GroupBCount)},
-                     {QStringLiteral("CarryA"), s.CarryA},
-                     {QStringLiteral("CarryB"), s.CarryB},
-                     {QStringLiteral("NoCarry"), s.NoCarry},
-                     {QStringLiteral("LastFightIndex"), s.LastFightIndex},
-                     {QStringLiteral("FightIndex"), s.FightIndex},
-                     {QStringLiteral("PairLine"), intsJson(s.PairLine)},
-                     {QStringLiteral("InGroupA"), intsJson(s.InGroupA)}}},
-        {QStringLiteral("undo"),
-         QJsonObject{{QStringLiteral("RecordedResults"), records},
-                     {QStringLiteral("LastShownFight"), intsJson(s.LastShownFight, 1)},
-                     {QStringLiteral("UndoInStage"), intsJson(s.UndoInStage, 1)},
-                     {QStringLiteral("UndoAtStageEnd"), intsJson(s.UndoAtStageEnd, 1)},
-                     {QStringLiteral("RestartRequested"), s.RestartRequested},
-                     {QStringLiteral("ReplayMode"), s.ReplayMode}}},
-        {QStringLiteral("draw"),
-         QJsonObject{{QStringLiteral("DrawOrder"), textsJson(s.DrawOrder)},
-                     {QStringLiteral("DrawIndex"), intsJson(s.DrawIndex)},
-                     {QStringLiteral("LastDrawCount"), s.LastDrawCount}}},
-        {QStringLiteral("snapshots"),
-         QJsonObject{{QStringLiteral("SnapshotNames"), textsJson(s.SnapshotNames)},
-                     {QStringLiteral("SnapshotLevels"), textsJson(s.SnapshotLevels)},
-                     {QStringLiteral("SnapshotTeams"), textsJson(s.SnapshotTeams)},
-                     {QStringLiteral("SnapshotWeights"), textsJson(s.SnapshotWeights)}}},
-        {QStringLiteral("fifthSixth"),
-         QJsonObject{{QStringLiteral("FifthSixthWinner1"), s.FifthSixthWinner1},
-                     {QStringLiteral("FifthSixthLoser1"), s.FifthSixthLoser1},
-                     {QStringLiteral("FifthSixthWinner2"), s.FifthSixthWinner2},
-                     {QStringLiteral("FifthSixthLoser2"), s.FifthSixthLoser2}}},
-        {QStringLiteral("flags"),
-         QJsonObject{{QStringLiteral("FirstArmDone"), s.FirstArmDone},
-                     {QStringLiteral("SecondArmRun"), s.SecondArmRun},
-                     {QStringLiteral("TournamentFinished"), s.TournamentFinished},
-                     {QStringLiteral("KeepEventInfo"), s.KeepEventInfo},
-                     {QStringLiteral("ReturnToEntry"), s.ReturnToEntry}}},
-        {QStringLiteral("register"),
-         QJsonObject{{QStringLiteral("EditMode"), s.EditMode},
-                     {QStringLiteral("SelectedLine"), s.SelectedLine},
-                     {QStringLiteral("RatingBackup"), ratingBackup},
-                     {QStringLiteral("RatingOtherCount"), s.RatingOtherCount}}},
-        {QStringLiteral("documents"),
-         QJsonObject{{QStringLiteral("TempName"), s.TempName},
-                     {QStringLiteral("CurrentDocument"), s.CurrentDocument},
-                     {QStringLiteral("ProtocolSaved"), s.ProtocolSaved},
-                     {QStringLiteral("ResultOrder"), intsJson(s.ResultOrder)}}},
-        {QStringLiteral("window"),
-         QJsonObject{{QStringLiteral("WindowCaption"), s.WindowCaption},
-                     {QStringLiteral("ApplicationTitle"), s.ApplicationTitle},
-                     {QStringLiteral("Focus"), focusName},
-                     {QStringLiteral("controls"), controls}}},
+        {QStringLiteral("tour"), writePart(s.tour, TourFields)},
+        {QStringLiteral("undo"), writePart(s.undo, UndoFields)},
+        {QStringLiteral("draw"), writePart(s.draw, DrawFields)},
+        {QStringLiteral("snapshots"), writePart(s.snapshots, SnapshotFields)},
+        {QStringLiteral("fifthSixth"), writePart(s.fifthSixth, FifthSixthFields)},
+        {QStringLiteral("flags"), writePart(s.flags, FlagFields)},
+        {QStringLiteral("register"), writePart(s.participants, RegisterFields, s.PullerCount)},
+        {QStringLiteral("documents"), writePart(s.documents, DocumentFields)},
+        {QStringLiteral("window"), writePart(s.window, WindowFields)},
         {QStringLiteral("sections"), sections},
     };
 }
@@ -177,25 +276,24 @@ public:
             m_bad = field;
     }
 
-    QJsonObject object(const QJsonObject &in, const char *key)
+    QJsonObject object(const QJsonValue &v, const QString &field)
     {
-        const QJsonValue v = in.value(QLatin1String(key));
         if (!v.isObject())
-            fail(QLatin1String(key));
+            fail(field);
         return v.toObject();
     }
-    QString text(const QJsonObject &in, const char *key)
+    QJsonObject object(const QJsonObject &in, const char *key) { return object(in.value(QLatin1String(key)), QLatin1String(key)); }
+    QString text(const QJsonValue &v, const QString &field)
     {
-        const QJsonValue v = in.value(QLatin1String(key));
         if (!v.isString())
-            fail(QLatin1String(key));
+            fail(field);
         return v.toString();
     }
-    bool flag(const QJsonObject &in, const char *key)
+    QString text(const QJsonObject &in, const char *key) { return text(in.value(QLatin1String(key)), QLatin1String(key)); }
+    bool flag(const QJsonValue &v, const QString &field)
     {
-        const QJsonValue v = in.value(QLatin1String(key));
         if (!v.isBool())
-            fail(QLatin1String(key));
+            fail(field);
         return v.toBool();
     }
     int integer(const QJsonValue &v, const QString &field, int min, int max)
@@ -230,33 +328,90 @@ public:
         }
         return out;
     }
-    QStringList texts(const QJsonObject &in, const char *key) { return texts(in.value(QLatin1String(key)), QLatin1String(key)); }
-    // An array of exactly N - from integers into values[from..N).
-    template <size_t N>
-    void integers(const QJsonValue &v, const QString &field, std::array<int, N> &values, int min, int max,
-                  size_t from = 0)
-    {
-        const QJsonArray a = v.toArray();
-        if (!v.isArray() || size_t(a.size()) != N - from) {
-            fail(field);
-            return;
-        }
-        for (size_t i = from; i < N; ++i)
-            values[i] = integer(a.at(qsizetype(i - from)), field, min, max);
-    }
-    template <size_t N>
-    void integers(const QJsonObject &in, const char *key, std::array<int, N> &values, int min, int max,
-                  size_t from = 0)
-    {
-        integers(in.value(QLatin1String(key)), QLatin1String(key), values, min, max, from);
-    }
 
 private:
     QString m_bad;
 };
 
-constexpr int IntMin = std::numeric_limits<int>::min();
-constexpr int IntMax = std::numeric_limits<int>::max();
+// Reads each field of a table from its part's JSON object, into the part.
+class PartReader {
+public:
+    PartReader(FieldReader &reader, const QJsonObject &in) : m_r(reader), m_in(in) {}
+
+    template <class T>
+    void operator()(const char *name, T &value, Range range = {})
+    {
+        if (range.optional && !m_in.contains(QLatin1String(name)))
+            return;
+        read(m_in.value(QLatin1String(name)), QLatin1String(name), value, range);
+    }
+    void check(const char *name, bool ok)
+    {
+        if (m_r.ok() && !ok)
+            m_r.fail(QLatin1String(name));
+    }
+
+private:
+    void read(const QJsonValue &v, const QString &field, QString &out, Range) { out = m_r.text(v, field); }
+    void read(const QJsonValue &v, const QString &field, QStringList &out, Range) { out = m_r.texts(v, field); }
+    void read(const QJsonValue &v, const QString &field, int &out, Range range)
+    {
+        out = m_r.integer(v, field, range.min, range.max);
+    }
+    void read(const QJsonValue &v, const QString &field, bool &out, Range range)
+    {
+        out = m_r.integer(v, field, range.min, range.max) != 0;
+    }
+    void read(const QJsonValue &v, const QString &field, Control &out, Range)
+    {
+        const QString name = m_r.text(v, field);
+        out = Control::None;
+        for (int c = 0; c < ControlCount; ++c) {
+            if (name == QLatin1String(ControlNames[c]))
+                out = Control(c);
+        }
+        if (!name.isEmpty() && out == Control::None)
+            m_r.fail(field);
+    }
+    void read(const QJsonValue &v, const QString &field, std::array<ControlState, ControlCount> &controls, Range)
+    {
+        const QJsonObject all = m_r.object(v, field);
+        for (int c = 0; c < ControlCount; ++c) {
+            const QString name = QLatin1String(ControlNames[c]);
+            const QJsonObject o = m_r.object(all.value(name), name);
+            ControlState &cs = controls[size_t(c)];
+            cs.visible = m_r.flag(o.value(QStringLiteral("visible")), QStringLiteral("visible"));
+            cs.enabled = m_r.flag(o.value(QStringLiteral("enabled")), QStringLiteral("enabled"));
+            cs.text = m_r.text(o.value(QStringLiteral("text")), QStringLiteral("text"));
+            cs.index = m_r.integer(o.value(QStringLiteral("index")), QStringLiteral("index"), IntMin, IntMax);
+        }
+    }
+    // Exactly the kept entries into values[from..to); nested arrays read the
+    // same range for their own elements, all of which are kept.
+    template <class T, size_t N>
+    void read(const QJsonValue &v, const QString &field, std::array<T, N> &values, Range range)
+    {
+        const size_t end = std::min(N, range.to);
+        const QJsonArray a = v.toArray();
+        if (!v.isArray() || size_t(a.size()) != end - range.from) {
+            m_r.fail(field);
+            return;
+        }
+        for (size_t i = range.from; i < end; ++i)
+            read(a.at(qsizetype(i - range.from)), field, values[i], Range{range.min, range.max});
+    }
+
+    FieldReader &m_r;
+    const QJsonObject &m_in;
+};
+
+template <class Part, class Fields, class... Extra>
+void readPart(FieldReader &r, const QJsonObject &payload, const char *key, Part &part, Fields fields, Extra... extra)
+{
+    const QJsonObject in = r.object(payload, key);
+    PartReader reader(r, in);
+    fields(part, reader, extra...);
+}
 
 void readColumn(FieldReader &r, const QJsonObject &in, int number, TextColumn &column)
 {
@@ -326,121 +481,24 @@ JournalCheck readPayload(const QJsonObject &p, JournalContents &out)
         out.stands = EventStands(standsIndex);
     out.written = QDateTime::fromString(r.text(p, "written"), Qt::ISODateWithMs);
 
-    const QJsonObject info = r.object(p, "info");
-    s.EventType = r.text(info, "EventType");
-    s.WeightClass = r.text(info, "WeightClass");
-    s.Arm = r.text(info, "Arm");
-    s.EventName = r.text(info, "EventName");
-    s.Venue = r.text(info, "Venue");
-    s.EventDate = r.text(info, "EventDate");
-    s.TableNumber = r.text(info, "TableNumber");
-    s.FirstTournamentArm = r.text(info, "FirstTournamentArm");
-    s.EnglishUi = r.integer(p, "EnglishUi", 0, 1);
+    readPart(r, p, "info", s.info, InfoFields);
+    s.EnglishUi = r.integer(p, "EnglishUi", 0, 1) != 0;
     s.PullerCount = r.integer(p, "PullerCount", 0, MaxLines);
-
     const QJsonObject columns = r.object(p, "columns");
     for (int c = 1; c <= ColumnCount; ++c)
         readColumn(r, columns, c, s.column(columnAt(c)));
     if (r.ok() && s.PullerCount > s.lineCount(RichEdit::RichEdit1))
         r.fail(QStringLiteral("PullerCount"));
 
-    const QJsonObject tour = r.object(p, "tour");
-    r.integers(tour, "GroupACount", s.GroupACount, IntMin, IntMax);
-    r.integers(tour, "GroupBCount", s.GroupBCount, IntMin, IntMax);
-    s.CarryA = r.integer(tour, "CarryA", 0, 1);
-    s.CarryB = r.integer(tour, "CarryB", 0, 1);
-    s.NoCarry = r.integer(tour, "NoCarry", 0, 1);
-    s.LastFightIndex = r.integer(tour, "LastFightIndex", IntMin, IntMax);
-    s.FightIndex = r.integer(tour, "FightIndex", IntMin, IntMax);
-    r.integers(tour, "PairLine", s.PairLine, IntMin, IntMax);
-    r.integers(tour, "InGroupA", s.InGroupA, 0, 1);
-
-    const QJsonObject undo = r.object(p, "undo");
-    const QJsonValue records = undo.value(QStringLiteral("RecordedResults"));
-    if (!records.isArray() || records.toArray().size() != StageCount) {
-        r.fail(QStringLiteral("RecordedResults"));
-    } else {
-        for (int stage = 1; stage <= StageCount; ++stage)
-            r.integers(records.toArray().at(stage - 1), QStringLiteral("RecordedResults"), s.RecordedResults[stage],
-                       0, 2);
-    }
-    r.integers(undo, "LastShownFight", s.LastShownFight, 0, FightSlots - 1, 1);
-    r.integers(undo, "UndoInStage", s.UndoInStage, 0, 1, 1);
-    r.integers(undo, "UndoAtStageEnd", s.UndoAtStageEnd, 0, 1, 1);
-    s.RestartRequested = r.integer(undo, "RestartRequested", 0, 1);
-    s.ReplayMode = r.integer(undo, "ReplayMode", 0, 1);
-
-    const QJsonObject draw = r.object(p, "draw");
-    s.DrawOrder = r.texts(draw, "DrawOrder");
-    r.integers(draw, "DrawIndex", s.DrawIndex, 0, TableRows - 1);
-    s.LastDrawCount = r.integer(draw, "LastDrawCount", -1, MaxPullers);
-
-    const QJsonObject snapshots = r.object(p, "snapshots");
-    s.SnapshotNames = r.texts(snapshots, "SnapshotNames");
-    s.SnapshotLevels = r.texts(snapshots, "SnapshotLevels");
-    s.SnapshotTeams = r.texts(snapshots, "SnapshotTeams");
-    s.SnapshotWeights = r.texts(snapshots, "SnapshotWeights");
-    for (const QStringList *l : {&s.SnapshotNames, &s.SnapshotLevels, &s.SnapshotTeams, &s.SnapshotWeights}) {
-        // Empty before the first start; otherwise room for every row and the one after.
-        if (!l->isEmpty() && l->size() < TableRows)
-            r.fail(QStringLiteral("snapshots"));
-    }
-
-    const QJsonObject fifthSixth = r.object(p, "fifthSixth");
-    s.FifthSixthWinner1 = r.text(fifthSixth, "FifthSixthWinner1");
-    s.FifthSixthLoser1 = r.text(fifthSixth, "FifthSixthLoser1");
-    s.FifthSixthWinner2 = r.text(fifthSixth, "FifthSixthWinner2");
-    s.FifthSixthLoser2 = r.text(fifthSixth, "FifthSixthLoser2");
-
-    const QJsonObject flags = r.object(p, "flags");
-    s.FirstArmDone = r.integer(flags, "FirstArmDone", 0, 1);
-    s.SecondArmRun = r.integer(flags, "SecondArmRun", 0, 1);
-    s.TournamentFinished = r.integer(flags, "TournamentFinished", 0, 1);
-    s.KeepEventInfo = r.integer(flags, "KeepEventInfo", 0, 1);
-    s.ReturnToEntry = r.integer(flags, "ReturnToEntry", 0, 1);
-
-    const QJsonObject reg = r.object(p, "register");
-    s.EditMode = r.integer(reg, "EditMode", 0, 1);
-    s.SelectedLine = r.integer(reg, "SelectedLine", -1, qMax(s.PullerCount, 0));
-    const QJsonValue backup = reg.value(QStringLiteral("RatingBackup"));
-    if (!backup.isArray() || backup.toArray().size() != int(s.RatingBackup.size())) {
-        r.fail(QStringLiteral("RatingBackup"));
-    } else {
-        for (size_t k = 0; k < s.RatingBackup.size(); ++k)
-            s.RatingBackup[k] = r.texts(backup.toArray().at(qsizetype(k)), QStringLiteral("RatingBackup"));
-    }
-    s.RatingOtherCount = r.integer(reg, "RatingOtherCount", 0, MaxLines);
-
-    const QJsonObject documents = r.object(p, "documents");
-    s.TempName = r.text(documents, "TempName");
-    if (r.ok() && !validTempName(s.TempName))
-        r.fail(QStringLiteral("TempName"));
-    s.CurrentDocument = r.text(documents, "CurrentDocument");
-    if (r.ok() && !validWorkDocument(s.CurrentDocument, s.TempName))
-        r.fail(QStringLiteral("CurrentDocument"));
-    s.ProtocolSaved = r.integer(documents, "ProtocolSaved", 0, 1);
-    r.integers(documents, "ResultOrder", s.ResultOrder, 0, int(s.ResultOrder.size()) - 1);
-
-    const QJsonObject window = r.object(p, "window");
-    s.WindowCaption = r.text(window, "WindowCaption");
-    s.ApplicationTitle = r.text(window, "ApplicationTitle");
-    const QString focus = r.text(window, "Focus");
-    s.Focus = Control::None;
-    for (int c = 0; c < ControlCount; ++c) {
-        if (focus == QLatin1String(ControlNames[c]))
-            s.Focus = Control(c);
-    }
-    if (!focus.isEmpty() && s.Focus == Control::None)
-        r.fail(QStringLiteral("Focus"));
-    const QJsonObject controls = r.object(window, "controls");
-    for (int c = 0; c < ControlCount; ++c) {
-        const QJsonObject o = r.object(controls, ControlNames[c]);
-        ControlState &cs = s.control(Control(c));
-        cs.visible = r.flag(o, "visible");
-        cs.enabled = r.flag(o, "enabled");
-        cs.text = r.text(o, "text");
-        cs.index = r.integer(o, "index", IntMin, IntMax);
-    }
+    readPart(r, p, "tour", s.tour, TourFields);
+    readPart(r, p, "undo", s.undo, UndoFields);
+    readPart(r, p, "draw", s.draw, DrawFields);
+    readPart(r, p, "snapshots", s.snapshots, SnapshotFields);
+    readPart(r, p, "fifthSixth", s.fifthSixth, FifthSixthFields);
+    readPart(r, p, "flags", s.flags, FlagFields);
+    readPart(r, p, "register", s.participants, RegisterFields, s.PullerCount);
+    readPart(r, p, "documents", s.documents, DocumentFields);
+    readPart(r, p, "window", s.window, WindowFields);
     out.sections = r.object(p, "sections");
 
     if (!r.ok())
@@ -464,12 +522,12 @@ JournalCheck checkMeaning(JournalContents &c)
     const int n = s.PullerCount;
     // A start with the same number of pullers re-uses the draw: it must take
     // every puller of the table once.
-    if (s.LastDrawCount >= 0 && s.LastDrawCount == n && n > 0) {
+    if (s.draw.LastDrawCount >= 0 && s.draw.LastDrawCount == n && n > 0) {
         for (int k = 0; k < n; ++k) {
-            if (s.DrawIndex[k] >= n)
+            if (s.draw.DrawIndex[k] >= n)
                 return {JournalProblem::BadDraw, {}};
         }
-        if (sortedNames(s, &s.DrawIndex, n) != sortedNames(s, nullptr, n))
+        if (sortedNames(s, &s.draw.DrawIndex, n) != sortedNames(s, nullptr, n))
             return {JournalProblem::BadDraw, {}};
     }
     if (c.stands != EventStands::Running)
@@ -482,7 +540,7 @@ JournalCheck checkMeaning(JournalContents &c)
         return {JournalProblem::BadDraw, {}};
     QStringList drawn;
     for (int k = 0; k < n; ++k) {
-        if (s.DrawIndex[k] >= n || s.line(RichEdit::RichEdit7, k) != s.line(RichEdit::RichEdit1, s.DrawIndex[k]))
+        if (s.draw.DrawIndex[k] >= n || s.line(RichEdit::RichEdit7, k) != s.line(RichEdit::RichEdit1, s.draw.DrawIndex[k]))
             return {JournalProblem::BadDraw, {}};
         drawn.append(s.line(RichEdit::RichEdit7, k));
     }
@@ -506,9 +564,9 @@ JournalCheck checkMeaning(JournalContents &c)
 
 EventStands standsWhenIdle(const TournamentState &s)
 {
-    if (s.FirstArmDone == 0)
+    if (!s.flags.FirstArmDone)
         return EventStands::Entry;
-    if (s.isOneArmEvent() || s.SecondArmRun == 1)
+    if (s.isOneArmEvent() || s.flags.SecondArmRun)
         return EventStands::Over;
     return EventStands::BetweenArms;
 }
@@ -574,8 +632,8 @@ bool worthRestoring(const JournalContents &c)
     const TournamentState &s = c.state;
     if (c.stands != EventStands::Entry || s.PullerCount > 0)
         return true;
-    for (const QString *t : {&s.EventType, &s.WeightClass, &s.Arm, &s.EventName, &s.Venue, &s.EventDate,
-                             &s.TableNumber}) {
+    for (const QString *t : {&s.info.EventType, &s.info.WeightClass, &s.info.Arm, &s.info.EventName, &s.info.Venue, &s.info.EventDate,
+                             &s.info.TableNumber}) {
         if (!t->isEmpty())
             return true;
     }

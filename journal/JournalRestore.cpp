@@ -26,7 +26,7 @@ RestoreResult offerRestore(Journal &journal, TournamentState &state, Prompter &p
             result.setAside.append(kept);
             ++result.damaged;
             const bool en = state.english();
-            prompter.message(Prompter::Icon::Warning, journalCaption(JournalText::DamagedCaption, en),
+            prompter.message(Prompter::Icon::Warning, caption(JournalText::MessageCaption, en),
                              damagedMessage(check, kept, en), Prompter::Buttons::Ok);
             continue;
         }
@@ -35,10 +35,10 @@ RestoreResult offerRestore(Journal &journal, TournamentState &state, Prompter &p
             continue;
         }
         // Asked in the language the event was run in, the box's buttons too.
-        const int language = state.EnglishUi;
+        const bool language = state.EnglishUi;
         state.EnglishUi = contents.state.EnglishUi;
         const bool yes = prompter.askYesNo(Prompter::Icon::Warning,
-                                           journalCaption(JournalText::RestoreCaption, contents.state.english()),
+                                           caption(JournalText::RestoreCaption, contents.state.english()),
                                            restoreQuestion(contents.state));
         state.EnglishUi = language;
         if (!yes) {

@@ -9,6 +9,7 @@
 //
 // Every call is made on the interface thread.
 
+#include "competition/Standings.h"
 #include "live/LivePicture.h"
 
 #include <QDateTime>
@@ -30,13 +31,6 @@ struct FinishedClass {
     QList<LivePlace> places; // places 1 to 6 (1 to 4 or 5 in small fields), with their scores
     QDateTime endedAt;
     bool operator==(const FinishedClass &) const = default;
-};
-
-struct TeamStanding {
-    QString team;                 // in the form written most often
-    int points = 0;               // the sum of its pullers' scores
-    std::array<int, 6> places{};  // how many first places, second places, ... sixth places
-    bool operator==(const TeamStanding &) const = default;
 };
 
 class CompetitionBoard {

@@ -5,6 +5,8 @@
 // both languages, with every update), so that it carries no texts of its own.
 
 #include <QJsonObject>
+#include "engine/Captions.h"
+
 #include <QString>
 
 namespace armscore {
@@ -47,7 +49,8 @@ enum class LiveText {
     Count
 };
 
-QString liveText(LiveText t, bool english);
+template <>
+std::span<const CaptionRow<LiveText>> captionTable<LiveText>();
 
 // The texts the page shows, by the names its script asks for, in one language.
 QJsonObject pageTexts(bool english);

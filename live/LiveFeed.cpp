@@ -96,8 +96,15 @@ void LiveFeed::tournamentChanged(Change change)
         m_running = false;
         update(false);
         break;
+    case Change::Information:
+    case Change::Window:
+        // The event's texts or the language changed; the rating order after the end.
+        update(false);
+        break;
     case Change::Decision:
     case Change::Back:
+    case Change::Register:
+    case Change::Documents:
         break; // the next showing or the end follows at once
     }
 }

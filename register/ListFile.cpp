@@ -73,7 +73,7 @@ std::optional<RegText> checkLine(const ListEntry &e, const WeightRule &rule)
 
 WeightRule WeightRule::of(const TournamentState &state)
 {
-    return {state.isDoubleEvent() || !state.WeightClass.isEmpty(), state.WeightClass};
+    return {state.isDoubleEvent() || !state.info.WeightClass.isEmpty(), state.info.WeightClass};
 }
 
 QString decodeListBytes(const QByteArray &bytes)

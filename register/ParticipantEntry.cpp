@@ -37,7 +37,7 @@ QVector<EntryFailure> checkEntry(const TournamentState &s, EntrySource source)
     QVector<EntryFailure> taken;
     const QString candidate = toEntryForm(name);
     for (int i = 0; i < s.PullerCount; ++i) {
-        if (s.EditMode && i == s.EditedLine)
+        if (s.participants.EditMode && i == s.participants.EditedLine)
             continue; // the edited line may keep its own name
         if (toEntryForm(s.line(RE::RichEdit1, i)) == candidate) {
             taken.append({RegText::NameTaken, Control::Edit1});
@@ -48,7 +48,7 @@ QVector<EntryFailure> checkEntry(const TournamentState &s, EntrySource source)
     if (!taken.isEmpty())
         return taken;
 
-    if (!s.isDoubleEvent() && s.WeightClass.isEmpty())
+    if (!s.isDoubleEvent() && s.info.WeightClass.isEmpty())
         return {}; // the weight is optional
     const QString &weight = s.control(Control::Edit5).text;
     if (weight.isEmpty())
@@ -60,7 +60,7 @@ QVector<EntryFailure> checkEntry(const TournamentState &s, EntrySource source)
     const std::optional<double> value = parseWeight(weight);
     if (!value)
         return {{RegText::BadEnding, Control::Edit5}}; // such as "8.0.5"
-    if (classHasBound(s.WeightClass) && *value > classBound(s.WeightClass)) {
+    if (classHasBound(s.info.WeightClass) && *value > classBound(s.info.WeightClass)) {
         const RegText over = source == EntrySource::Button ? RegText::OverClassButton : RegText::OverClassEnter;
         return {{over, Control::Edit5}};
     }
@@ -75,8 +75,8 @@ ParticipantRegister::ParticipantRegister(TournamentState &state, Prompter &promp
 bool ParticipantRegister::reportFailures(const QVector<EntryFailure> &failures, bool stopAtFirst)
 {
     for (const EntryFailure &f : failures) {
-        m_prompter.information(m_state.ApplicationTitle, regText(f.message, m_state.english()));
-        m_state.Focus = f.focus;
+        m_prompter.information(m_state.window.ApplicationTitle, caption(f.message, m_state.english()));
+        m_state.window.Focus = f.focus;
         if (stopAtFirst)
             break;
     }
@@ -87,7 +87,7 @@ void ParticipantRegister::Button1Click()
 {
     if (reportFailures(checkEntry(m_state, EntrySource::Button), true))
         return;
-    if (m_state.EditMode)
+    if (m_state.participants.EditMode)
         saveEdited();
     else
         add();
@@ -97,7 +97,7 @@ void ParticipantRegister::EnterKey()
 {
     if (reportFailures(checkEntry(m_state, EntrySource::EnterKey), false))
         return;
-    if (m_state.EditMode)
+    if (m_state.participants.EditMode)
         saveEdited();
     else if (m_state.PullerCount < MaxPullers)
         Button1Click(); // the action, also while the button is disabled
@@ -123,35 +123,32 @@ void ParticipantRegister::add()
     const QString team = s.control(Control::Edit4).text;
     const QString weight = s.control(Control::Edit5).text;
 
-    s.column(RE::RichEdit1).append(toTableForm(entryName(s)));
-    s.column(RE::RichEdit2).append(level);
-    s.column(RE::RichEdit3).append(team.isEmpty() ? TeamFiller : toTableForm(controlsToSpaces(team)));
-    s.column(RE::RichEdit4).append(weight.isEmpty() ? WeightFiller : weight);
-    s.column(RE::RichEdit6).append(QString::number(s.PullerCount + 1));
+    s.appendParticipant(toTableForm(entryName(s)), level,
+                        team.isEmpty() ? TeamFiller : toTableForm(controlsToSpaces(team)),
+                        weight.isEmpty() ? WeightFiller : weight);
     s.shadeParticipantTable();
-
-    clearEntryFields();
-    s.PullerCount += 1;
+    m_state.clearEntryRow();
     if (s.PullerCount >= MinPullers) {
         s.control(Control::Button2).enabled = true;
         s.control(Control::Button6).visible = true;
         s.control(Control::Button6).enabled = true;
     }
-    s.Focus = Control::Edit1;
+    s.window.Focus = Control::Edit1;
     if (s.PullerCount >= MaxPullers)
         s.control(Control::Button1).enabled = false;
     registerChanged();
+    notify();
 }
 
 void ParticipantRegister::saveEdited()
 {
     TournamentState &s = m_state;
-    const int row = s.EditedLine;
+    const int row = s.participants.EditedLine;
     if (row < 0 || row >= s.PullerCount) {
         // No such line any more: nothing to write into.
         endEdit();
-        clearEntryFields();
-        s.Focus = Control::Edit1;
+        m_state.clearEntryRow();
+        s.window.Focus = Control::Edit1;
         return;
     }
     const QString name = toTableForm(entryName(s));
@@ -168,24 +165,18 @@ void ParticipantRegister::saveEdited()
     s.column(RE::RichEdit2).setText(row, level);
 
     endEdit();
-    clearEntryFields();
-    s.Focus = Control::Edit1;
+    m_state.clearEntryRow();
+    s.window.Focus = Control::Edit1;
     if (nameChanged)
-        s.LastDrawCount = -1;
+        s.draw.LastDrawCount = -1;
     s.control(Control::Button3).visible = false;
-}
-
-void ParticipantRegister::clearEntryFields()
-{
-    for (Control c : {Control::Edit1, Control::Edit3, Control::Edit4, Control::Edit5})
-        m_state.control(c).text.clear();
-    m_state.control(Control::ComboBox1).index = -1;
+    notify();
 }
 
 void ParticipantRegister::endEdit()
 {
-    m_state.EditMode = 0;
-    m_state.EditedLine = -1;
+    m_state.participants.EditMode = false;
+    m_state.participants.EditedLine = -1;
     m_state.control(Control::Button1).text = caption(Text::AddToList, m_state.english());
 }
 
@@ -193,35 +184,41 @@ void ParticipantRegister::registerChanged()
 {
     // A changed register always gets a new draw, and the rating backup no
     // longer matches the table.
-    m_state.LastDrawCount = -1;
+    m_state.draw.LastDrawCount = -1;
     m_state.control(Control::Button3).visible = false;
+}
+
+void ParticipantRegister::notify()
+{
+    if (m_listener)
+        m_listener->tournamentChanged(ChangeListener::Change::Register);
 }
 
 void ParticipantRegister::PopupMenu1Popup(int line)
 {
-    m_state.SelectedLine = qMax(0, line);
+    m_state.participants.SelectedLine = qMax(0, line);
 }
 
 bool ParticipantRegister::deleteEnabled() const
 {
     const TournamentState &s = m_state;
     const bool secondProtocol =
-        !s.CurrentDocument.isEmpty() &&
-        QFileInfo(s.CurrentDocument).fileName() == s.TempName + QStringLiteral("Table2.docx");
-    return s.SelectedLine >= 0 && s.SelectedLine < s.lineCount(RE::RichEdit1) && !secondProtocol &&
+        !s.documents.CurrentDocument.isEmpty() &&
+        QFileInfo(s.documents.CurrentDocument).fileName() == s.documents.TempName + QStringLiteral("Table2.docx");
+    return s.participants.SelectedLine >= 0 && s.participants.SelectedLine < s.lineCount(RE::RichEdit1) && !secondProtocol &&
            s.control(Control::Button2).visible;
 }
 
 void ParticipantRegister::Reduct1Click()
 {
     TournamentState &s = m_state;
-    const int row = s.SelectedLine;
+    const int row = s.participants.SelectedLine;
     if (row < 0 || row >= s.PullerCount)
         return; // below the last line there is nothing to edit
     const bool en = s.english();
     const QString name = s.line(RE::RichEdit1, row);
-    if (!m_prompter.askYesNo(Prompter::Icon::None, regText(RegText::EditCaption, en),
-                             regText(RegText::EditQuestion, en) + quoted(name)))
+    if (!m_prompter.askYesNo(Prompter::Icon::None, caption(RegText::EditCaption, en),
+                             caption(RegText::EditQuestion, en) + quoted(name)))
         return;
 
     s.control(Control::Button1).text = caption(Text::SaveChanges, en);
@@ -240,8 +237,9 @@ void ParticipantRegister::Reduct1Click()
     s.control(Control::Edit4).text = team == TeamFiller ? QString() : team;
     const QString weight = s.line(RE::RichEdit4, row);
     s.control(Control::Edit5).text = weight == WeightFiller ? QString() : weight;
-    s.EditMode = 1;
-    s.EditedLine = row;
+    s.participants.EditMode = true;
+    s.participants.EditedLine = row;
+    notify();
 }
 
 void ParticipantRegister::delete1Click()
@@ -249,10 +247,10 @@ void ParticipantRegister::delete1Click()
     TournamentState &s = m_state;
     if (!deleteEnabled())
         return;
-    const int row = s.SelectedLine;
+    const int row = s.participants.SelectedLine;
     const bool en = s.english();
-    if (!m_prompter.askYesNo(Prompter::Icon::None, regText(RegText::DeleteCaption, en),
-                             regText(RegText::DeleteQuestion, en) + quoted(s.line(RE::RichEdit1, row))))
+    if (!m_prompter.askYesNo(Prompter::Icon::None, caption(RegText::DeleteCaption, en),
+                             caption(RegText::DeleteQuestion, en) + quoted(s.line(RE::RichEdit1, row))))
         return;
 
     s.column(RE::RichEdit5).clear();
@@ -267,16 +265,17 @@ void ParticipantRegister::delete1Click()
     s.column(RE::RichEdit6).removeLast();
     s.PullerCount = qMax(0, s.PullerCount - 1);
     s.takeSnapshots();
-    s.Focus = Control::Edit1;
+    s.window.Focus = Control::Edit1;
     registerChanged();
 
     // A pending edit follows its puller, or ends with it.
-    if (s.EditMode) {
-        if (s.EditedLine == row)
+    if (s.participants.EditMode) {
+        if (s.participants.EditedLine == row)
             endEdit();
-        else if (s.EditedLine > row)
-            s.EditedLine -= 1;
+        else if (s.participants.EditedLine > row)
+            s.participants.EditedLine -= 1;
     }
+    notify();
 }
 
 void ParticipantRegister::replaceRegister(const QVector<ListEntry> &entries)
@@ -285,17 +284,12 @@ void ParticipantRegister::replaceRegister(const QVector<ListEntry> &entries)
     for (RE c : {RE::RichEdit6, RE::RichEdit1, RE::RichEdit2, RE::RichEdit3, RE::RichEdit4, RE::RichEdit5,
                  RE::RichEdit21})
         s.column(c).clear();
-    for (int i = 0; i < entries.size(); ++i) {
-        const bool gray = i % 2 == 1;
-        s.column(RE::RichEdit6).append(QString::number(i + 1), gray);
-        s.column(RE::RichEdit1).append(entries[i].name, gray);
-        s.column(RE::RichEdit2).append(entries[i].level, gray);
-        s.column(RE::RichEdit3).append(entries[i].team, gray);
-        s.column(RE::RichEdit4).append(entries[i].weight, gray);
-    }
-    s.PullerCount = int(entries.size());
+    s.PullerCount = 0;
+    for (const ListEntry &e : entries)
+        s.appendParticipant(e.name, e.level, e.team, e.weight);
+    s.shadeParticipantTable();
     s.control(Control::Button1).enabled = s.PullerCount < MaxPullers;
-    if (s.EditMode)
+    if (s.participants.EditMode)
         endEdit(); // the edited line is gone
     registerChanged();
 }
@@ -313,13 +307,13 @@ void ParticipantRegister::Button5Click()
 {
     TournamentState &s = m_state;
     const bool en = s.english();
-    const QString path = m_prompter.openFileName(regText(RegText::OpenListCaption, en), listFilter());
+    const QString path = m_prompter.openFileName(caption(Text::LoadList, en), caption(RegText::ListFilter, en));
     if (!path.isEmpty()) {
         const LoadResult result = LoadListFromFile(path, WeightRule::of(s));
         if (result.error) {
-            const QString cap = *result.error == RegText::MissingFile ? regText(RegText::MissingFileCaption, en)
+            const QString cap = *result.error == RegText::MissingFile ? caption(RegText::MissingFileCaption, en)
                                                                        : caption(Text::ErrorCaption, en);
-            m_prompter.error(cap, regText(*result.error, en));
+            m_prompter.error(cap, caption(*result.error, en));
         } else {
             replaceRegister(result.entries);
             s.control(Control::Button6).visible = true;
@@ -327,7 +321,8 @@ void ParticipantRegister::Button5Click()
         }
     }
     s.control(Control::Button2).enabled = true;
-    s.Focus = Control::Edit1;
+    s.window.Focus = Control::Edit1;
+    notify();
 }
 
 QString ParticipantRegister::proposedListName() const
@@ -335,10 +330,10 @@ QString ParticipantRegister::proposedListName() const
     const TournamentState &s = m_state;
     const QString sep = QStringLiteral("_");
     QString name;
-    if (!s.EventName.isEmpty() && !s.WeightClass.isEmpty() && !s.Arm.isEmpty())
-        name = s.EventName + sep + s.WeightClass + sep + s.Arm;
-    else if (!s.WeightClass.isEmpty() && !s.Arm.isEmpty())
-        name = s.WeightClass + sep + s.Arm;
+    if (!s.info.EventName.isEmpty() && !s.info.WeightClass.isEmpty() && !s.info.Arm.isEmpty())
+        name = s.info.EventName + sep + s.info.WeightClass + sep + s.info.Arm;
+    else if (!s.info.WeightClass.isEmpty() && !s.info.Arm.isEmpty())
+        name = s.info.WeightClass + sep + s.info.Arm;
     return fileNamePart(name);
 }
 
@@ -346,7 +341,8 @@ void ParticipantRegister::Button6Click()
 {
     TournamentState &s = m_state;
     const bool en = s.english();
-    QString path = m_prompter.saveFileName(regText(RegText::SaveListCaption, en), proposedListName(), listFilter());
+    QString path =
+        m_prompter.saveFileName(caption(Text::SaveList, en), proposedListName(), caption(RegText::ListFilter, en));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1String(".txt")))
@@ -357,7 +353,7 @@ void ParticipantRegister::Button6Click()
         return;
     const SaveResult result = SaveListToFile(path, entries());
     if (!result.ok)
-        m_prompter.error(caption(Text::ErrorCaption, en), regText(RegText::SaveFailed, en) + result.error);
+        m_prompter.error(caption(Text::ErrorCaption, en), caption(RegText::SaveFailed, en) + result.error);
 }
 
 } // namespace armscore

@@ -35,6 +35,8 @@ QString entryName(const TournamentState &state);
 class ParticipantRegister {
 public:
     ParticipantRegister(TournamentState &state, Prompter &prompter);
+    // Told of every change of the register (Change::Register).
+    void setChangeListener(ChangeListener *listener) { m_listener = listener; }
 
     // "Add To List" / "Save Changes" (Button1).
     void Button1Click();
@@ -61,13 +63,15 @@ private:
     bool reportFailures(const QVector<EntryFailure> &failures, bool stopAtFirst);
     void add();
     void saveEdited();
-    void clearEntryFields();
     void endEdit();
     void registerChanged();
     QString levelText() const;
 
+    void notify();
+
     TournamentState &m_state;
     Prompter &m_prompter;
+    ChangeListener *m_listener = nullptr;
 };
 
 } // namespace armscore

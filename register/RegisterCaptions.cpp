@@ -1,65 +1,49 @@
 #include "register/RegisterCaptions.h"
 
-#include "engine/Captions.h"
-
-#include <QHash>
-
 namespace armscore {
 
 namespace {
 
-const QHash<RegText, Bilingual> &table()
-{
-    static const QHash<RegText, Bilingual> t = {
-        {RegText::NameMissing, {"Enter the Puller`s name and surname", "Введите фамилию и имя участника"}},
-        {RegText::NameTaken, {"This name already exists!", "Участник с таким именем уже добавлен!"}},
-        {RegText::WeightMissing, {"Enter the Puller`s weight", "Введите вес участника"}},
-        {RegText::WeightTooSmall, {"Too little weight", "Слишком маленький вес, проверьте его корректность"}},
-        {RegText::BadEnding,
-         {"Please, make sure that you did not enter unnecessary symbols", "Некорректное окончание значения веса"}},
-        {RegText::OverClassButton,
-         {"The entered weight is out of the Weight Class", "Превышение границы весовой категории"}},
-        {RegText::OverClassEnter,
-         {"The entered weight is out of the Weight Class", "Превышена граница весовой категории"}},
-        {RegText::EditCaption, {"Correction of puller info", "Редактирование информации об участнике"}},
-        {RegText::EditQuestion,
-         {"Do you want to edit information about ", "Вы действительно хотите редактировать информацию о "}},
-        {RegText::DeleteCaption, {"Puller deletion", "Удаление участника"}},
-        {RegText::DeleteQuestion, {"Do you want to delete ", "Вы действительно хотите удалить "}},
-        {RegText::MissingFileCaption, {"Error!", "Ошибка!"}},
-        {RegText::MissingFile, {"File doesn`t exist!", "Файла не существует!"}},
-        {RegText::UnreadableFile, {"The file cannot be read", "Не удалось прочитать файл"}},
-        {RegText::BlankNames,
-         {"File contains blank names of pullers. Please enter the correct names and surnames in the file",
-          "Файл содержит пустые имена участников. Заполните корректно соответствующий столбец"}},
-        {RegText::NoWeights,
-         {"File doesn`t contain puller`s weights",
-          "Файл не содержит значения веса участников. Корректно заполните соответствующий столбец"}},
-        {RegText::IncorrectWeights,
-         {"File contains incorrect puller`s weights", "Файл содержит некорректные значения веса участников"}},
-        {RegText::OverClassFile,
-         {"The file contains weights is out of the Weight Class",
-          "Файл содержит значения веса спортсменов, превышающие границу весовой категории"}},
-        {RegText::TooManyInFile, {"File contains more than 32 pullers", "Файл содержит более 32 участников"}},
-        {RegText::RepeatedNames,
-         {"File contains repeated names of pullers", "Файл содержит повторяющиеся имена участников"}},
-        {RegText::SaveFailed, {"The list could not be saved: ", "Не удалось сохранить список: "}},
-        {RegText::OpenListCaption, {"Load List", "Загрузить список"}},
-        {RegText::SaveListCaption, {"Save List", "Сохранить список"}},
-    };
-    return t;
-}
+using R = RegText;
+
+constexpr CaptionRow<RegText> Rows[] = {
+    {R::NameMissing, "Enter the Puller`s name and surname", "Введите фамилию и имя участника"},
+    {R::NameTaken, "This name already exists!", "Участник с таким именем уже добавлен!"},
+    {R::WeightMissing, "Enter the Puller`s weight", "Введите вес участника"},
+    {R::WeightTooSmall, "Too little weight", "Слишком маленький вес, проверьте его корректность"},
+    {R::BadEnding, "Please, make sure that you did not enter unnecessary symbols",
+     "Некорректное окончание значения веса"},
+    {R::OverClassButton, "The entered weight is out of the Weight Class", "Превышение границы весовой категории"},
+    {R::OverClassEnter, "The entered weight is out of the Weight Class", "Превышена граница весовой категории"},
+    {R::EditCaption, "Correction of puller info", "Редактирование информации об участнике"},
+    {R::EditQuestion, "Do you want to edit information about ",
+     "Вы действительно хотите редактировать информацию о "},
+    {R::DeleteCaption, "Puller deletion", "Удаление участника"},
+    {R::DeleteQuestion, "Do you want to delete ", "Вы действительно хотите удалить "},
+    {R::MissingFileCaption, "Error!", "Ошибка!"},
+    {R::MissingFile, "File doesn`t exist!", "Файла не существует!"},
+    {R::UnreadableFile, "The file cannot be read", "Не удалось прочитать файл"},
+    {R::BlankNames, "File contains blank names of pullers. Please enter the correct names and surnames in the file",
+     "Файл содержит пустые имена участников. Заполните корректно соответствующий столбец"},
+    {R::NoWeights, "File doesn`t contain puller`s weights",
+     "Файл не содержит значения веса участников. Корректно заполните соответствующий столбец"},
+    {R::IncorrectWeights, "File contains incorrect puller`s weights",
+     "Файл содержит некорректные значения веса участников"},
+    {R::OverClassFile, "The file contains weights is out of the Weight Class",
+     "Файл содержит значения веса спортсменов, превышающие границу весовой категории"},
+    {R::TooManyInFile, "File contains more than 32 pullers", "Файл содержит более 32 участников"},
+    {R::RepeatedNames, "File contains repeated names of pullers", "Файл содержит повторяющиеся имена участников"},
+    {R::SaveFailed, "The list could not be saved: ", "Не удалось сохранить список: "},
+    {R::ListFilter, "List (*.txt)", "List (*.txt)"},
+};
+static_assert(coversEveryKey(Rows));
 
 } // namespace
 
-QString regText(RegText t, bool english)
+template <>
+std::span<const CaptionRow<RegText>> captionTable<RegText>()
 {
-    return table().value(t).text(english);
-}
-
-QString listFilter()
-{
-    return QStringLiteral("List (*.txt)");
+    return Rows;
 }
 
 const QStringList &russianLevels()

@@ -1,6 +1,8 @@
 #pragma once
 
-// The register's user-visible texts, each once in English and Russian.
+// The register's user-visible texts (the caption mechanism: engine/Captions.h).
+
+#include "engine/Captions.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,8 +23,8 @@ enum class RegText {
     EditQuestion,
     DeleteCaption,
     DeleteQuestion,
-    // List files
-    MissingFileCaption, // "Error!" in both languages
+    // List files (the file dialogs' captions are the buttons', Text::LoadList and Text::SaveList)
+    MissingFileCaption, // "Error!" with its "!" in both languages
     MissingFile,
     UnreadableFile,
     BlankNames,
@@ -32,16 +34,15 @@ enum class RegText {
     TooManyInFile,
     RepeatedNames,
     SaveFailed,
-    OpenListCaption,
-    SaveListCaption,
+    ListFilter, // the file dialogs' filter
+    Count
 };
 
-QString regText(RegText t, bool english);
+template <>
+std::span<const CaptionRow<RegText>> captionTable<RegText>();
 
-// The file dialogs' filter for list files.
-QString listFilter();
-
-// Items of the Russian level list ComboBox1, in order; item 0 is "-".
+// Items of the Russian level list ComboBox1, in order; item 0 is "-". Russian
+// in both languages.
 const QStringList &russianLevels();
 
 } // namespace armscore

@@ -165,9 +165,9 @@ void HallDisplayWindow::showPicture(const LivePicture &picture)
 {
     m_picture = picture;
     const bool en = picture.english;
-    setWindowTitle(liveText(LiveText::MenuHallDisplay, en));
+    setWindowTitle(caption(LiveText::MenuHallDisplay, en));
     EventLine->setText(joined({picture.eventName, picture.weightClass, picture.arm.in(en)}));
-    TableLine->setText(picture.table.isEmpty() ? QString() : liveText(LiveText::TableNumber, en).arg(picture.table));
+    TableLine->setText(picture.table.isEmpty() ? QString() : caption(LiveText::TableNumber, en).arg(picture.table));
 
     switch (picture.phase) {
     case LivePicture::Phase::Fight: {
@@ -181,13 +181,13 @@ void HallDisplayWindow::showPicture(const LivePicture &picture)
             if (!p->isEmpty())
                 next.append(withTeam(*p));
         NextLine->setText(next.isEmpty() ? QString()
-                                         : liveText(LiveText::GetReady, en) + QLatin1Char(' ')
+                                         : caption(LiveText::GetReady, en) + QLatin1Char(' ')
                                                + next.join(QStringLiteral(" \u2014 ")));
         m_pages->setCurrentWidget(m_fightPage);
         break;
     }
     case LivePicture::Phase::Places:
-        StageLine->setText(liveText(LiveText::Places, en));
+        StageLine->setText(caption(LiveText::Places, en));
         for (size_t k = 0; k < Places.size(); ++k) {
             const bool there = qsizetype(k) < picture.places.size();
             const LivePlace place = there ? picture.places[qsizetype(k)] : LivePlace{};
@@ -200,7 +200,7 @@ void HallDisplayWindow::showPicture(const LivePicture &picture)
         break;
     case LivePicture::Phase::Entry:
         StageLine->setText(QString());
-        Waiting->setText(liveText(LiveText::NotStarted, en));
+        Waiting->setText(caption(LiveText::NotStarted, en));
         m_pages->setCurrentWidget(m_waitingPage);
         break;
     }
@@ -240,12 +240,12 @@ void HallDisplayWindow::contextMenuEvent(QContextMenuEvent *event)
     const bool en = m_picture.english;
     QMenu menu(this);
     for (QScreen *screen : QGuiApplication::screens()) {
-        QAction *a = menu.addAction(liveText(LiveText::FullScreenOn, en).arg(screen->name()));
+        QAction *a = menu.addAction(caption(LiveText::FullScreenOn, en).arg(screen->name()));
         connect(a, &QAction::triggered, this, [this, screen] { placeOn(screen); });
     }
-    connect(menu.addAction(liveText(LiveText::InWindow, en)), &QAction::triggered, this, [this] { placeOn(nullptr); });
+    connect(menu.addAction(caption(LiveText::InWindow, en)), &QAction::triggered, this, [this] { placeOn(nullptr); });
     menu.addSeparator();
-    connect(menu.addAction(liveText(LiveText::CloseDisplay, en)), &QAction::triggered, this, &QWidget::close);
+    connect(menu.addAction(caption(LiveText::CloseDisplay, en)), &QAction::triggered, this, &QWidget::close);
     menu.exec(event->globalPos());
 }
 

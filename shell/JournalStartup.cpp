@@ -9,33 +9,17 @@
 
 namespace armscore {
 
-namespace {
-
-// What changes the journal must follow, as one text; the time of writing and
-// the progress of a fill under way are left out.
-QByteArray eventFingerprint(const TournamentState &s, EventStands stands)
-{
-    static const QDateTime Fixed = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
-    TournamentState copy = s;
-    copy.control(Control::ProgressBar1) = {};
-    copy.control(Control::Label23) = {};
-    return encodeJournal(copy, stands, {}, Fixed);
-}
-
-} // namespace
 
 JournalStartup::JournalStartup(Program &program, const QString &folder)
     : m_program(program), m_journal(program.state, folder)
 {
     m_journal.setPrompter(&program.prompter);
-    program.tournament.addChangeListener(&m_journal);
+    program.changes.add(&m_journal);
     keepDocumentsInJournal(m_journal, program.protocol);
+    m_journal.setSection(QStringLiteral("competition"), [&program] { return program.recorder.journalSection(); });
     // A normal end is the user's choice: nothing is left to restore.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_journal.remove(); });
-    qApp->installEventFilter(this);
-    m_safetyNet.setInterval(500);
-    connect(&m_safetyNet, &QTimer::timeout, this, [this] { writeIfChanged(); });
-    m_safetyNet.start();
+    program.form1.installEventFilter(this);
 }
 
 RestoreResult JournalStartup::restoreAtStartUp()
@@ -43,12 +27,12 @@ RestoreResult JournalStartup::restoreAtStartUp()
     const RestoreResult result = offerRestore(m_journal, m_program.state, m_program.prompter);
     if (!result.restored)
         return result;
+    m_program.recorder.restoreJournalSection(m_journal.restoredSection(QStringLiteral("competition")));
     if (!restoreDocumentsFromJournal(m_journal, m_program.protocol)) {
         const bool en = m_program.state.english();
-        m_program.prompter.message(Prompter::Icon::Warning, journalCaption(JournalText::RestoreCaption, en),
-                                   journalCaption(JournalText::DocumentsNotRestored, en), Prompter::Buttons::Ok);
+        m_program.prompter.message(Prompter::Icon::Warning, caption(JournalText::RestoreCaption, en),
+                                   caption(JournalText::DocumentsNotRestored, en), Prompter::Buttons::Ok);
     }
-    m_written = fingerprint();
     m_program.form1.refresh();
     // The window shows the restored event: Tournament Info is not opened at
     // the first showing, but for a New Tournament later as always. A
@@ -72,24 +56,9 @@ void JournalStartup::resumeRestoredTournament()
     m_resumePending = false;
     const RunOutcome outcome = m_program.tournament.resume();
     m_program.form1.refresh();
-    writeIfChanged();
+    m_journal.write();
     if (outcome == RunOutcome::Quit)
         QCoreApplication::quit(); // the scorer ended the program in a fight dialog
-}
-
-QByteArray JournalStartup::fingerprint() const
-{
-    return eventFingerprint(m_program.state, m_journal.stands());
-}
-
-void JournalStartup::writeIfChanged()
-{
-    m_checkPending = false;
-    const QByteArray now = fingerprint();
-    if (now == m_written)
-        return;
-    if (m_journal.write())
-        m_written = now;
 }
 
 bool JournalStartup::eventFilter(QObject *watched, QEvent *event)
@@ -107,19 +76,6 @@ bool JournalStartup::eventFilter(QObject *watched, QEvent *event)
                         m_journal.remove();
                 },
                 Qt::QueuedConnection);
-    }
-    // A handler runs when a click or a key is delivered: look once it is done.
-    switch (event->type()) {
-    case QEvent::MouseButtonRelease:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Close:
-        if (!m_checkPending) {
-            m_checkPending = true;
-            QMetaObject::invokeMethod(this, [this] { writeIfChanged(); }, Qt::QueuedConnection);
-        }
-        break;
-    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-// The event journal in the running program. It is connected to the program:
-// the engine has it written after every decision, back button, start, return
-// to entry and end; a change made in the windows (a puller entered, edited or
-// deleted, a list loaded, Tournament Info accepted, a protocol filled or
-// saved) is written as soon as the handler of the click or key is done, with
-// a check every half second as a safety net; a normal end of the program
-// (OK to the close question, Yes to the quit question) removes it.
+// The event journal in the running program. It listens to the program's
+// changes: the engine has it written after every decision, back button,
+// start, return to entry and end; the windows after every change of the
+// register (a puller entered, edited or deleted, a list loaded), of
+// Tournament Info or the language, of the rating order or a new tournament;
+// the protocol after every fill or save. A normal end of the program (OK to
+// the close question, Yes to the quit question) removes it.
 //
 // At start-up, before the main window is shown, restoreAtStartUp() offers the
 // journals that runs which did not end normally left behind. After Yes the
@@ -17,7 +17,6 @@
 #include "journal/JournalRestore.h"
 
 #include <QObject>
-#include <QTimer>
 
 namespace armscore {
 
@@ -30,23 +29,16 @@ public:
 
     RestoreResult restoreAtStartUp();
 
-    // Writes the journal when the event has changed since the last write.
-    void writeIfChanged();
-
     Journal &journal() { return m_journal; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QByteArray fingerprint() const;
     void resumeRestoredTournament();
 
     Program &m_program;
     Journal m_journal;
-    QTimer m_safetyNet;
-    QByteArray m_written;
-    bool m_checkPending = false;
     bool m_resumePending = false;
     bool m_windowShown = false;
 };

@@ -65,8 +65,8 @@ void LiveViews::PublishClick()
 void LiveViews::refreshTexts()
 {
     const bool en = m_state.english();
-    HallDisplayAction->setText(liveText(LiveText::MenuHallDisplay, en));
-    PublishAction->setText(liveText(LiveText::MenuPublish, en));
+    HallDisplayAction->setText(caption(LiveText::MenuHallDisplay, en));
+    PublishAction->setText(caption(LiveText::MenuPublish, en));
     if (m_publish)
         m_publish->refreshTexts();
 }

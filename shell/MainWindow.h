@@ -74,6 +74,11 @@ public:
     // The protocol's "Save Doc File" (fill or save).
     void setSaveDocFile(std::function<void()> saveDocFile) { m_saveDocFile = std::move(saveDocFile); }
     void setFooter(const Footer &footer);
+    // Shown after the window caption (the open competition's name).
+    void setTitleSuffix(const QString &suffix);
+    // Told of every change the window makes to the event: the register's, the
+    // rating order and a new tournament.
+    void setChangeListener(ChangeListener *listener);
 
     // Off while the Tournament Info dialog is shown: the window takes no input.
     void setInteractive(bool interactive);
@@ -147,6 +152,7 @@ public:
     QMenu *PopupMenu1;
     QAction *Reduct1; // Edit
     QAction *delete1; // Delete
+    QAction *AboutArmscore = nullptr; // Help menu: the About box
 
 signals:
     // After every refresh(): the state may have changed (the live views look again).
@@ -184,9 +190,11 @@ private:
     Prompter &m_prompter;
     ParticipantRegister m_register;
     Tournament *m_tournament = nullptr;
+    ChangeListener *m_listener = nullptr;
     std::function<void()> m_showInfo;
     std::function<void()> m_saveDocFile;
     Footer m_footer;
+    QString m_titleSuffix;
     QWidget *m_client = nullptr;
     QMenuBar *m_menuBar = nullptr;
     std::array<QMenu *, 3> m_menus{};

@@ -7,7 +7,8 @@ namespace armscore {
 Program::Program(const Footer &footer)
     : prompter([this] { return state.english(); }), form1(state, prompter),
       tournament(state, prompter, form1, random), presenter(state, tournament.fightRules(), &form1),
-      protocol(state, prompter), form14(state, prompter, &form1),
+      protocol(state, prompter), form14(state, prompter, &form1), recorder(state, prompter),
+      competitionMenu(form1, competitionStore, recorder, prompter, [this] { return state.english(); }),
       live(state, tournament, form1, prompter)
 {
     prompter.setParentWidget(&form1);
@@ -16,6 +17,10 @@ Program::Program(const Footer &footer)
 
     presenter.setRefresh([this] { form1.refresh(); });
     tournament.setPresenter(&presenter);
+    tournament.addChangeListener(&changes);
+    form1.setChangeListener(&changes);
+    form14.setChangeListener(&changes);
+    protocol.setChangeListener(&changes);
 
     // Save Doc File: fills the protocol at the end of a tournament, saves it later.
     protocol.setRepaint([this] {
@@ -25,6 +30,9 @@ Program::Program(const Footer &footer)
     form1.setSaveDocFile([this] { protocol.Button4Click(); });
 
     form1.setInfoDialog([this] { form14.showInfo(); });
+
+    recorder.setDoubleEventLists([this] { return &protocol.lists(); });
+    tournament.addChangeListener(&recorder);
 }
 
 } // namespace armscore

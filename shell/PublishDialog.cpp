@@ -142,13 +142,13 @@ QString PublishDialog::pageAddress(const QHostAddress &address, quint16 port)
 void PublishDialog::refreshTexts()
 {
     const bool en = m_english();
-    setWindowTitle(liveText(LiveText::PublishCaption, en));
-    PortLabel->setText(liveText(LiveText::Port, en));
-    AddressesLabel->setText(liveText(LiveText::Addresses, en));
-    StartButton->setText(liveText(LiveText::StartServer, en));
-    StopButton->setText(liveText(LiveText::StopServer, en));
-    OpenLabel->setText(liveText(LiveText::OpenAddress, en));
-    CloseButton->setText(liveText(LiveText::CloseDialog, en));
+    setWindowTitle(caption(LiveText::PublishCaption, en));
+    PortLabel->setText(caption(LiveText::Port, en));
+    AddressesLabel->setText(caption(LiveText::Addresses, en));
+    StartButton->setText(caption(LiveText::StartServer, en));
+    StopButton->setText(caption(LiveText::StopServer, en));
+    OpenLabel->setText(caption(LiveText::OpenAddress, en));
+    CloseButton->setText(caption(LiveText::CloseDialog, en));
     refreshState();
 }
 
@@ -156,8 +156,8 @@ void PublishDialog::refreshState()
 {
     const bool en = m_english();
     const bool running = m_server.isRunning();
-    StatusLabel->setText(running ? liveText(LiveText::ServerRunning, en).arg(m_server.clientCount())
-                                 : liveText(LiveText::ServerStopped, en));
+    StatusLabel->setText(running ? caption(LiveText::ServerRunning, en).arg(m_server.clientCount())
+                                 : caption(LiveText::ServerStopped, en));
     StartButton->setEnabled(!running);
     StopButton->setEnabled(running);
     PortEdit->setEnabled(!running);
@@ -181,7 +181,7 @@ void PublishDialog::StartClick()
     bool ok = false;
     const int port = PortEdit->text().trimmed().toInt(&ok);
     if (!ok || port < 1 || port > 65535) {
-        m_prompter.error(errorCaption, liveText(LiveText::BadPort, en));
+        m_prompter.error(errorCaption, caption(LiveText::BadPort, en));
         PortEdit->setFocus();
         return;
     }
@@ -192,12 +192,12 @@ void PublishDialog::StartClick()
             chosen.append(QHostAddress(item->data(Qt::UserRole).toString()));
     }
     if (chosen.isEmpty()) {
-        m_prompter.error(errorCaption, liveText(LiveText::NoAddress, en));
+        m_prompter.error(errorCaption, caption(LiveText::NoAddress, en));
         AddressList->setFocus();
         return;
     }
     if (!m_server.start(chosen, quint16(port))) {
-        m_prompter.error(errorCaption, liveText(LiveText::ListenFailed, en)
+        m_prompter.error(errorCaption, caption(LiveText::ListenFailed, en)
                                            .arg(m_server.failedAddress().toString())
                                            .arg(port)
                                            .arg(m_server.errorString()));

@@ -1,23 +1,21 @@
 #pragma once
 
-// The texts of the main window and the Tournament Info dialog, each once in
-// English and Russian. Tour headings, button captions and the values of the
-// information lists come from the engine's table (Captions.h).
+// The texts of the main window and the Tournament Info dialog (the caption
+// mechanism: engine/Captions.h). Tour headings, button captions and the values
+// of the information lists come from the engine's table.
 
-#include <QString>
+#include "engine/Captions.h"
 
 namespace armscore {
 
 enum class UiText {
     // Main window
     Puller,        // Label3, above Edit1
-    Weight,        // Label17, above Edit5
+    Weight,        // Label17 above Edit5, and Label13 (weight column)
     Level,         // Label15, above Edit3 / ComboBox1
-    Team,          // Label16, above Edit4
+    Team,          // Label16 above Edit4, and Label12 (team column)
     Pullers,       // Label10
     LevelColumn,   // Label11
-    TeamColumn,    // Label12
-    WeightColumn,  // Label13
     Place,         // Label14
     ScoreColumn,   // Label21
     FirstFight,    // Label29
@@ -32,7 +30,21 @@ enum class UiText {
     MenuCompetition,
     MenuView,
     MenuHelp,
+    MenuAbout,
+    // The About box
+    AboutCaption,
+    AboutSummary,
+    AboutVersion,   // "%1": the version
+    AboutLicence,
+    AboutLibraries,
+    // The command line (--help)
+    CommandLineSummary,
+    OptionHelp,
+    OptionVersion,
+    OptionShowAndQuit,
+    UnexpectedArgument, // "%1": the argument
     // Tournament Info dialog
+    InfoDesignCaption, // the design-time caption, replaced before the dialog is first drawn
     InfoCaption,
     InfoHeading,
     TypeOfEvent,
@@ -42,6 +54,7 @@ enum class UiText {
     Venue,
     Date,
     TableNumber,
+    KeepTeamsApart, // CheckBox1
     Accept,
     LanguageButton, // names the other language
     InfoMissing,
@@ -53,8 +66,10 @@ enum class UiText {
     ButtonCancel,
     ButtonYes,
     ButtonNo,
+    Count
 };
 
-QString uiText(UiText t, bool english);
+template <>
+std::span<const CaptionRow<UiText>> captionTable<UiText>();
 
 } // namespace armscore

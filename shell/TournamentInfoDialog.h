@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -29,6 +30,8 @@ public:
     // data when KeepEventInfo is on), the interface in Russian.
     void showInfo();
     bool acceptPending() const { return m_acceptPending; }
+    // Told when the information or the language changed (Change::Information).
+    void setChangeListener(ChangeListener *listener) { m_listener = listener; }
 
     QLabel *Label1;        // heading
     QLabel *Label11;       // "Type of Event"
@@ -48,6 +51,7 @@ public:
     QLineEdit *Edit5;      // date
     QLabel *Label7;        // "Table Number"
     QComboBox *ComboBox2;  // table number
+    QCheckBox *CheckBox1;  // keep team-mates apart in the 1st Tour
     QLabel *Label8;        // message line
     QPushButton *Button1;  // Accept
     QPushButton *BitBtn1;  // language switch
@@ -70,6 +74,8 @@ private:
     Prompter &m_prompter;
     TForm1 *m_main;
     bool m_acceptPending = false;
+    ChangeListener *m_listener = nullptr;
+    void notify();
 };
 
 } // namespace armscore

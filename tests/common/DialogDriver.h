@@ -186,19 +186,13 @@ struct DialogEvent {
     {
         tournament.setPresenter(&presenter);
         presenter.setRefresh([this] { ++refreshes; });
-        state.EnglishUi = english ? 1 : 0;
-        state.EventType = QStringLiteral("Double-event");
-        for (const QString &name : names) {
-            state.column(RichEdit::RichEdit1).append(name);
-            state.column(RichEdit::RichEdit2).append(LevelFiller);
-            state.column(RichEdit::RichEdit3).append(TeamFiller);
-            state.column(RichEdit::RichEdit4).append(WeightFiller);
-            state.column(RichEdit::RichEdit6).append(QString::number(state.PullerCount + 1));
-            state.PullerCount += 1;
-        }
+        state.EnglishUi = english;
+        state.info.EventType = QStringLiteral("Double-event");
+        for (const QString &name : names)
+            state.appendParticipant(name, LevelFiller, TeamFiller, WeightFiller);
         for (int k = 0; k < state.PullerCount; ++k)
-            state.DrawIndex[k] = k;
-        state.LastDrawCount = state.PullerCount;
+            state.draw.DrawIndex[k] = k;
+        state.draw.LastDrawCount = state.PullerCount;
     }
 
     // Starts the tournament and answers its dialogs by the plan until it returns.

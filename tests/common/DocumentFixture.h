@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <pugixml.hpp>
 
@@ -35,7 +36,7 @@ public:
     explicit DocumentEvent(unsigned seed = 1) : harness(seed), protocol(harness.state, prompter)
     {
         static int counter = 0;
-        state().TempName = QStringLiteral("t%1x%2").arg(seed).arg(++counter, 4, 10, QLatin1Char('0'));
+        state().documents.TempName = QStringLiteral("t%1x%2").arg(seed).arg(++counter, 4, 10, QLatin1Char('0'));
         harness.actions.onButton4 = [this] { protocol.Button4Click(); };
         protocol.setRepaint([this] { ++repaints; });
     }
@@ -45,12 +46,8 @@ public:
     void addPuller(const PullerRow &r)
     {
         TournamentState &s = state();
-        s.column(RichEdit::RichEdit6).append(QString::number(s.PullerCount + 1));
-        s.column(RichEdit::RichEdit1).append(nbsp(r.name));
-        s.column(RichEdit::RichEdit2).append(r.level.isEmpty() ? LevelFiller : r.level);
-        s.column(RichEdit::RichEdit3).append(r.team.isEmpty() ? TeamFiller : nbsp(r.team));
-        s.column(RichEdit::RichEdit4).append(r.weight.isEmpty() ? WeightFiller : r.weight);
-        s.PullerCount += 1;
+        s.appendParticipant(nbsp(r.name), r.level.isEmpty() ? LevelFiller : r.level,
+                            r.team.isEmpty() ? TeamFiller : nbsp(r.team), r.weight.isEmpty() ? WeightFiller : r.weight);
     }
     void removePuller(const QString &name)
     {
@@ -91,10 +88,27 @@ public:
     int repaints = 0;
 };
 
+// PATH for the lifetime of the object, so that what the program finds on it
+// (LibreOffice) is what the test chose: `folder` alone, or nothing at all.
+class ScopedPath {
+public:
+    explicit ScopedPath(const QString &folder) : m_old(qgetenv("PATH"))
+    {
+        qputenv("PATH", folder.isEmpty() ? m_empty.path().toLocal8Bit() : folder.toLocal8Bit());
+    }
+    ~ScopedPath() { qputenv("PATH", m_old); }
+    ScopedPath(const ScopedPath &) = delete;
+    ScopedPath &operator=(const ScopedPath &) = delete;
+
+private:
+    QByteArray m_old;
+    QTemporaryDir m_empty;
+};
+
 // The joined visible text of every paragraph of the main document part.
 inline QStringList paragraphTexts(const QString &docx)
 {
-    DocxPackage package(docx, true);
+    DocxPackage package(docx);
     const QByteArray xml = package.part(package.mainPartName());
     pugi::xml_document doc;
     doc.load_buffer(xml.constData(), size_t(xml.size()), pugi::parse_default | pugi::parse_ws_pcdata);

@@ -44,7 +44,7 @@ public:
         : random(seed), actions(&state), tournament(state, prompter, actions, random)
     {
         tournament.setPresenter(this);
-        state.EventType = QStringLiteral("Двоеборье");
+        state.info.EventType = QStringLiteral("Двоеборье");
     }
 
     void addPullers(int n, const QString &prefix = QStringLiteral("P"))
@@ -54,26 +54,21 @@ public:
     }
     void addPuller(const QString &name)
     {
-        state.column(RichEdit::RichEdit6).append(QString::number(state.PullerCount + 1));
-        state.column(RichEdit::RichEdit1).append(name);
-        state.column(RichEdit::RichEdit2).append(LevelFiller);
-        state.column(RichEdit::RichEdit3).append(TeamFiller);
-        state.column(RichEdit::RichEdit4).append(WeightFiller);
-        state.PullerCount += 1;
+        state.appendParticipant(name, LevelFiller, TeamFiller, WeightFiller);
     }
     // The draw in table order, so that tests know who meets whom.
     void fixDraw()
     {
         for (int k = 0; k < state.PullerCount; ++k)
-            state.DrawIndex[k] = k;
-        state.LastDrawCount = state.PullerCount;
+            state.draw.DrawIndex[k] = k;
+        state.draw.LastDrawCount = state.PullerCount;
     }
 
     RunOutcome start() { return tournament.Button2Click(); }
 
     DialogResult showLive(int stage) override
     {
-        showings.append({stage, state.FightIndex, state.dialog(stage)});
+        showings.append({stage, state.tour.FightIndex, state.dialog(stage)});
         if (showings.size() > 5000)
             qFatal("the run loop shows dialogs without end");
         FightRules &d = tournament.fightRules();
@@ -141,11 +136,19 @@ public:
 };
 
 // A decision that depends only on the fight (stage and the two names), so that
-// a fight shown again after an undo is decided the same way.
+// a fight shown again after an undo is decided the same way, and the same in
+// every run (qHash is seeded afresh in each process).
 inline Act fightOutcome(unsigned seed, int stage, const DialogTexts &t)
 {
-    const size_t h = qHash(t.button1, seed) ^ (qHash(t.button2, seed * 31u + 7u) * 3u) ^ size_t(stage) * 0x9e37u;
-    std::mt19937 g{static_cast<unsigned>(h)};
+    quint32 h = 2166136261u ^ seed;
+    auto mix = [&h](const QString &text) {
+        for (QChar c : text)
+            h = (h ^ c.unicode()) * 16777619u;
+        h = (h ^ 0xffffu) * 16777619u;
+    };
+    mix(t.button1);
+    mix(t.button2);
+    std::mt19937 g{h ^ (quint32(stage) * 0x9e3779b9u)};
     return (g() & 1) ? Act::Win1 : Act::Win2;
 }
 

@@ -42,7 +42,7 @@ inline QByteArray runningJournal(int pullers = 8, int decisions = 5)
     Harness h(11);
     h.addPullers(pullers);
     h.fixDraw();
-    h.state.TempName = QStringLiteral("abcde12345");
+    h.state.documents.TempName = QStringLiteral("abcde12345");
     MemoryJournal journal(h.state);
     h.tournament.addChangeListener(&journal);
     QByteArray waiting;

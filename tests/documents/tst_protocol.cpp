@@ -64,6 +64,11 @@ private slots:
     void ranking_data();
     void ranking();
     void pullersOfBothTournaments();
+    void pairBoxLine_data();
+    void pairBoxLine();
+    void longNameWholeInTheTableShortenedInTheBoxes();
+    void resultColumnsFollowTheArm_data();
+    void resultColumnsFollowTheArm();
 
 private:
     QTemporaryDir m_dir;
@@ -73,10 +78,10 @@ void TestProtocol::oneArmEventFillsAndSaves()
 {
     DocumentEvent e;
     TournamentState &s = e.state();
-    s.EventType = QStringLiteral("Борьба на одну руку");
-    s.EventName = QStringLiteral("Кубок");
-    s.WeightClass = QStringLiteral("80");
-    s.Arm = QStringLiteral("Правая");
+    s.info.EventType = QStringLiteral("Борьба на одну руку");
+    s.info.EventName = QStringLiteral("Кубок");
+    s.info.WeightClass = QStringLiteral("80");
+    s.info.Arm = QStringLiteral("Правая");
     for (const PullerRow &r : EightPullers)
         e.addPuller(r);
     QCOMPARE(e.play(), RunOutcome::Finished);
@@ -84,7 +89,7 @@ void TestProtocol::oneArmEventFillsAndSaves()
     // The fill at the end of the tournament: no message, the work file filled.
     QVERIFY2(e.prompter.shown.isEmpty(), qPrintable(e.prompter.texts().join('\n')));
     const QString table1 = e.workFile(QStringLiteral("Table1.docx"));
-    QCOMPARE(s.CurrentDocument, table1);
+    QCOMPARE(s.documents.CurrentDocument, table1);
     const QStringList text = paragraphTexts(table1);
     QCOMPARE(placeholdersIn(text), QStringList());
     QVERIFY(text.contains(QStringLiteral("Кубок")));
@@ -102,30 +107,34 @@ void TestProtocol::oneArmEventFillsAndSaves()
     QCOMPARE(text[row1 + 4], QStringLiteral("1"));
     QCOMPARE(text[row1 + 5], QStringLiteral("25"));
 
-    QCOMPARE(s.LastDrawCount, -1);
-    QCOMPARE(s.TournamentFinished, 1);
+    QCOMPARE(s.draw.LastDrawCount, -1);
+    QCOMPARE(s.flags.TournamentFinished, 1);
     QVERIFY(s.control(Control::Button4).enabled);
     QVERIFY(!s.control(Control::Label23).visible);
     QVERIFY(!s.control(Control::ProgressBar1).visible);
     QVERIFY(e.repaints >= 291);
-    QCOMPARE(s.ProtocolSaved, 0);
+    QCOMPARE(s.documents.ProtocolSaved, 0);
 
     // The save: a name without extension gets ".docx"; the copy is opened.
+    // Without LibreOffice on PATH only DOCX is offered.
     const QString target = m_dir.filePath(QStringLiteral("oneArm"));
-    e.save(target);
+    {
+        const ScopedPath noOffice(QString{});
+        e.save(target);
+    }
     QCOMPARE(e.prompter.proposals, QStringList{QStringLiteral("Кубок_80_Правая.docx")});
     QCOMPARE(e.prompter.filters, QStringList{QStringLiteral("*.docx|*.docx")});
     QCOMPARE(e.prompter.opened, QStringList{target + QStringLiteral(".docx")});
     QCOMPARE(bytesOf(target + QStringLiteral(".docx")), bytesOf(table1));
-    QCOMPARE(s.ProtocolSaved, 1);
+    QCOMPARE(s.documents.ProtocolSaved, 1);
     QCOMPARE(e.prompter.shown.size(), 0);
 }
 
 void TestProtocol::overwriteQuestion()
 {
     DocumentEvent e;
-    e.state().EventType = QStringLiteral("One Arm Event");
-    e.state().EnglishUi = 1;
+    e.state().info.EventType = QStringLiteral("One Arm Event");
+    e.state().EnglishUi = true;
     for (int i = 0; i < 5; ++i)
         e.addPuller({QStringLiteral("Puller %1").arg(i), {}, {}, {}});
     QCOMPARE(e.play(), RunOutcome::Finished);
@@ -141,18 +150,18 @@ void TestProtocol::overwriteQuestion()
              QStringLiteral("File with such a name already exists. Do you want to replace it?"));
     QCOMPARE(e.prompter.shown[0].buttons, Prompter::Buttons::YesNo);
     QVERIFY(e.prompter.opened.isEmpty());
-    QCOMPARE(e.state().ProtocolSaved, 0);
+    QCOMPARE(e.state().documents.ProtocolSaved, 0);
 
     e.save(target, Prompter::Answer::Yes);
     QCOMPARE(bytesOf(saved), bytesOf(e.workFile(QStringLiteral("Table1.docx"))));
     QCOMPARE(e.prompter.opened, QStringList{saved});
-    QCOMPARE(e.state().ProtocolSaved, 1);
+    QCOMPARE(e.state().documents.ProtocolSaved, 1);
 }
 
 void TestProtocol::saveFailuresKeepTheOldFile()
 {
     DocumentEvent e;
-    e.state().EventType = QStringLiteral("One Arm Event");
+    e.state().info.EventType = QStringLiteral("One Arm Event");
     for (int i = 0; i < 4; ++i)
         e.addPuller({QStringLiteral("П %1").arg(i), {}, {}, {}});
     QCOMPARE(e.play(), RunOutcome::Finished);
@@ -165,9 +174,9 @@ void TestProtocol::saveFailuresKeepTheOldFile()
     };
     QDir(m_dir.path()).mkpath(QStringLiteral("folder.docx/inside"));
     const QVector<Case> cases = {
-        {m_dir.filePath(QStringLiteral("no/such/folder/x.docx")), docText(DocText::SaveFailed, false).arg(QString())},
-        {table1, docText(DocText::SaveFailed, false).arg(docText(DocText::WorkFileChosen, false))},
-        {m_dir.filePath(QStringLiteral("folder.docx")), docText(DocText::ReplaceImpossible, false)},
+        {m_dir.filePath(QStringLiteral("no/such/folder/x.docx")), caption(DocText::SaveFailed, false).arg(QString())},
+        {table1, caption(DocText::SaveFailed, false).arg(caption(DocText::WorkFileChosen, false))},
+        {m_dir.filePath(QStringLiteral("folder.docx")), caption(DocText::ReplaceImpossible, false)},
     };
     for (const Case &c : cases) {
         e.prompter.shown.clear();
@@ -175,7 +184,7 @@ void TestProtocol::saveFailuresKeepTheOldFile()
         QVERIFY2(e.prompter.errors() == 1, qPrintable(c.path));
         QVERIFY2(e.prompter.shown.last().text.startsWith(c.expected.left(20)), qPrintable(e.prompter.shown.last().text));
         QVERIFY(e.prompter.opened.isEmpty());
-        QCOMPARE(e.state().ProtocolSaved, 0);
+        QCOMPARE(e.state().documents.ProtocolSaved, 0);
         QVERIFY(e.state().control(Control::Button4).enabled);
     }
     QCOMPARE(bytesOf(table1), filled);
@@ -185,13 +194,13 @@ void TestProtocol::saveFailuresKeepTheOldFile()
     e.prompter.shown.clear();
     e.protocol.Button4Click();
     QVERIFY(e.prompter.shown.isEmpty());
-    QCOMPARE(e.state().ProtocolSaved, 0);
+    QCOMPARE(e.state().documents.ProtocolSaved, 0);
 }
 
 void TestProtocol::failedFillIsReportedAndRepeated()
 {
     DocumentEvent e;
-    e.state().EventType = QStringLiteral("One Arm Event");
+    e.state().info.EventType = QStringLiteral("One Arm Event");
     for (int i = 0; i < 5; ++i)
         e.addPuller({QStringLiteral("Борец %1").arg(i), {}, {}, {}});
     // Something the fill cannot delete stands where the work file goes.
@@ -203,7 +212,7 @@ void TestProtocol::failedFillIsReportedAndRepeated()
     QVERIFY(e.prompter.shown[0].text.contains(table1));
     QVERIFY(!e.prompter.texts().join(' ').contains(QStringLiteral("ExtractRes")));
     // The tournament has ended all the same.
-    QCOMPARE(e.state().LastDrawCount, -1);
+    QCOMPARE(e.state().draw.LastDrawCount, -1);
     QVERIFY(e.state().control(Control::Button7).visible);
     QVERIFY(!e.state().control(Control::Label23).visible);
 
@@ -216,18 +225,18 @@ void TestProtocol::failedFillIsReportedAndRepeated()
     const QStringList text = paragraphTexts(target);
     QCOMPARE(placeholdersIn(text), QStringList());
     QVERIFY(text.contains(nbsp(QStringLiteral("Борец 3"))));
-    QCOMPARE(e.state().ProtocolSaved, 1);
+    QCOMPARE(e.state().documents.ProtocolSaved, 1);
 }
 
 void TestProtocol::doubleEvent()
 {
     DocumentEvent e(7);
     TournamentState &s = e.state();
-    s.EnglishUi = 1;
-    s.EventType = QStringLiteral("Double-event");
-    s.EventName = QStringLiteral("Cup");
-    s.WeightClass = QStringLiteral("80");
-    s.Arm = QStringLiteral("Right");
+    s.EnglishUi = true;
+    s.info.EventType = QStringLiteral("Double-event");
+    s.info.EventName = QStringLiteral("Cup");
+    s.info.WeightClass = QStringLiteral("80");
+    s.info.Arm = QStringLiteral("Right");
     for (int i = 0; i < 9; ++i)
         e.addPuller({QStringLiteral("Puller %1").arg(i + 1), QStringLiteral("1"), QStringLiteral("Team"),
                      QStringLiteral("7%1.5").arg(i)});
@@ -240,7 +249,7 @@ void TestProtocol::doubleEvent()
     // The first arm's protocol may be saved; the event's protocol is not yet.
     e.save(m_dir.filePath(QStringLiteral("firstArm.docx")));
     QCOMPARE(e.prompter.proposals.last(), QStringLiteral("Cup_80.docx"));
-    QCOMPARE(s.ProtocolSaved, 0);
+    QCOMPARE(s.documents.ProtocolSaved, 0);
 
     // Between the arms one puller leaves and one joins.
     const QString gone = s.line(RichEdit::RichEdit1, 8);
@@ -248,8 +257,8 @@ void TestProtocol::doubleEvent()
     e.addPuller({QStringLiteral("Newcomer"), {}, {}, QStringLiteral("70.25")});
     QCOMPARE(e.play(policy), RunOutcome::Finished);
     QVERIFY(s.control(Control::Button7).visible);
-    QCOMPARE(s.KeepEventInfo, 1);
-    QCOMPARE(s.Arm, QStringLiteral("Left"));
+    QCOMPARE(s.flags.KeepEventInfo, 1);
+    QCOMPARE(s.info.Arm, QStringLiteral("Left"));
 
     const DoubleEventLists &l = e.protocol.lists();
     QCOMPARE(l.DoubleEventCount, 10);
@@ -261,22 +270,22 @@ void TestProtocol::doubleEvent()
     QCOMPARE(l.FirstArmPlaces[newSlot], QString());
     QCOMPARE(l.FirstArmScores[newSlot], QStringLiteral("0"));
     for (int k = 0; k < 10; ++k) {
-        const int p = s.ResultOrder[k];
+        const int p = s.documents.ResultOrder[k];
         QCOMPARE(l.TotalScores[k], l.FirstArmScores[p].toInt() + l.SecondArmScores[p].toInt());
         if (k > 0)
             QVERIFY(l.TotalScores[k] <= l.TotalScores[k - 1]);
     }
-    QCOMPARE(s.SnapshotWeights[newSlot], QStringLiteral("70,25"));
+    QCOMPARE(s.snapshots.SnapshotWeights[newSlot], QStringLiteral("70,25"));
 
     // A cancelled save still builds the combined document but saves nothing.
     e.protocol.Button4Click();
-    QCOMPARE(s.CurrentDocument, e.workFile(QStringLiteral("Res.docx")));
-    QCOMPARE(s.ProtocolSaved, 0);
+    QCOMPARE(s.documents.CurrentDocument, e.workFile(QStringLiteral("Res.docx")));
+    QCOMPARE(s.documents.ProtocolSaved, 0);
 
     const QString target = m_dir.filePath(QStringLiteral("double.docx"));
     e.save(target);
     QVERIFY2(e.prompter.errors() == 0, qPrintable(e.prompter.texts().join('\n')));
-    QCOMPARE(s.ProtocolSaved, 1);
+    QCOMPARE(s.documents.ProtocolSaved, 1);
     QCOMPARE(e.prompter.opened.last(), target);
     const QStringList text = paragraphTexts(target);
     QCOMPARE(placeholdersIn(text), QStringList());
@@ -288,9 +297,19 @@ void TestProtocol::doubleEvent()
     QCOMPARE(text.count(QStringLiteral("Chief  Referee _____________________________")), 3);
     // Row 1 of the result: the best total.
     const int row1 = int(text.indexOf(QStringLiteral("1"), int(text.indexOf(QStringLiteral("Weight"), result))));
-    QCOMPARE(text[row1 + 1], s.SnapshotNames[s.ResultOrder[0]]);
+    QCOMPARE(text[row1 + 1], s.snapshots.SnapshotNames[s.documents.ResultOrder[0]]);
     QCOMPARE(text[row1 + 8], QString::number(l.TotalScores[0]));
-    QCOMPARE(text[row1 + 9], s.SnapshotWeights[s.ResultOrder[0]]);
+    // Begun on the right arm: the first tournament's place stands under the
+    // right-arm heading, the second's under the left-arm one.
+    int differing = 0;
+    for (int k = 0; k < 10; ++k) {
+        const int p = s.documents.ResultOrder[k];
+        QCOMPARE(text.mid(row1 + 10 * k + 4, 4), QStringList({l.SecondArmPlaces[p], l.SecondArmScores[p],
+                                                              l.FirstArmPlaces[p], l.FirstArmScores[p]}));
+        differing += l.FirstArmPlaces[p] != l.SecondArmPlaces[p];
+    }
+    QVERIFY(differing > 0);
+    QCOMPARE(text[row1 + 9], s.snapshots.SnapshotWeights[s.documents.ResultOrder[0]]);
     QVERIFY(text.contains(QStringLiteral("70,25")));
 
     // A second save rebuilds the same document.
@@ -335,8 +354,7 @@ void TestProtocol::bracketEntries()
     s.column(RichEdit::RichEdit19).setTexts({"semi"});
     s.column(RichEdit::RichEdit18).setTexts({"fin1", "fin2"});
     s.column(RichEdit::RichEdit20).setTexts({"super"});
-    DoubleEventLists lists;
-    const TReplaces list = armscore::bracketEntries(s, lists, false);
+    const TReplaces list = armscore::bracketEntries(s);
     QCOMPARE(list.size(), 291);
     QCOMPARE(list[0].FindText, QStringLiteral("$W$"));
     QCOMPARE(list.last().FindText, QStringLiteral("$SFINP02$"));
@@ -344,6 +362,9 @@ void TestProtocol::bracketEntries()
         QCOMPARE(r.Flags, quint8(ReplaceAll));
     QCOMPARE(findValue(list, find), expected);
     // The kept first-arm scores get "0" where the table has none.
+    DoubleEventLists lists;
+    lists.keepFirstArm(s);
+    lists.fillAbsentScores(s);
     QCOMPARE(lists.FirstArmScores[7], QStringLiteral("0"));
 }
 
@@ -389,10 +410,10 @@ void TestProtocol::proposedName()
     QFETCH(QString, arm);
     QFETCH(QString, proposal);
     TournamentState s;
-    s.EventType = type;
-    s.EventName = event;
-    s.WeightClass = weight;
-    s.Arm = arm;
+    s.info.EventType = type;
+    s.info.EventName = event;
+    s.info.WeightClass = weight;
+    s.info.Arm = arm;
     QCOMPARE(proposedFileName(s), proposal);
 }
 
@@ -422,19 +443,15 @@ void TestProtocol::ranking()
     TournamentState s;
     DoubleEventLists l;
     auto fillTable = [&s](const QVector<QStringList> &rows, int scoreField) {
-        for (RichEdit c : {RichEdit::RichEdit1, RichEdit::RichEdit2, RichEdit::RichEdit3, RichEdit::RichEdit4,
-                           RichEdit::RichEdit5, RichEdit::RichEdit21})
+        for (RichEdit c : {RichEdit::RichEdit6, RichEdit::RichEdit1, RichEdit::RichEdit2, RichEdit::RichEdit3,
+                           RichEdit::RichEdit4, RichEdit::RichEdit5, RichEdit::RichEdit21})
             s.column(c).clear();
         s.PullerCount = 0;
         for (const QStringList &f : rows) {
             const QString score = f[scoreField] == QLatin1String("_") ? QString() : f[scoreField];
-            s.column(RichEdit::RichEdit1).append(f[0]);
-            s.column(RichEdit::RichEdit2).append(LevelFiller);
-            s.column(RichEdit::RichEdit3).append(TeamFiller);
-            s.column(RichEdit::RichEdit4).append(f[1]);
+            s.appendParticipant(f[0], LevelFiller, TeamFiller, f[1]);
             s.column(RichEdit::RichEdit5).append(score.isEmpty() ? QString() : QStringLiteral("p"));
             s.column(RichEdit::RichEdit21).append(score);
-            s.PullerCount += 1;
         }
     };
     QVector<QStringList> first, second;
@@ -446,16 +463,16 @@ void TestProtocol::ranking()
             second.append(f);
     }
     fillTable(first, 2);
-    keepFirstArm(s, l);
-    fillAbsentScores(s, l);
+    l.keepFirstArm(s);
+    l.fillAbsentScores(s);
     fillTable(second, 3);
-    mergeSecondArm(s, l);
-    fillAbsentScores(s, l);
+    l.mergeSecondArm(s);
+    l.fillAbsentScores(s);
 
     QCOMPARE(l.DoubleEventCount, int(pullers.size()));
     QStringList got;
     for (int k = 0; k < l.DoubleEventCount; ++k)
-        got.append(s.SnapshotNames[s.ResultOrder[k]]);
+        got.append(s.snapshots.SnapshotNames[s.documents.ResultOrder[k]]);
     QCOMPARE(got, order);
 
     // The result table prints the rows in rank order with the weight's comma.
@@ -463,7 +480,7 @@ void TestProtocol::ranking()
     QCOMPARE(list.size(), 293);
     QCOMPARE(findValue(list, QStringLiteral("$F01$")), order[0]);
     QCOMPARE(findValue(list, QStringLiteral("$I01$")), QString::number(l.TotalScores[0]));
-    const QString w1 = s.SnapshotWeights[s.ResultOrder[0]];
+    const QString w1 = s.snapshots.SnapshotWeights[s.documents.ResultOrder[0]];
     QCOMPARE(findValue(list, QStringLiteral("$W01$")), w1 == WeightFiller ? QStringLiteral("-") : w1);
     QVERIFY(!findValue(list, QStringLiteral("$W01$")).contains('.'));
     QCOMPARE(findValue(list, QStringLiteral("$F%1$").arg(pullers.size() + 1, 2, 10, QLatin1Char('0'))), QString());
@@ -493,11 +510,11 @@ void TestProtocol::pullersOfBothTournaments()
             s.column(RichEdit::RichEdit21).setTexts({"25", "17", "9", "5", "3", "2"});
         };
         setTable(QStringLiteral("A"));
-        s.CurrentDocument = e.workFile(QStringLiteral("Table1.docx"));
+        s.documents.CurrentDocument = e.workFile(QStringLiteral("Table1.docx"));
         QVERIFY(e.protocol.fill());
         setTable(sameField ? QStringLiteral("A") : QStringLiteral("B"));
-        s.SecondArmRun = 1;
-        s.CurrentDocument = e.workFile(QStringLiteral("Table2.docx"));
+        s.flags.SecondArmRun = true;
+        s.documents.CurrentDocument = e.workFile(QStringLiteral("Table2.docx"));
         QVERIFY(e.protocol.fill());
         const DoubleEventLists &l = e.protocol.lists();
         QCOMPARE(l.DoubleEventCount, sameField ? 32 : 64);
@@ -516,6 +533,97 @@ void TestProtocol::pullersOfBothTournaments()
         const QStringList text = paragraphTexts(e.workFile(QStringLiteral("Result.docx")));
         QCOMPARE(placeholdersIn(text), QStringList());
     }
+}
+
+void TestProtocol::pairBoxLine_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("line");
+    const QString fifteen = QStringLiteral("Абвгдежзийклмно");
+    QTest::newRow("short: whole") << nbsp("Ян Ли") << nbsp("Ян Ли");
+    QTest::newRow("as long as the line: whole") << fifteen << fifteen;
+    QTest::newRow("one letter more: its beginning and …") << fifteen + "п" << fifteen.left(13) + "…";
+    QTest::newRow("40 letters") << nbsp("Константинопольская-Задунайская Василиса")
+                                << QStringLiteral("Константинопо…");
+    QTest::newRow("no space before …") << nbsp("Абвгдежзийкл Мнопрст") << QStringLiteral("Абвгдежзийкл…");
+    QTest::newRow("a letter beyond the first plane is not split")
+        << QStringLiteral("Абвгдежзийкл\U0001D400xyz") << QStringLiteral("Абвгдежзийкл…");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestProtocol::pairBoxLine()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, line);
+    QCOMPARE(armscore::pairBoxLine(name), line);
+}
+
+// The participant table prints a long name whole; every pair box it reaches
+// prints the same shortened line.
+void TestProtocol::longNameWholeInTheTableShortenedInTheBoxes()
+{
+    DocumentEvent e;
+    TournamentState &s = e.state();
+    const QString name = nbsp("Константинопольская-Задунайская Василиса");
+    QCOMPARE(name.size(), 40);
+    e.addPuller({"Константинопольская-Задунайская Василиса", "КМС", "Спортивный клуб «Богатырь» Новосибирск", "80"});
+    for (int i = 0; i < 3; ++i)
+        e.addPuller({QStringLiteral("Puller %1").arg(i), {}, {}, {}});
+    s.column(RichEdit::RichEdit7).setTexts({s.line(RichEdit::RichEdit1, 1), name});
+    s.column(RichEdit::RichEdit18).setTexts({s.line(RichEdit::RichEdit1, 1), name});
+    const TReplaces list = armscore::bracketEntries(s);
+    QCOMPARE(findValue(list, "$F01$"), name);
+    QCOMPARE(findValue(list, "$T01$"), nbsp("Спортивный клуб «Богатырь» Новосибирск"));
+    QCOMPARE(findValue(list, "$T1G_P01$"), s.line(RichEdit::RichEdit1, 1));
+    QCOMPARE(findValue(list, "$T1G_P02$"), QStringLiteral("Константинопо…"));
+    QCOMPARE(findValue(list, "$FINP02$"), QStringLiteral("Константинопо…"));
+    // The double-event lists keep the name whole.
+    DoubleEventLists lists;
+    lists.keepFirstArm(s);
+    QCOMPARE(lists.FirstArmNames[0], name);
+}
+
+void TestProtocol::resultColumnsFollowTheArm_data()
+{
+    QTest::addColumn<QString>("firstArm");
+    QTest::addColumn<bool>("firstUnderRight");
+    QTest::newRow("begun on the right") << "Right" << true;
+    QTest::newRow("begun on the right, Russian") << "Правая" << true;
+    QTest::newRow("begun on the left") << "Left" << false;
+    QTest::newRow("begun on the left, Russian") << "Левая" << false;
+    QTest::newRow("no arm given: the columns' order") << "" << false;
+}
+
+void TestProtocol::resultColumnsFollowTheArm()
+{
+    QFETCH(QString, firstArm);
+    QFETCH(bool, firstUnderRight);
+    TournamentState s;
+    DoubleEventLists l;
+    s.info.FirstTournamentArm = firstArm;
+    s.info.Arm = firstUnderRight ? QStringLiteral("Left") : QStringLiteral("Right");
+    s.documents.resetResultOrder();
+    s.snapshots.SnapshotNames = QStringList{"A", "B"};
+    for (int p = 0; p < 2; ++p) {
+        l.FirstArmNames[p] = s.snapshots.SnapshotNames[p];
+        l.FirstArmPlaces[p] = QString::number(p + 1);
+        l.FirstArmScores[p] = p == 0 ? "25" : "17";
+        l.SecondArmPlaces[p] = QString::number(4 - p);
+        l.SecondArmScores[p] = p == 0 ? "5" : "9";
+    }
+    const TReplaces list = resultEntries(s, l);
+    const QStringList firstColumns = {"$PL01$", "$IL01$", "$PL02$", "$IL02$"};
+    const QStringList secondColumns = {"$PR01$", "$IR01$", "$PR02$", "$IR02$"};
+    const QStringList &underFirst = firstUnderRight ? secondColumns : firstColumns;
+    const QStringList &underSecond = firstUnderRight ? firstColumns : secondColumns;
+    QCOMPARE(findValue(list, underFirst[0]), "1");
+    QCOMPARE(findValue(list, underFirst[1]), "25");
+    QCOMPARE(findValue(list, underFirst[2]), "2");
+    QCOMPARE(findValue(list, underFirst[3]), "17");
+    QCOMPARE(findValue(list, underSecond[0]), "4");
+    QCOMPARE(findValue(list, underSecond[1]), "5");
+    QCOMPARE(findValue(list, underSecond[2]), "3");
+    QCOMPARE(findValue(list, underSecond[3]), "9");
 }
 
 QTEST_GUILESS_MAIN(TestProtocol)

@@ -1,6 +1,7 @@
 // The four protocol templates as carried by the program, and their extraction.
 
 #include "documents/DocumentTexts.h"
+#include "documents/ProtocolLayout.h"
 #include "documents/TemplateStore.h"
 #include "tests/common/DocumentFixture.h"
 
@@ -99,7 +100,7 @@ QByteArray bytesOf(const QString &path)
 
 class Loaded {
 public:
-    explicit Loaded(const QString &name) : package(templateResource(RcData, name), true)
+    explicit Loaded(const QString &name) : package(templateResource(RcData, name))
     {
         const QByteArray xml = package.part(QStringLiteral("word/document.xml"));
         ok = bool(doc.load_buffer(xml.constData(), size_t(xml.size()), pugi::parse_default | pugi::parse_ws_pcdata));
@@ -120,6 +121,8 @@ private slots:
     void catalogue();
     void cells_data();
     void cells();
+    void rowsAndBoxes_data();
+    void rowsAndBoxes();
     void reproducible();
     void lookup_data();
     void lookup();
@@ -276,6 +279,51 @@ void TestTemplates::cells()
     }
 }
 
+void TestTemplates::rowsAndBoxes_data()
+{
+    catalogue_data();
+}
+
+// The rows of the participant and result tables grow with their text; the
+// pair boxes keep their fixed rows, and their width and font are the ones the
+// entries shorten long names for. Every table gives its cell margins.
+void TestTemplates::rowsAndBoxes()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, bracket);
+    Loaded t(name);
+    QVERIFY(t.ok);
+    auto value = [](pugi::xml_node n, const char *child, const char *attribute) {
+        return QByteArray(n.child(child).attribute(attribute).value());
+    };
+    pugi::xml_node table = t.body().child("w:tbl").child("w:tr").next_sibling("w:tr").child("w:tc").child("w:tbl");
+    int rows = 0;
+    for (pugi::xml_node tr : table.children("w:tr")) {
+        // The result table's header row has no height of its own.
+        const bool header = !tr.previous_sibling("w:tr");
+        QCOMPARE(value(tr.child("w:trPr"), "w:trHeight", "w:hRule"),
+                 header && !bracket ? QByteArray() : QByteArray("atLeast"));
+        ++rows;
+    }
+    QCOMPARE(rows, 33);
+
+    int boxes = 0;
+    for (pugi::xpath_node box : t.doc.select_nodes("//w:tbl[count(w:tblGrid/w:gridCol) = 1][count(w:tr) = 2]")) {
+        QCOMPARE(value(box.node().child("w:tblGrid"), "w:gridCol", "w:w"), QByteArray::number(layout::PairBoxWidth));
+        for (pugi::xml_node tr : box.node().children("w:tr")) {
+            QCOMPARE(value(tr.child("w:trPr"), "w:trHeight", "w:val"), QByteArray::number(layout::PairBoxRowHeight));
+            QCOMPARE(value(tr.child("w:trPr"), "w:trHeight", "w:hRule"), QByteArray("exact"));
+            QCOMPARE(QByteArray(tr.select_node(".//w:r/w:rPr/w:sz").node().attribute("w:val").value()),
+                     QByteArray::number(layout::EntryHalfPoints));
+        }
+        ++boxes;
+    }
+    QCOMPARE(boxes, bracket ? 63 : 0);
+
+    for (pugi::xpath_node tbl : t.doc.select_nodes("//w:tbl"))
+        QVERIFY(tbl.node().child("w:tblPr").child("w:tblCellMar").child("w:left"));
+}
+
 // Made again from the reviewable source, each template is the same bytes as
 // the one the program carries.
 void TestTemplates::reproducible()
@@ -351,10 +399,10 @@ void TestTemplates::extractRes()
     // A target that cannot be deleted: false and no message.
     const QString blocked = folder + "blockedTable1.docx";
     QVERIFY(QDir().mkpath(blocked + "/inside"));
-    QString why;
+    std::optional<DocumentError> why;
     QVERIFY(!ExtractRes(prompter, false, RcData, "table", blocked, &why));
     QVERIFY(prompter.shown.isEmpty());
-    QVERIFY(why.contains(blocked));
+    QVERIFY(why && why->message(false).contains(blocked));
 
     // A missing resource: the "ExtractRes" error, false, no file.
     const QString missing = folder + "missing.docx";
@@ -362,7 +410,7 @@ void TestTemplates::extractRes()
     QCOMPARE(prompter.shown.size(), 1);
     QCOMPARE(prompter.shown[0].caption, QStringLiteral("ExtractRes"));
     QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Error);
-    QCOMPARE(prompter.shown[0].text, docText(DocText::ResourceMissing, true).arg("RCDATA", "table2"));
+    QCOMPARE(prompter.shown[0].text, caption(DocText::ResourceMissing, true).arg("RCDATA", "table2"));
     QVERIFY(!QFileInfo::exists(missing));
 }
 

@@ -44,7 +44,7 @@ QString makeDocument(const QString &path, const QString &body, const QMap<QStrin
     if (!ExtractRes(p, true, RcData, "table", path))
         return QString();
     {
-        DocxPackage package(path, true);
+        DocxPackage package(path);
         package.setPart("word/document.xml", QByteArray(Head) + body.toUtf8() + QByteArray(Tail));
         for (auto it = extra.begin(); it != extra.end(); ++it)
             package.setPart(it.key(), it.value());
@@ -59,7 +59,7 @@ QString makeDocument(const QString &path, const QString &body, const QMap<QStrin
 
 QByteArray mainPart(const QString &path)
 {
-    DocxPackage p(path, true);
+    DocxPackage p(path);
     return p.part("word/document.xml");
 }
 
@@ -232,7 +232,7 @@ void TestWordReplace::unreadablePackages()
         if (kind == "truncated") {
             bytes.truncate(bytes.size() / 2);
         } else {
-            DocxPackage package(path, true);
+            DocxPackage package(path);
             if (kind == "badxml")
                 package.setPart("word/document.xml", "<w:document><w:body><w:p>");
             else
@@ -250,12 +250,11 @@ void TestWordReplace::unreadablePackages()
         f.write(bytes);
     }
     WordReplaceContext context;
-    context.english = true;
     QString message;
     try {
         ReplaceInDocument(path, entries({"$A$=1"}), context);
     } catch (const DocumentError &e) {
-        message = e.message();
+        message = e.message(true);
     }
     QVERIFY2(message.contains("bad.docx"), qPrintable(message));
     QCOMPARE(bytesOf(path), bytes);
@@ -269,7 +268,7 @@ void TestWordReplace::onlyTheMainPartIsSearched()
     const QString path = makeDocument(file("header.docx"), para(run("$A$")), {{"word/header1.xml", header}});
     WordReplaceContext context;
     QVERIFY(ReplaceInDocument(path, entries({"$A$=1"}), context));
-    DocxPackage package(path, true);
+    DocxPackage package(path);
     QCOMPARE(package.part("word/header1.xml"), header);
     QCOMPARE(paragraphTexts(path), QStringList{"1"});
 }
@@ -314,11 +313,20 @@ void TestWordReplace::merge()
     QStringList texts = paragraphTexts(target);
     QCOMPARE(texts, QStringList({"first", "site", "", "second", "", "base", ""}));
 
-    DocxPackage package(target, true);
+    DocxPackage package(target);
     const QByteArray xml = package.part("word/document.xml");
     pugi::xml_document doc;
     QVERIFY(doc.load_buffer(xml.constData(), size_t(xml.size())));
-    QCOMPARE(int(doc.select_nodes("//w:br[@w:type='page']").size()), 2);
+    // The second and the third part each begin with an empty paragraph that
+    // starts a new page; no page break stands in a run (some word processors
+    // drop one in the paragraph before a table).
+    QStringList startingNewPage;
+    for (pugi::xpath_node p : doc.select_nodes("/w:document/w:body/w:p[w:pPr/w:pageBreakBefore]")) {
+        QVERIFY(!p.node().child("w:r"));
+        startingNewPage.append(QString::fromUtf8(p.node().next_sibling().select_node(".//w:t").node().text().get()));
+    }
+    QCOMPARE(startingNewPage, QStringList({"second", "base"}));
+    QCOMPARE(int(doc.select_nodes("//w:br").size()), 0);
     const pugi::xpath_node_set sections = doc.select_nodes("//w:sectPr");
     QCOMPARE(int(sections.size()), 1);
     pugi::xml_node sect = sections[0].node();

@@ -156,11 +156,11 @@ void TestState::ratingCaptionsInBothLanguages()
     }
     // Russian caption, English interface at the click: the English form follows.
     h.state.control(Control::Button3).text = QStringLiteral("Сортировать");
-    h.state.EnglishUi = 1;
+    h.state.EnglishUi = true;
     RatingClick(h.state);
     QCOMPARE(h.state.control(Control::Button3).text, QStringLiteral("Return"));
     QCOMPARE(h.state.line(RichEdit::RichEdit1, 0), QStringLiteral("P06"));
-    h.state.EnglishUi = 0;
+    h.state.EnglishUi = false;
     RatingClick(h.state);
     QCOMPARE(h.state.control(Control::Button3).text, QStringLiteral("Сортировать"));
     QCOMPARE(h.state.line(RichEdit::RichEdit1, 0), QStringLiteral("P01"));

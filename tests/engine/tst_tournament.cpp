@@ -34,7 +34,7 @@ Played play(int n, unsigned seed, int maxBacks, unsigned undoSeed = 0, bool clos
     h.policy = [&](const Harness &hh, int stage) {
         if (backsLeft > 0 && undo() % 4 == 0) {
             // Not at the 1st Tour's first fight of a pass: that returns to entry.
-            if (!(stage == 1 && hh.state.GroupBCount[2] <= 0)) {
+            if (!(stage == 1 && hh.state.tour.GroupBCount[2] <= 0)) {
                 --backsLeft;
                 return Act::Back;
             }
@@ -173,8 +173,8 @@ void TestTournament::placesComeFromTheRightTours()
                                                       : h->tournament.fightRules().button2Click(stage);
                 if (!hadFourth && !h->holderOf(QStringLiteral("4")).isEmpty())
                     *fourth = stage;
-                const QString records = h->state.FifthSixthWinner1 + '|' + h->state.FifthSixthLoser1 + '|'
-                    + h->state.FifthSixthWinner2 + '|' + h->state.FifthSixthLoser2;
+                const QString records = h->state.fifthSixth.FifthSixthWinner1 + '|' + h->state.fifthSixth.FifthSixthLoser1 + '|'
+                    + h->state.fifthSixth.FifthSixthWinner2 + '|' + h->state.fifthSixth.FifthSixthLoser2;
                 if (stage <= 7 && records != *w1) {
                     *recorded = stage;
                     *w1 = records;
@@ -345,7 +345,7 @@ void TestTournament::backInThirdTourReopensPreviousFight()
         h.fixDraw();
         bool pressed = false;
         h.policy = [&](const Harness &hh, int stage) {
-            if (!pressed && stage == 3 && hh.state.FightIndex == backAt) {
+            if (!pressed && stage == 3 && hh.state.tour.FightIndex == backAt) {
                 pressed = true;
                 return Act::Back;
             }
@@ -474,15 +474,15 @@ void TestTournament::replayRecordsNothing()
 {
     Harness h;
     h.addPullers(12);
-    auto results = std::make_shared<decltype(h.state.RecordedResults)>();
-    auto shown = std::make_shared<decltype(h.state.LastShownFight)>();
+    auto results = std::make_shared<decltype(h.state.undo.RecordedResults)>();
+    auto shown = std::make_shared<decltype(h.state.undo.LastShownFight)>();
     bool pressed = false;
     bool checked = false;
     h.policy = [&](const Harness &hh, int s) {
-        if (s == 4 && hh.state.FightIndex == 2 && !pressed) {
+        if (s == 4 && hh.state.tour.FightIndex == 2 && !pressed) {
             pressed = true;
-            *results = hh.state.RecordedResults;
-            *shown = hh.state.LastShownFight;
+            *results = hh.state.undo.RecordedResults;
+            *shown = hh.state.undo.LastShownFight;
             return Act::Back;
         }
         if (pressed && !checked) {
@@ -492,7 +492,7 @@ void TestTournament::replayRecordsNothing()
             expected[4][1] = 0;
             auto expectedShown = *shown;
             expectedShown[4] = 1;
-            if (hh.state.RecordedResults != expected || hh.state.LastShownFight != expectedShown)
+            if (hh.state.undo.RecordedResults != expected || hh.state.undo.LastShownFight != expectedShown)
                 return Act::CloseYes;
         }
         return Act::Win2;
@@ -506,7 +506,7 @@ void TestTournament::closeFirstTourReturnsToEntryAndKeepsDraw()
     Harness h(5);
     h.addPullers(9);
     // A pending edit does not survive the start; "Save Doc File" waits for the end.
-    h.state.EditMode = 1;
+    h.state.participants.EditMode = true;
     h.state.control(Control::Button1).text = QStringLiteral("Принять");
     h.state.control(Control::Button4).enabled = true;
     int starts = 0;
@@ -518,10 +518,10 @@ void TestTournament::closeFirstTourReturnsToEntryAndKeepsDraw()
     ++starts;
     QCOMPARE(h.start(), RunOutcome::ReturnedToEntry);
     QVERIFY(!saveDocFileEnabled);
-    QCOMPARE(h.state.EditMode, 0);
+    QCOMPARE(h.state.participants.EditMode, 0);
     QCOMPARE(h.state.control(Control::Button1).text, QStringLiteral("Добавить"));
     QVERIFY(h.prompter.messages.isEmpty()); // no question
-    const QStringList firstDraw = h.state.DrawOrder;
+    const QStringList firstDraw = h.state.draw.DrawOrder;
     QCOMPARE(h.showings.first().texts.button1, firstDraw[0]);
     QVERIFY(h.state.column(RichEdit::RichEdit7).isEmpty());
     QVERIFY(h.state.column(RichEdit::RichEdit8).isEmpty());
@@ -529,7 +529,7 @@ void TestTournament::closeFirstTourReturnsToEntryAndKeepsDraw()
     QVERIFY(h.state.control(Control::Edit1).visible);
     QVERIFY(h.state.control(Control::ComboBox1).visible);
     QVERIFY(!h.state.control(Control::Edit3).visible);
-    QCOMPARE(h.state.Focus, Control::Edit1);
+    QCOMPARE(h.state.window.Focus, Control::Edit1);
 
     // The same field again: the same draw by table row, no random numbers.
     const int calls = h.random.calls;
@@ -553,7 +553,7 @@ void TestTournament::closeWithNoShowsSameFightAgain()
         h.addPullers(8);
         bool closed = false;
         h.policy = [&](const Harness &hh, int s) {
-            if (s == stage && !closed && (s != 1 || hh.state.FightIndex == 1)) {
+            if (s == stage && !closed && (s != 1 || hh.state.tour.FightIndex == 1)) {
                 closed = true;
                 return Act::CloseNo;
             }
@@ -579,7 +579,7 @@ void TestTournament::closeWithNoShowsSameFightAgain()
 void TestTournament::closeWithYesQuits()
 {
     Harness h;
-    h.state.EnglishUi = 1;
+    h.state.EnglishUi = true;
     h.addPullers(6);
     h.policy = [](const Harness &hh, int s) { return s == 2 ? Act::CloseYes : fightOutcome(3, s, hh.state.dialog(s)); };
     QCOMPARE(h.start(), RunOutcome::Quit);
@@ -614,13 +614,13 @@ void TestTournament::newDrawTakesExactly5000Steps()
         QCOMPARE(h.start(), RunOutcome::ReturnedToEntry);
         QCOMPARE(h.random.calls, 10000);
         // A permutation of the table, and DrawIndex points at each puller's row.
-        QStringList sorted = h.state.DrawOrder;
+        QStringList sorted = h.state.draw.DrawOrder;
         sorted.sort();
         QStringList names = h.state.column(RichEdit::RichEdit1).texts();
         names.sort();
         QCOMPARE(sorted, names);
         for (int k = 0; k < n; ++k)
-            QCOMPARE(h.state.line(RichEdit::RichEdit1, h.state.DrawIndex[k]), h.state.DrawOrder[k]);
+            QCOMPARE(h.state.line(RichEdit::RichEdit1, h.state.draw.DrawIndex[k]), h.state.draw.DrawOrder[k]);
     }
     // Adding a puller between two starts makes a new draw.
     Harness h;
@@ -650,7 +650,7 @@ void TestTournament::startRemovesNamelessRows()
     QCOMPARE(h.state.PullerCount, 5);
     QCOMPARE(h.state.column(RichEdit::RichEdit1).texts(), (QStringList{"P01", "P02", "P05", "P06", "P07"}));
     QCOMPARE(h.state.column(RichEdit::RichEdit6).texts(), (QStringList{"1", "2", "3", "4", "5"}));
-    QCOMPARE(h.state.SnapshotNames.mid(0, 6), (QStringList{"P01", "P02", "P05", "P06", "P07", ""}));
+    QCOMPARE(h.state.snapshots.SnapshotNames.mid(0, 6), (QStringList{"P01", "P02", "P05", "P06", "P07", ""}));
 }
 
 void TestTournament::startRefusesFieldSize_data()
@@ -784,7 +784,7 @@ void TestTournament::finalPlacesAndScores()
     QCOMPARE(sf.texts.label3, sf.texts.button1 + QStringLiteral(" | 1 Поражение"));
     QCOMPARE(sf.texts.label4, sf.texts.button2 + QStringLiteral(" | 1 Поражение"));
     QCOMPARE(s.placeOf(s.state.line(RichEdit::RichEdit20, 1)), QStringLiteral("1"));
-    QCOMPARE(s.state.line(RichEdit::RichEdit21, s.state.DrawIndex[0]), QStringLiteral("25"));
+    QCOMPARE(s.state.line(RichEdit::RichEdit21, s.state.draw.DrawIndex[0]), QStringLiteral("25"));
 }
 
 void TestTournament::endOfTournamentControls_data()
@@ -798,13 +798,13 @@ void TestTournament::endOfTournamentControls()
 {
     QFETCH(bool, oneArm);
     Harness h;
-    h.state.EnglishUi = 1;
-    h.state.EventType = oneArm ? QStringLiteral("One Arm Event") : QStringLiteral("Double-event");
+    h.state.EnglishUi = true;
+    h.state.info.EventType = oneArm ? QStringLiteral("One Arm Event") : QStringLiteral("Double-event");
     h.addPullers(10);
     QStringList seen;
     h.actions.onButton3 = [&] { seen << QStringLiteral("3:") + h.state.control(Control::Button3).text; };
     h.actions.onButton4 = [&] {
-        seen << QStringLiteral("4:finished=%1").arg(h.state.TournamentFinished);
+        seen << QStringLiteral("4:finished=%1").arg(h.state.flags.TournamentFinished);
         // Rating order while the protocol is written.
         seen << h.holderOf(QStringLiteral("1")) + QLatin1Char('=') + h.state.line(RichEdit::RichEdit1, 0);
     };
@@ -815,14 +815,14 @@ void TestTournament::endOfTournamentControls()
     QCOMPARE(seen[1], QStringLiteral("4:finished=0"));
     QVERIFY(seen[2].section('=', 0, 0) == seen[2].section('=', 1));
     QCOMPARE(seen[3], QStringLiteral("3:Rating"));
-    QCOMPARE(h.state.TournamentFinished, 1);
-    QCOMPARE(h.state.FirstArmDone, 1);
+    QCOMPARE(h.state.flags.TournamentFinished, 1);
+    QCOMPARE(h.state.flags.FirstArmDone, 1);
     QVERIFY(h.state.control(Control::Button4).enabled);
     QCOMPARE(h.state.control(Control::Button2).text, QStringLiteral("Start Other Arm Tournament"));
     if (oneArm)
         QVERIFY(!h.state.control(Control::Button2).visible);
     QCOMPARE(h.state.control(Control::Button7).visible, oneArm);
-    QCOMPARE(h.state.KeepEventInfo, oneArm ? 1 : 0);
+    QCOMPARE(h.state.flags.KeepEventInfo, oneArm ? 1 : 0);
     if (oneArm)
         QCOMPARE(h.state.control(Control::Button7).text, QStringLiteral("New Tournament"));
     // Entered order again, places and scores with their lines.
@@ -833,10 +833,10 @@ void TestTournament::endOfTournamentControls()
 void TestTournament::otherArmStart()
 {
     Harness h;
-    h.state.EnglishUi = 1;
-    h.state.WeightClass = QStringLiteral("80");
-    h.state.Arm = QStringLiteral("Right");
-    h.state.TableNumber = QStringLiteral("3");
+    h.state.EnglishUi = true;
+    h.state.info.WeightClass = QStringLiteral("80");
+    h.state.info.Arm = QStringLiteral("Right");
+    h.state.info.TableNumber = QStringLiteral("3");
     h.addPullers(6);
     h.policy = [](const Harness &hh, int s) { return fightOutcome(2, s, hh.state.dialog(s)); };
     QCOMPARE(h.start(), RunOutcome::Finished);
@@ -857,12 +857,12 @@ void TestTournament::otherArmStart()
         return fightOutcome(3, s, hh.state.dialog(s));
     };
     QCOMPARE(h.start(), RunOutcome::Finished);
-    QCOMPARE(h.state.Arm, QStringLiteral("Left"));
-    QCOMPARE(h.state.ApplicationTitle, QStringLiteral("80 | Left | 3th Table"));
-    QCOMPARE(h.state.WindowCaption, h.state.ApplicationTitle);
-    QCOMPARE(h.state.SecondArmRun, 1);
+    QCOMPARE(h.state.info.Arm, QStringLiteral("Left"));
+    QCOMPARE(h.state.window.ApplicationTitle, QStringLiteral("80 | Left | 3th Table"));
+    QCOMPARE(h.state.window.WindowCaption, h.state.window.ApplicationTitle);
+    QCOMPARE(h.state.flags.SecondArmRun, 1);
     QCOMPARE(h.state.control(Control::Button3).text, QStringLiteral("Rating"));
-    QVERIFY(h.random.calls > calls || h.state.LastDrawCount == 6);
+    QVERIFY(h.random.calls > calls || h.state.draw.LastDrawCount == 6);
 
     // Without a weight class the arm stays; Russian arms switch among themselves.
     QCOMPARE(Tournament::otherArm(QStringLiteral("Правая"), false), QStringLiteral("Левая"));
@@ -872,20 +872,20 @@ void TestTournament::otherArmStart()
     QCOMPARE(Tournament::composeTitle(QStringLiteral("70"), QStringLiteral("Левая"), QString(), false),
              QStringLiteral("70 | Левая"));
     Harness n;
-    n.state.Arm = QStringLiteral("Правая");
+    n.state.info.Arm = QStringLiteral("Правая");
     n.addPullers(4);
-    n.state.FirstArmDone = 1;
+    n.state.flags.FirstArmDone = true;
     n.policy = [](const Harness &, int) { return Act::CloseNo; };
     n.start();
-    QCOMPARE(n.state.Arm, QStringLiteral("Правая"));
-    QCOMPARE(n.state.ApplicationTitle, QStringLiteral(" | Правая"));
+    QCOMPARE(n.state.info.Arm, QStringLiteral("Правая"));
+    QCOMPARE(n.state.window.ApplicationTitle, QStringLiteral(" | Правая"));
 }
 
 void TestTournament::abandonedOtherArmKeepsSecondArm()
 {
     Harness h;
-    h.state.WeightClass = QStringLiteral("90");
-    h.state.Arm = QStringLiteral("Правая");
+    h.state.info.WeightClass = QStringLiteral("90");
+    h.state.info.Arm = QStringLiteral("Правая");
     h.addPullers(5);
     h.policy = [](const Harness &hh, int s) { return fightOutcome(4, s, hh.state.dialog(s)); };
     QCOMPARE(h.start(), RunOutcome::Finished);
@@ -893,31 +893,31 @@ void TestTournament::abandonedOtherArmKeepsSecondArm()
         h.policy = [](const Harness &, int) { return Act::CloseNo; };
         QCOMPARE(h.start(), RunOutcome::ReturnedToEntry);
         // Back between the arms: the first arm's protocol can still be saved.
-        QCOMPARE(h.state.SecondArmRun, 0);
-        QCOMPARE(h.state.TournamentFinished, 1);
+        QCOMPARE(h.state.flags.SecondArmRun, 0);
+        QCOMPARE(h.state.flags.TournamentFinished, 1);
         QVERIFY(h.state.control(Control::Button4).enabled);
-        QCOMPARE(h.state.Arm, QStringLiteral("Правая"));
+        QCOMPARE(h.state.info.Arm, QStringLiteral("Правая"));
     }
     bool sawLeft = false;
     h.policy = [&](const Harness &hh, int s) {
-        sawLeft = hh.state.Arm == QStringLiteral("Левая");
+        sawLeft = hh.state.info.Arm == QStringLiteral("Левая");
         return fightOutcome(4, s, hh.state.dialog(s));
     };
     QCOMPARE(h.start(), RunOutcome::Finished);
     QVERIFY(sawLeft);
-    QCOMPARE(h.state.Arm, QStringLiteral("Левая"));
-    QVERIFY(!h.state.control(Control::Button4).enabled || h.state.TournamentFinished == 1);
+    QCOMPARE(h.state.info.Arm, QStringLiteral("Левая"));
+    QVERIFY(!h.state.control(Control::Button4).enabled || h.state.flags.TournamentFinished);
 }
 
 void TestTournament::newTournament()
 {
     Harness h;
-    h.state.EnglishUi = 1;
-    h.state.EventType = QStringLiteral("One Arm Event");
+    h.state.EnglishUi = true;
+    h.state.info.EventType = QStringLiteral("One Arm Event");
     h.addPullers(7);
     h.policy = [](const Harness &hh, int s) { return fightOutcome(6, s, hh.state.dialog(s)); };
     QCOMPARE(h.start(), RunOutcome::Finished);
-    h.state.CurrentDocument = QStringLiteral("/tmp/xTable1.docx");
+    h.state.documents.CurrentDocument = QStringLiteral("/tmp/xTable1.docx");
 
     // Not saved: No keeps everything and points at "Save Doc File".
     const QVector<TextColumn> before = h.columns();
@@ -926,7 +926,7 @@ void TestTournament::newTournament()
     QCOMPARE(h.prompter.messages.last(),
              QStringLiteral("You didn`t save the protocol of tournament in doc-file! Do you really want to continue "
                             "without saving?"));
-    QCOMPARE(h.state.Focus, Control::Button4);
+    QCOMPARE(h.state.window.Focus, Control::Button4);
     QCOMPARE(h.columns(), before);
     QCOMPARE(h.state.PullerCount, 7);
 
@@ -943,18 +943,18 @@ void TestTournament::newTournament()
     QVERIFY(h.state.control(Control::Button4).visible);
     QVERIFY(!h.state.control(Control::Button7).visible);
     QVERIFY(h.state.control(Control::Edit3).visible);
-    QCOMPARE(h.state.FirstArmDone, 0);
-    QCOMPARE(h.state.LastDrawCount, -1);
-    QCOMPARE(h.state.KeepEventInfo, 1);
-    QVERIFY(h.state.CurrentDocument.isEmpty());
-    QCOMPARE(h.state.EventType, QStringLiteral("One Arm Event")); // offered again
+    QCOMPARE(h.state.flags.FirstArmDone, 0);
+    QCOMPARE(h.state.draw.LastDrawCount, -1);
+    QCOMPARE(h.state.flags.KeepEventInfo, 1);
+    QVERIFY(h.state.documents.CurrentDocument.isEmpty());
+    QCOMPARE(h.state.info.EventType, QStringLiteral("One Arm Event")); // offered again
 
     // Saved: no question.
-    h.state.ProtocolSaved = 1;
+    h.state.documents.ProtocolSaved = true;
     const int asked = h.prompter.messages.size();
     QVERIFY(Button7Click(h.state, h.prompter));
     QCOMPARE(h.prompter.messages.size(), asked);
-    QCOMPARE(h.state.ProtocolSaved, 0);
+    QCOMPARE(h.state.documents.ProtocolSaved, 0);
 }
 
 QTEST_GUILESS_MAIN(TestTournament)

@@ -420,7 +420,7 @@ void TestCrash::combinedDocumentSurvivesACrash()
     const Run whole = runTrace(played.script + QStringList{QStringLiteral("save ") + expectedPath}, QString(),
                                m_tmp.path());
     QCOMPARE(whole.exitCode, 0);
-    const QByteArray expected = armscore::DocxPackage(expectedPath, true).part(QStringLiteral("word/document.xml"));
+    const QByteArray expected = armscore::DocxPackage(expectedPath).part(QStringLiteral("word/document.xml"));
     QVERIFY(expected.contains("Puller 2"));
 
     int secondArmFight = -1;
@@ -440,7 +440,7 @@ void TestCrash::combinedDocumentSurvivesACrash()
                                      journal.path(), m_tmp.path());
         QVERIFY2(resumed.exitCode == 0, qPrintable(resumed.errors));
         QVERIFY2(!resumed.errors.contains(QLatin1String("message")), qPrintable(resumed.errors));
-        QCOMPARE(armscore::DocxPackage(path, true).part(QStringLiteral("word/document.xml")), expected);
+        QCOMPARE(armscore::DocxPackage(path).part(QStringLiteral("word/document.xml")), expected);
     }
 }
 

@@ -61,7 +61,7 @@ TournamentState entryState(int pullers, bool english)
 {
     Harness h;
     h.addPullers(pullers);
-    h.state.EnglishUi = english ? 1 : 0;
+    h.state.EnglishUi = english;
     h.state.info.WeightClass = QStringLiteral("80");
     h.state.info.Arm = english ? QStringLiteral("Right") : QStringLiteral("Правая");
     return h.state;
@@ -78,6 +78,8 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     void roundTripKeepsEveryText();
+    void teamsApartOptionKeptAndOffInOlderJournals();
+    void journalOfAnEarlierBuildRestoresUnchanged();
     void damaged_data();
     void damaged();
     void changedBytesNeverPassUnnoticed();
@@ -132,6 +134,50 @@ void TestJournal::roundTripKeepsEveryText()
     QCOMPARE(encodeJournal(c.state, c.stands, {}, Written), running.trimmed() + '\n');
 }
 
+void TestJournal::teamsApartOptionKeptAndOffInOlderJournals()
+{
+    TournamentState s = entryState(6, false);
+    s.info.KeepTeamsApart = true;
+    const QByteArray bytes = encodeJournal(s, EventStands::Entry, {}, Written);
+    JournalContents c;
+    QVERIFY(decodeJournal(bytes, c).ok());
+    QVERIFY(c.state.info.KeepTeamsApart);
+
+    // A journal of a version that did not have the option restores with it off.
+    const QByteArray older = withPayload(
+        bytes, [](QJsonObject &p) { setAt(p, {"info", "KeepTeamsApart"}, QJsonValue::Undefined); });
+    QVERIFY(!older.contains("KeepTeamsApart"));
+    JournalContents o;
+    const JournalCheck check = decodeJournal(older, o);
+    QVERIFY2(check.ok(), qPrintable(check.detail));
+    QVERIFY(!o.state.info.KeepTeamsApart);
+    QCOMPARE(o.state.column(RichEdit::RichEdit1).texts(), s.column(RichEdit::RichEdit1).texts());
+}
+
+void TestJournal::journalOfAnEarlierBuildRestoresUnchanged()
+{
+    // Written by an earlier build in the second arm of a double event (the
+    // first arm's protocol kept in its documents section), cut off while a
+    // fight waited after a back button: it restores, and written again it is
+    // the same journal but for the fields added since (the teams-apart option).
+    QFile file(QStringLiteral(ARMSCORE_JOURNAL_DATA "/second-arm-running.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    JournalContents c;
+    const JournalCheck check = decodeJournal(bytes, c);
+    QVERIFY2(check.ok(), qPrintable(problemText(check, true)));
+    QCOMPARE(c.stands, EventStands::Running);
+    QVERIFY(c.state.flags.SecondArmRun);
+    QVERIFY(c.sections.contains(QStringLiteral("documents")));
+    QJsonObject again = QJsonDocument::fromJson(encodeJournal(c.state, c.stands, c.sections, c.written))
+                            .object()
+                            .value(QStringLiteral("payload"))
+                            .toObject();
+    QCOMPARE(again.value(QStringLiteral("info")).toObject().value(QStringLiteral("KeepTeamsApart")), QJsonValue(0));
+    setAt(again, {QStringLiteral("info"), QStringLiteral("KeepTeamsApart")}, QJsonValue::Undefined);
+    QCOMPARE(again, QJsonDocument::fromJson(bytes).object().value(QStringLiteral("payload")).toObject());
+}
+
 void TestJournal::damaged_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -167,6 +213,8 @@ void TestJournal::damaged_data()
     QTest::newRow("missing columns") << edit({"columns"}, QJsonValue::Undefined) << P::BadContents << false;
     QTest::newRow("a count as text") << edit({"PullerCount"}, QStringLiteral("8")) << P::BadContents << true;
     QTest::newRow("language out of range") << edit({"EnglishUi"}, 7) << P::BadContents << false;
+    QTest::newRow("team-mates option out of range")
+        << edit({"info", "KeepTeamsApart"}, 2) << P::BadContents << true;
     QTest::newRow("fractional record") << edit({"undo", "RestartRequested"}, 0.5) << P::BadContents << false;
     QTest::newRow("unknown stands") << edit({"stands"}, QStringLiteral("paused")) << P::BadContents << false;
     QTest::newRow("temporary name leading out of the folder")
@@ -216,7 +264,7 @@ void TestJournal::damaged()
     QTemporaryDir dir;
     putJournal(dir.path(), QStringLiteral("damaged1"), bytes);
     TournamentState state;
-    state.EnglishUi = english ? 1 : 0;
+    state.EnglishUi = english;
     const QJsonValue fresh = payloadOf(state);
     Journal journal(state, dir.path());
     ScriptedPrompter prompter;
@@ -467,7 +515,7 @@ void TestJournal::restoreQuestion()
     QFETCH(QString, question);
     Harness h;
     h.addPullers(pullers);
-    h.state.EnglishUi = english ? 1 : 0;
+    h.state.EnglishUi = english;
     h.state.info.WeightClass = weightClass;
     h.state.info.Arm = arm;
     h.state.info.TableNumber = table;
@@ -635,8 +683,8 @@ void TestJournal::protocolDocumentsSectionRoundTrip()
     DoubleEventLists lists;
     h.state.column(RichEdit::RichEdit5).setTexts({"1", "2", "3", "4", "5", "6"});
     h.state.column(RichEdit::RichEdit21).setTexts({"25", "17", "9", "5", "3", "2"});
-    keepFirstArm(h.state, lists);
-    lists.ProtocolTeams = QStringList{QStringLiteral("-"), QStringLiteral("Север")};
+    lists.keepFirstArm(h.state);
+    lists.FirstArmTeams[1] = QStringLiteral("Север \"№1\"");
     first.restoreKept(lists, {{QStringLiteral("Table1.docx"), QStringLiteral("tableEn"),
                                {{QStringLiteral("$F01$"), QStringLiteral("P01 & \"Co\""), ReplaceAll}}, true}});
     const QJsonObject section = documentsSection(first);
@@ -645,6 +693,7 @@ void TestJournal::protocolDocumentsSectionRoundTrip()
     ProtocolDocument second(h.state, h.prompter);
     QVERIFY(restoreDocumentsSection(second, section));
     QCOMPARE(second.lists().FirstArmNames, lists.FirstArmNames);
+    QCOMPARE(second.lists().FirstArmTeams, lists.FirstArmTeams);
     QCOMPARE(second.lists().FirstArmScores.value(0), QStringLiteral("25"));
     QCOMPARE(second.lists().DoubleEventCount, 6);
     const QVector<ProtocolDocument::KeptDocument> kept = second.keptDocuments();

@@ -37,15 +37,10 @@ public:
     void addPullers(int n)
     {
         for (int i = 0; i < n; ++i) {
-            state.column(RichEdit::RichEdit6).append(QString::number(i + 1));
-            state.column(RichEdit::RichEdit1).append(QStringLiteral("Puller %1").arg(i + 1));
-            state.column(RichEdit::RichEdit2).append(LevelFiller);
-            state.column(RichEdit::RichEdit3).append(TeamFiller);
-            state.column(RichEdit::RichEdit4).append(WeightFiller);
-            state.DrawIndex[i] = i;
-            state.PullerCount += 1;
+            state.appendParticipant(QStringLiteral("Puller %1").arg(i + 1), LevelFiller, TeamFiller, WeightFiller);
+            state.draw.DrawIndex[i] = i;
         }
-        state.LastDrawCount = n;
+        state.draw.LastDrawCount = n;
     }
     DialogResult showLive(int stage) override
     {
@@ -85,12 +80,12 @@ struct Uninterrupted {
 Uninterrupted playUninterrupted()
 {
     EnginePlay e;
-    e.state.EnglishUi = 1;
-    e.state.EventType = QStringLiteral("One Arm Event");
-    e.state.WeightClass = QStringLiteral("80");
-    e.state.Arm = QStringLiteral("Right");
-    e.state.TableNumber = QStringLiteral("3");
-    e.state.TempName = QStringLiteral("q1w2e3r4t5");
+    e.state.EnglishUi = true;
+    e.state.info.EventType = QStringLiteral("One Arm Event");
+    e.state.info.WeightClass = QStringLiteral("80");
+    e.state.info.Arm = QStringLiteral("Right");
+    e.state.info.TableNumber = QStringLiteral("3");
+    e.state.documents.TempName = QStringLiteral("q1w2e3r4t5");
     e.addPullers(8);
     e.tournament.Button2Click();
     Uninterrupted u{e.journalAtSeventh, e.seventhStage, e.seventh, {}};
@@ -156,7 +151,7 @@ void TestJournalWindow::restoredTournamentGoesOnAtTheWaitingFight()
     test::DialogDriver driver(unused, plan);
     driver.start();
     program.show();
-    QTRY_VERIFY_WITH_TIMEOUT(program.state.TournamentFinished == 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(program.state.flags.TournamentFinished, 30000);
     driver.stop();
     QVERIFY2(driver.failures.isEmpty(), qPrintable(driver.failures.join(QLatin1String("; "))));
     QVERIFY(!program.form14.isVisible());
@@ -180,10 +175,10 @@ void TestJournalWindow::restoredEventIsShownWithoutTournamentInfo()
     // Between the arms of a double event, in Russian.
     EnginePlay h;
     h.addPullers(6);
-    h.state.EventType = QStringLiteral("Двоеборье");
-    h.state.WeightClass = QStringLiteral("75");
-    h.state.Arm = QStringLiteral("Левая");
-    h.state.WindowCaption = h.state.ApplicationTitle = QStringLiteral("75 | Левая");
+    h.state.info.EventType = QStringLiteral("Двоеборье");
+    h.state.info.WeightClass = QStringLiteral("75");
+    h.state.info.Arm = QStringLiteral("Левая");
+    h.state.window.WindowCaption = h.state.window.ApplicationTitle = QStringLiteral("75 | Левая");
     QCOMPARE(h.tournament.Button2Click(), RunOutcome::Finished);
     h.state.control(Control::Button2).visible = true; // as after the protocol fill
     QTemporaryDir dir;
@@ -252,7 +247,7 @@ void TestJournalWindow::windowChangesAndChosenCloseReachTheJournal()
         QFile f(startup.journal().path());
         JournalContents c;
         return f.open(QIODevice::ReadOnly) && decodeJournal(f.readAll(), c).ok() && c.state.PullerCount == pullers
-            && c.state.WeightClass == weightClass;
+            && c.state.info.WeightClass == weightClass;
     };
     QTRY_VERIFY(journalHolds(1, QStringLiteral("90")));
 

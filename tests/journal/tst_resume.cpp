@@ -29,7 +29,7 @@ struct Recording {
 
 bool pairLineHolds(const TournamentState &s, int stage)
 {
-    return stage > Stage::SeventhTour || s.PairLine[stage] == 2 * s.FightIndex;
+    return stage > Stage::SeventhTour || s.tour.PairLine[stage] == 2 * s.tour.FightIndex;
 }
 
 // Random clicks: mostly decisions, now and then "<<" or a close answered No.
@@ -38,7 +38,7 @@ Act randomAct(std::mt19937 &g, const TournamentState &s, int stage, int &backsLe
     const unsigned r = g() % 100;
     // Before the 1st Tour's first decision "<<" and the close box return to
     // entry: the tournament would end there.
-    if (stage == Stage::FirstTour && s.GroupBCount[2] <= 0)
+    if (stage == Stage::FirstTour && s.tour.GroupBCount[2] <= 0)
         return (g() & 1) ? Act::Win1 : Act::Win2;
     if (r < 12 && backsLeft > 0) {
         --backsLeft;
@@ -95,9 +95,9 @@ QString describe(const Showing &s)
 QJsonValue endState(const TournamentState &s)
 {
     TournamentState copy = s;
-    copy.UndoInStage.fill(0);
-    copy.UndoAtStageEnd.fill(0);
-    copy.LastShownFight[Stage::Semifinal] = 0;
+    copy.undo.UndoInStage.fill(false);
+    copy.undo.UndoAtStageEnd.fill(false);
+    copy.undo.LastShownFight[Stage::Semifinal] = 0;
     return QJsonDocument::fromJson(encodeJournal(copy, EventStands::Over, {}, Written))
         .object()
         .value(QStringLiteral("payload"));
@@ -304,7 +304,7 @@ void TestResume::resumeRefusesRecordsBeyondTheWaitingFight()
                                Stray{"the final", 9, 0}, Stray{"a slot past the tour", 1, 20}}) {
         Harness r(6);
         r.state = contents.state;
-        r.state.RecordedResults[stray.stage][stray.fight] = 2;
+        r.state.undo.RecordedResults[stray.stage][stray.fight] = 2;
         const QJsonValue before = endState(r.state);
         QString why;
         QVERIFY2(!r.tournament.findWaitingFight(&why), stray.name);
@@ -339,7 +339,7 @@ void TestResume::resumeRefusesA1stTourThatIsNotTheDraw()
     r.state.column(RichEdit::RichEdit7).setText(2, QStringLiteral("Nobody"));
     QVERIFY(!r.tournament.findWaitingFight());
     r.state = contents.state;
-    r.state.DrawIndex[0] = 40;
+    r.state.draw.DrawIndex[0] = 40;
     QVERIFY(!r.tournament.findWaitingFight());
     r.state = contents.state;
     QVERIFY(r.tournament.findWaitingFight());
@@ -373,7 +373,7 @@ void TestResume::resumeKeepsTheRecords()
     r.state = contents.state;
     QVector<std::array<int, FightSlots>> recordsAtFirstShowing;
     r.policy = [&](const Harness &hh, int) {
-        recordsAtFirstShowing.append(hh.state.RecordedResults[1]);
+        recordsAtFirstShowing.append(hh.state.undo.RecordedResults[1]);
         return Act::CloseYes;
     };
     QCOMPARE(r.tournament.resume(), RunOutcome::Quit);

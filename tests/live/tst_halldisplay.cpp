@@ -153,7 +153,7 @@ void TestHallDisplay::followsEveryShowingBackAndTheEnd()
     Hall h(9, true);
     HallDisplayWindow *hall = h.open();
     QVERIFY(hall && hall->isVisible());
-    QCOMPARE(hall->Waiting->text(), liveText(LiveText::NotStarted, true));
+    QCOMPARE(hall->Waiting->text(), caption(LiveText::NotStarted, true));
 
     Plan plan;
     plan.at(QStringLiteral("TForm3"), 2, Act::Back).at(QStringLiteral("TForm12"), 1, Act::Back);
@@ -179,13 +179,13 @@ void TestHallDisplay::followsTheInterfaceLanguage()
     QCOMPARE(h.program.live.HallDisplayAction->text(), QStringLiteral("Табло"));
     QCOMPARE(h.program.live.PublishAction->text(), QStringLiteral("Опубликовать результаты..."));
     QVERIFY(h.program.form1.mainMenu(TForm1::MainMenu::View)->actions().contains(h.program.live.PublishAction));
-    QCOMPARE(hall->Waiting->text(), liveText(LiveText::NotStarted, false));
+    QCOMPARE(hall->Waiting->text(), caption(LiveText::NotStarted, false));
     QCOMPARE(hall->EventLine->text(), QStringLiteral("Cup · 80 · Правая"));
 
     // The language switch refreshes the window; the display follows at once.
     h.program.state.EnglishUi = true;
     h.program.form1.refresh();
-    QCOMPARE(hall->Waiting->text(), liveText(LiveText::NotStarted, true));
+    QCOMPARE(hall->Waiting->text(), caption(LiveText::NotStarted, true));
     QCOMPARE(hall->EventLine->text(), QStringLiteral("Cup · 80 · Right"));
     QCOMPARE(hall->windowTitle(), QStringLiteral("Hall Display"));
     QCOMPARE(h.program.live.HallDisplayAction->text(), QStringLiteral("Hall Display"));
@@ -252,7 +252,7 @@ void TestHallDisplay::publishRefusesBadInput()
         QtPrompter::reset();
         dialog.StartClick();
         QCOMPARE(QtPrompter::shown().size(), 1);
-        QCOMPARE(QtPrompter::shown()[0].text, liveText(LiveText(message), english));
+        QCOMPARE(QtPrompter::shown()[0].text, caption(LiveText(message), english));
         QCOMPARE(QtPrompter::shown()[0].caption, caption(Text::ErrorCaption, english));
         QVERIFY(!server.isRunning());
         QCOMPARE(dialog.PortEdit->text(), port); // what was typed stays
@@ -290,7 +290,7 @@ void TestHallDisplay::publishShowsTheAddressAndStops()
         dialog->StartClick();
         QCOMPARE(QtPrompter::shown().size(), 1);
         QVERIFY(QtPrompter::shown()[0].text.startsWith(
-            liveText(LiveText::ListenFailed, true).section(QLatin1Char('%'), 0, 0)));
+            caption(LiveText::ListenFailed, true).section(QLatin1Char('%'), 0, 0)));
         QVERIFY(!h.program.live.server().isRunning());
         QVERIFY(dialog->StartButton->isEnabled());
     }

@@ -398,8 +398,8 @@ void TestLiveFeed::pictureRoundTripsThroughJson()
 void TestLiveFeed::everyTextHasBothLanguages()
 {
     for (int t = 0; t < int(LiveText::Count); ++t) {
-        QVERIFY2(!liveText(LiveText(t), true).isEmpty(), qPrintable(QString::number(t)));
-        QVERIFY2(!liveText(LiveText(t), false).isEmpty(), qPrintable(QString::number(t)));
+        QVERIFY2(!caption(LiveText(t), true).isEmpty(), qPrintable(QString::number(t)));
+        QVERIFY2(!caption(LiveText(t), false).isEmpty(), qPrintable(QString::number(t)));
     }
 }
 

@@ -52,8 +52,8 @@ struct Fixture {
     Fixture()
     {
         prompter.strict = true;
-        state.EventType = caption(Text::OneArmEvent, false);
-        state.EnglishUi = 1;
+        state.info.EventType = caption(Text::OneArmEvent, false);
+        state.EnglishUi = true;
     }
     void type(const QString &name, const QString &weight = QString(), const QString &team = QString(),
               const QString &level = QString())
@@ -271,8 +271,8 @@ void TestRegister::loadChecks()
     QFETCH(QString, text);
     QFETCH(int, error);
     TournamentState s;
-    s.EventType = eventType;
-    s.WeightClass = weightClass;
+    s.info.EventType = eventType;
+    s.info.WeightClass = weightClass;
     const LoadResult r = checkListText(text, WeightRule::of(s));
     QCOMPARE(r.error ? int(*r.error) : -1, error);
     QCOMPARE(r.entries.isEmpty(), error != -1);
@@ -282,7 +282,7 @@ void TestRegister::loadRejectionKeepsRegister()
 {
     QTemporaryDir dir;
     Fixture f;
-    f.state.WeightClass = QStringLiteral("80");
+    f.state.info.WeightClass = QStringLiteral("80");
     for (const char *n : {"Alpha", "Bravo", "Charlie", "Delta", "Echo"})
         f.add(QString::fromLatin1(n), QStringLiteral("75"));
     QCOMPARE(f.state.PullerCount, 5);
@@ -298,7 +298,7 @@ void TestRegister::loadRejectionKeepsRegister()
     QCOMPARE(f.prompter.shown.size(), 2);
     QCOMPARE(f.prompter.shown[0].icon, Prompter::Icon::Error);
     QCOMPARE(f.prompter.shown[0].caption, QStringLiteral("Error!"));
-    QCOMPARE(f.prompter.shown[0].text, regText(RegText::OverClassFile, true));
+    QCOMPARE(f.prompter.shown[0].text, caption(RegText::OverClassFile, true));
     QCOMPARE(f.prompter.shown[1].text, QStringLiteral("File doesn`t exist!"));
     const QVector<TextColumn> after = {f.state.column(RichEdit::RichEdit1), f.state.column(RichEdit::RichEdit6),
                                        f.state.column(RichEdit::RichEdit4), f.state.column(RichEdit::RichEdit5)};
@@ -306,7 +306,7 @@ void TestRegister::loadRejectionKeepsRegister()
     QCOMPARE(f.state.PullerCount, 5);
 
     // Russian captions: only the missing-file box carries "!".
-    f.state.EnglishUi = 0;
+    f.state.EnglishUi = false;
     f.prompter.shown.clear();
     f.prompter.files = {bad, dir.filePath("missing.txt")};
     f.reg.Button5Click();
@@ -320,8 +320,8 @@ void TestRegister::saveAndLoadRoundTrip()
 {
     QTemporaryDir dir;
     Fixture f;
-    f.state.EnglishUi = 0;
-    f.state.WeightClass = QStringLiteral("90");
+    f.state.EnglishUi = false;
+    f.state.info.WeightClass = QStringLiteral("90");
     const QStringList levels = russianLevels();
     struct P { QString name, weight, team; int level; };
     const QVector<P> pullers = {{"Иванов Иван", "88,5", "Динамо Москва", 7}, {"Петров", "90", "", 0},
@@ -349,18 +349,18 @@ void TestRegister::saveAndLoadRoundTrip()
     QVERIFY(bytes.contains(char(0xA0)));
 
     Fixture g;
-    g.state.WeightClass = QStringLiteral("90");
+    g.state.info.WeightClass = QStringLiteral("90");
     // What the load replaces: places of an earlier run, a rating, a draw.
     g.state.column(RichEdit::RichEdit5).setTexts({"1", "2"});
     g.state.column(RichEdit::RichEdit21).setTexts({"25", "17"});
     g.state.control(Control::Button3).visible = true;
-    g.state.LastDrawCount = 5;
+    g.state.draw.LastDrawCount = 5;
     g.prompter.files = {path + ".txt"};
     g.reg.Button5Click();
     QCOMPARE(g.state.column(RichEdit::RichEdit5).count(), 0);
     QCOMPARE(g.state.column(RichEdit::RichEdit21).count(), 0);
     QVERIFY(!g.state.control(Control::Button3).visible);
-    QCOMPARE(g.state.LastDrawCount, -1);
+    QCOMPARE(g.state.draw.LastDrawCount, -1);
     QVERIFY(g.prompter.shown.isEmpty());
     QCOMPARE(g.reg.entries(), saved);
     QCOMPARE(g.state.column(RichEdit::RichEdit6).texts(), (QStringList{"1", "2", "3", "4", "5"}));
@@ -368,7 +368,7 @@ void TestRegister::saveAndLoadRoundTrip()
     QVERIFY(g.state.column(RichEdit::RichEdit1).isGray(1));
     QVERIFY(g.state.control(Control::Button6).visible);
     QVERIFY(g.state.control(Control::Button2).enabled);
-    QCOMPARE(g.state.Focus, Control::Edit1);
+    QCOMPARE(g.state.window.Focus, Control::Edit1);
 
     // A name the code page cannot hold is kept: the list goes out as UTF-8.
     g.state.column(RichEdit::RichEdit1).setText(2, QStringLiteral("Łukasz"));
@@ -387,15 +387,15 @@ void TestRegister::saveNameAndOverwrite()
     Fixture f;
     for (const char *n : {"A", "B", "C", "D"})
         f.add(QString::fromLatin1(n));
-    f.state.EventName = QStringLiteral("Cup");
-    f.state.WeightClass = QStringLiteral("80");
-    f.state.Arm = QStringLiteral("Right");
+    f.state.info.EventName = QStringLiteral("Cup");
+    f.state.info.WeightClass = QStringLiteral("80");
+    f.state.info.Arm = QStringLiteral("Right");
     QCOMPARE(f.reg.proposedListName(), QStringLiteral("Cup_80_Right"));
-    f.state.EventName = QStringLiteral("Cup 1/8\\final\tx");
+    f.state.info.EventName = QStringLiteral("Cup 1/8\\final\tx");
     QCOMPARE(f.reg.proposedListName(), QStringLiteral("Cup 1_8_final_x_80_Right"));
-    f.state.EventName.clear();
+    f.state.info.EventName.clear();
     QCOMPARE(f.reg.proposedListName(), QStringLiteral("80_Right"));
-    f.state.Arm.clear();
+    f.state.info.Arm.clear();
     QCOMPARE(f.reg.proposedListName(), QString());
 
     // ".txt" only when the name does not already end with it, case-sensitively.
@@ -439,7 +439,7 @@ void TestRegister::saveFailureIsReported()
     f.reg.Button6Click();
     QCOMPARE(f.prompter.shown.size(), 1);
     QCOMPARE(f.prompter.shown[0].icon, Prompter::Icon::Error);
-    QVERIFY(f.prompter.shown[0].text.startsWith(regText(RegText::SaveFailed, true)));
+    QVERIFY(f.prompter.shown[0].text.startsWith(caption(RegText::SaveFailed, true)));
 }
 
 void TestRegister::enterReportsEveryMatchingLine()
@@ -447,10 +447,8 @@ void TestRegister::enterReportsEveryMatchingLine()
     // A register holding one name twice (as an old list file could give).
     Fixture f;
     for (const QString &n : {QStringLiteral("Ivanov") + Nb + "Ivan", QStringLiteral("B"),
-                             QStringLiteral("Ivanov") + Nb + "Ivan"}) {
-        f.state.column(RichEdit::RichEdit1).append(n);
-        f.state.PullerCount += 1;
-    }
+                             QStringLiteral("Ivanov") + Nb + "Ivan"})
+        f.state.appendParticipant(n, LevelFiller, TeamFiller, WeightFiller);
     f.type(QStringLiteral("  Ivanov Ivan \t"));
     QCOMPARE(checkEntry(f.state, EntrySource::Button).size(), 1);
     QCOMPARE(checkEntry(f.state, EntrySource::EnterKey).size(), 2);
@@ -495,7 +493,7 @@ void TestRegister::editTargetsTheConfirmedLine()
     f.state.control(Control::Edit1).text = QStringLiteral(" Bravo  ");
     f.reg.Button1Click();
     QCOMPARE(f.names(), (QStringList{"A", "Bravo", "C", "D"}));
-    QCOMPARE(f.state.EditMode, 0);
+    QCOMPARE(f.state.participants.EditMode, 0);
     QCOMPARE(f.state.control(Control::Button1).text, QStringLiteral("Add To List"));
 }
 
@@ -506,7 +504,7 @@ void TestRegister::editBelowLastLineDoesNothing()
     f.reg.PopupMenu1Popup(1);
     QVERIFY(!f.reg.deleteEnabled());
     f.reg.Reduct1Click(); // asks nothing: the script would abort on a question
-    QCOMPARE(f.state.EditMode, 0);
+    QCOMPARE(f.state.participants.EditMode, 0);
     QVERIFY(f.prompter.shown.isEmpty());
 }
 
@@ -520,7 +518,7 @@ void TestRegister::deleteFollowsPendingEdit()
     f.reg.Reduct1Click();
     f.reg.PopupMenu1Popup(1); // delete B above it
     f.reg.delete1Click();
-    QCOMPARE(f.state.EditedLine, 2);
+    QCOMPARE(f.state.participants.EditedLine, 2);
     f.state.control(Control::Edit1).text = QStringLiteral("Dora");
     f.reg.Button1Click();
     QCOMPARE(f.names(), (QStringList{"A", "C", "Dora", "E"}));
@@ -530,7 +528,7 @@ void TestRegister::deleteFollowsPendingEdit()
     f.reg.PopupMenu1Popup(0);
     f.reg.Reduct1Click();
     f.reg.delete1Click();
-    QCOMPARE(f.state.EditMode, 0);
+    QCOMPARE(f.state.participants.EditMode, 0);
     QCOMPARE(f.state.control(Control::Button1).text, QStringLiteral("Add To List"));
     f.state.control(Control::Edit1).text = QStringLiteral("Zed");
     f.reg.Button1Click();
@@ -543,19 +541,19 @@ void TestRegister::registerChangeForcesNewDraw()
     for (const char *n : {"A", "B", "C", "D"})
         f.add(QString::fromLatin1(n));
     auto drawn = [&] {
-        f.state.LastDrawCount = f.state.PullerCount;
+        f.state.draw.LastDrawCount = f.state.PullerCount;
         f.state.control(Control::Button3).visible = true;
     };
     drawn();
     f.add(QStringLiteral("E"));
-    QCOMPARE(f.state.LastDrawCount, -1);
+    QCOMPARE(f.state.draw.LastDrawCount, -1);
     QVERIFY(!f.state.control(Control::Button3).visible);
 
     drawn();
     f.prompter.answers = {Prompter::Answer::Yes};
     f.reg.PopupMenu1Popup(0);
     f.reg.delete1Click();
-    QCOMPARE(f.state.LastDrawCount, -1);
+    QCOMPARE(f.state.draw.LastDrawCount, -1);
 
     // An edit that keeps the name keeps the draw; a new name does not.
     drawn();
@@ -563,12 +561,12 @@ void TestRegister::registerChangeForcesNewDraw()
     f.reg.Reduct1Click();
     f.state.control(Control::Edit5).text = QStringLiteral("77");
     f.reg.Button1Click();
-    QCOMPARE(f.state.LastDrawCount, 4);
+    QCOMPARE(f.state.draw.LastDrawCount, 4);
     QVERIFY(!f.state.control(Control::Button3).visible);
     f.reg.Reduct1Click();
     f.state.control(Control::Edit1).text = QStringLiteral("Beta");
     f.reg.Button1Click();
-    QCOMPARE(f.state.LastDrawCount, -1);
+    QCOMPARE(f.state.draw.LastDrawCount, -1);
 }
 
 QTEST_GUILESS_MAIN(TestRegister)

@@ -12,6 +12,7 @@
 #include "shell/TournamentInfoDialog.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -59,10 +60,10 @@ struct Ui {
     // Shows the window with the event set as the dialog would have left it.
     void open(bool english, const QString &eventType, const QString &weightClass = QString())
     {
-        state.EnglishUi = english ? 1 : 0;
+        state.EnglishUi = english;
         applyMainWindowCaptions(state);
-        state.EventType = eventType;
-        state.WeightClass = weightClass;
+        state.info.EventType = eventType;
+        state.info.WeightClass = weightClass;
         form1.setInfoDialog({});
         form1.refresh();
         form1.show();
@@ -164,11 +165,14 @@ private slots:
     void infoCloseQuestions();
     void infoRefillWithKeptEventInfo();
     void infoWeightClassFilter();
+    void infoTeamsApartCheckBox();
     void captionTables();
     void mainCloseQuestion();
     void footerLinks();
     void startButtonRunsTheEngine();
     void typedMarkupStaysText();
+    void fileDialogFilters_data();
+    void fileDialogFilters();
 };
 
 void TestMainWindow::init()
@@ -190,7 +194,7 @@ void TestMainWindow::startUpState()
     ui.form1.show();
     QVERIFY(QTest::qWaitForWindowExposed(&ui.form1));
     QCOMPARE(ui.form1.windowTitle(), QStringLiteral("Турнир"));
-    QCOMPARE(ui.state.ApplicationTitle, QString());
+    QCOMPARE(ui.state.window.ApplicationTitle, QString());
     for (int c = 1; c <= ColumnCount; ++c) {
         ColumnView *v = ui.form1.findChild<ColumnView *>(QStringLiteral("RichEdit%1").arg(c));
         QVERIFY(v);
@@ -204,8 +208,8 @@ void TestMainWindow::startUpState()
     QVERIFY(ui.find<QLabel>("Label23")->isHidden());
     QCOMPARE(ui.form1.Reduct1->text(), QStringLiteral("Редактировать"));
     QCOMPARE(ui.form1.delete1->text(), QStringLiteral("Удалить"));
-    QCOMPARE(ui.state.TempName.size(), 10);
-    for (QChar c : ui.state.TempName)
+    QCOMPARE(ui.state.documents.TempName.size(), 10);
+    for (QChar c : ui.state.documents.TempName)
         QVERIFY(QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789").contains(c));
     // Number, place and score take no focus; the bracket is flat.
     for (const char *n : {"RichEdit6", "RichEdit5", "RichEdit21"})
@@ -248,7 +252,7 @@ void TestMainWindow::infoDialogOpensOverTheWindowInRussian()
     QCOMPARE(QtPrompter::shown().last().text, QStringLiteral("Вы действительно хотите закрыть это окно?"));
     QVERIFY(!ui.form14.isVisible());
     QVERIFY(ui.form1.isInteractive());
-    QCOMPARE(ui.state.EventType, QStringLiteral("Двоеборье"));
+    QCOMPARE(ui.state.info.EventType, QStringLiteral("Двоеборье"));
 }
 
 void TestMainWindow::entryChecks_data()
@@ -316,8 +320,8 @@ void TestMainWindow::entryChecks()
     ui.open(english, eventType);
     ui.addByButton(QStringLiteral("Ivanov Ivan"), QStringLiteral("70"));
     QCOMPARE(ui.state.PullerCount, 1);
-    ui.state.WeightClass = weightClass;
-    ui.state.ApplicationTitle = QStringLiteral("80 | Right");
+    ui.state.info.WeightClass = weightClass;
+    ui.state.window.ApplicationTitle = QStringLiteral("80 | Right");
     QtPrompter::reset();
 
     ui.type("Edit1", name);
@@ -493,13 +497,13 @@ void TestMainWindow::editFlow()
     QCOMPARE(ui.button("Button1")->text(), QStringLiteral("Add To List"));
     QCOMPARE(ui.edit("Edit1")->text(), QString());
     QCOMPARE(focusName(), QStringLiteral("Edit1"));
-    QCOMPARE(ui.state.EditMode, 0);
+    QCOMPARE(ui.state.participants.EditMode, 0);
 
     // No: nothing changes.
     QtPrompter::setNextAnswer(A::No);
     ui.openMenu(0);
     ui.choose(ui.form1.Reduct1);
-    QCOMPARE(ui.state.EditMode, 0);
+    QCOMPARE(ui.state.participants.EditMode, 0);
     QCOMPARE(ui.edit("Edit1")->text(), QString());
 }
 
@@ -592,9 +596,9 @@ void TestMainWindow::deleteFlow()
     QVERIFY(ui.button("Button3")->isHidden());
     QCOMPARE(ui.button("Button2")->isEnabled(), startEnabled);
     QVERIFY(!ui.button("Button6")->isHidden());
-    QCOMPARE(ui.state.SnapshotNames.mid(0, 5), (QStringList{"A", "B", "D", "E", ""}));
+    QCOMPARE(ui.state.snapshots.SnapshotNames.mid(0, 5), (QStringList{"A", "B", "D", "E", ""}));
     QCOMPARE(focusName(), QStringLiteral("Edit1"));
-    QCOMPARE(ui.state.LastDrawCount, -1);
+    QCOMPARE(ui.state.draw.LastDrawCount, -1);
 
     // With fewer than 4 left, the start stays enabled.
     QtPrompter::setNextAnswer(A::Yes);
@@ -616,12 +620,12 @@ void TestMainWindow::deleteDisabledWhereNothingCanGo()
     for (const char *n : {"A", "B"})
         ui.addByButton(QString::fromLatin1(n));
     ui.openMenu(5); // below the last line
-    QCOMPARE(ui.state.SelectedLine, 2);
+    QCOMPARE(ui.state.participants.SelectedLine, 2);
     QVERIFY(!ui.form1.delete1->isEnabled());
     QVERIFY(ui.form1.Reduct1->isEnabled());
     ui.form1.Reduct1->trigger(); // does nothing there
     ui.form1.PopupMenu1->hide();
-    QCOMPARE(ui.state.EditMode, 0);
+    QCOMPARE(ui.state.participants.EditMode, 0);
     QVERIFY(QtPrompter::shown().isEmpty());
 
     // Once the tournament has started ("Start Tournament" hidden).
@@ -631,7 +635,7 @@ void TestMainWindow::deleteDisabledWhereNothingCanGo()
     QVERIFY(!ui.form1.delete1->isEnabled());
     // After the second protocol of a double event.
     ui.state.control(Control::Button2).visible = true;
-    ui.state.CurrentDocument = QStringLiteral("/tmp/") + ui.state.TempName + QStringLiteral("Table2.docx");
+    ui.state.documents.CurrentDocument = QStringLiteral("/tmp/") + ui.state.documents.TempName + QStringLiteral("Table2.docx");
     ui.form1.PopupMenu1->hide();
     ui.openMenu(0);
     QVERIFY(!ui.form1.delete1->isEnabled());
@@ -643,8 +647,8 @@ void TestMainWindow::listRoundTrip()
     QTemporaryDir dir;
     Ui ui;
     ui.open(true, caption(Text::DoubleEvent, true), QStringLiteral("90"));
-    ui.state.EventName = QStringLiteral("Cup");
-    ui.state.Arm = QStringLiteral("Right");
+    ui.state.info.EventName = QStringLiteral("Cup");
+    ui.state.info.Arm = QStringLiteral("Right");
     const QStringList names = {"Ivanov Ivan", "Petrov", "Sidorov Petr", "Smith John", "Kuznetsov"};
     for (int i = 0; i < names.size(); ++i) {
         ui.type("Edit4", i % 2 ? QStringLiteral("Team %1").arg(i) : QString());
@@ -796,11 +800,11 @@ void TestMainWindow::titleComposition()
         QtPrompter::setNextAnswer(A::Ok);
     QTest::keyClick(d.Edit5, Qt::Key_Return); // Enter in the date field is Accept
 
-    QCOMPARE(ui.state.ApplicationTitle, title);
+    QCOMPARE(ui.state.window.ApplicationTitle, title);
     QCOMPARE(ui.form1.windowTitle(), title);
-    QCOMPARE(ui.state.WeightClass, weightClass);
-    QCOMPARE(ui.state.EventName, QStringLiteral("Cup <b>&"));
-    QCOMPARE(ui.state.EventType, caption(Text::DoubleEvent, english)); // nothing chosen
+    QCOMPARE(ui.state.info.WeightClass, weightClass);
+    QCOMPARE(ui.state.info.EventName, QStringLiteral("Cup <b>&"));
+    QCOMPARE(ui.state.info.EventType, caption(Text::DoubleEvent, english)); // nothing chosen
     QCOMPARE(d.isVisible(), !complete);
     QCOMPARE(!d.Label8->isHidden(), !complete);
     QCOMPARE(!d.Label9->isHidden(), !complete);
@@ -835,34 +839,34 @@ void TestMainWindow::infoCloseQuestions()
     // Accept with the data missing, then complete, Cancel at the question.
     QTest::keyClick(d.ComboBox3, Qt::Key_Return);
     QVERIFY(d.isVisible());
-    QCOMPARE(ui.state.EventType, QStringLiteral("Борьба на одну руку"));
+    QCOMPARE(ui.state.info.EventType, QStringLiteral("Борьба на одну руку"));
     QTest::keyClicks(d.Edit2, QStringLiteral("80"));
     d.ComboBox1->setCurrentIndex(0);
     QtPrompter::setNextAnswer(A::Cancel);
     QTest::mouseClick(d.Button1, Qt::LeftButton);
     QVERIFY(d.isVisible());
     QCOMPARE(QtPrompter::shown().last().text, QStringLiteral("Сохранить информацию и закрыть окно?"));
-    QCOMPARE(ui.state.ApplicationTitle, QStringLiteral("80 | Правая"));
+    QCOMPARE(ui.state.window.ApplicationTitle, QStringLiteral("80 | Правая"));
     // The close box after Accept asks the Accept question too.
     QtPrompter::setNextAnswer(A::Ok);
     d.close();
     QVERIFY(!d.isVisible());
     QCOMPARE(QtPrompter::shown().last().text, QStringLiteral("Сохранить информацию и закрыть окно?"));
     QVERIFY(ui.form1.isInteractive());
-    QCOMPARE(ui.state.EventType, QStringLiteral("Борьба на одну руку"));
+    QCOMPARE(ui.state.info.EventType, QStringLiteral("Борьба на одну руку"));
 }
 
 void TestMainWindow::infoRefillWithKeptEventInfo()
 {
     Ui ui;
-    ui.state.KeepEventInfo = 1;
-    ui.state.EventName = QStringLiteral("Cup");
-    ui.state.WeightClass = QStringLiteral("80");
-    ui.state.Arm = QStringLiteral("Левая");
-    ui.state.Venue = QStringLiteral("Minsk");
-    ui.state.EventDate = QStringLiteral("1.5.2024");
-    ui.state.TableNumber = QStringLiteral("3");
-    ui.state.EventType = QStringLiteral("Борьба на одну руку");
+    ui.state.flags.KeepEventInfo = true;
+    ui.state.info.EventName = QStringLiteral("Cup");
+    ui.state.info.WeightClass = QStringLiteral("80");
+    ui.state.info.Arm = QStringLiteral("Левая");
+    ui.state.info.Venue = QStringLiteral("Minsk");
+    ui.state.info.EventDate = QStringLiteral("1.5.2024");
+    ui.state.info.TableNumber = QStringLiteral("3");
+    ui.state.info.EventType = QStringLiteral("Борьба на одну руку");
     ui.form1.show();
     QTRY_VERIFY(ui.form14.isVisible());
     TForm14 &d = ui.form14;
@@ -873,7 +877,7 @@ void TestMainWindow::infoRefillWithKeptEventInfo()
     QCOMPARE(d.Edit5->text(), QStringLiteral("1.5.2024"));
     QCOMPARE(d.ComboBox2->currentText(), QStringLiteral("3"));
     QCOMPARE(d.ComboBox3->currentIndex(), 1);
-    QCOMPARE(ui.state.KeepEventInfo, 0);
+    QCOMPARE(ui.state.flags.KeepEventInfo, 0);
     QTRY_COMPARE(focusName(), QStringLiteral("Edit2"));
 
     // Without KeepEventInfo the next showing starts empty; the arm list keeps its selection.
@@ -899,6 +903,49 @@ void TestMainWindow::infoWeightClassFilter()
     QCOMPARE(ui.form14.Edit1->text(), QStringLiteral("a,."));
     QtPrompter::setNextAnswer(A::Ok);
     ui.form14.close();
+}
+
+void TestMainWindow::infoTeamsApartCheckBox()
+{
+    Ui ui;
+    ui.form1.show();
+    QTRY_VERIFY(ui.form14.isVisible());
+    TForm14 &d = ui.form14;
+    QCheckBox *box = d.CheckBox1;
+    QVERIFY(!box->isChecked()); // off for a new event
+    QCOMPARE(box->text(), QStringLiteral("Разводить одноклубников в 1-м туре"));
+    QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    QCOMPARE(box->text(), QStringLiteral("Keep team-mates apart in the 1st Tour"));
+
+    // Ticked and accepted (Enter on the box is Accept as in every field): stored.
+    QTest::keyClicks(d.Edit2, QStringLiteral("80"));
+    d.ComboBox1->setCurrentIndex(0);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    QVERIFY(box->isChecked());
+    QCOMPARE(ui.state.info.KeepTeamsApart, 0);
+    QtPrompter::setNextAnswer(A::Ok);
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(ui.state.info.KeepTeamsApart, 1);
+
+    // New Tournament offers it again; closing without Accept keeps what is stored.
+    ui.state.flags.KeepEventInfo = true;
+    d.showInfo();
+    QVERIFY(box->isChecked());
+    box->setChecked(false);
+    QtPrompter::setNextAnswer(A::Ok);
+    d.close();
+    QCOMPARE(ui.state.info.KeepTeamsApart, 1);
+
+    // Without KeepEventInfo it starts off, and an Accept stores that.
+    d.showInfo();
+    QVERIFY(!box->isChecked());
+    QTest::keyClicks(d.Edit2, QStringLiteral("90"));
+    d.ComboBox1->setCurrentIndex(0);
+    QtPrompter::setNextAnswer(A::Ok);
+    QTest::mouseClick(d.Button1, Qt::LeftButton);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(ui.state.info.KeepTeamsApart, 0);
 }
 
 void TestMainWindow::captionTables()
@@ -1010,6 +1057,24 @@ void TestMainWindow::typedMarkupStaysText()
     ui.state.control(Control::Button7).text = QStringLiteral("A & B");
     ui.form1.refresh();
     QCOMPARE(ui.button("Button7")->text(), QStringLiteral("A && B"));
+}
+
+void TestMainWindow::fileDialogFilters_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("nameFilters");
+    QTest::newRow("described") << "List|*.txt" << QStringList{"List (*.txt)"};
+    QTest::newRow("pattern as its own description") << "*.docx|*.docx" << QStringList{"*.docx"};
+    QTest::newRow("two types, the first chosen first")
+        << "*.docx|*.docx|*.pdf|*.pdf" << QStringList{"*.docx", "*.pdf"};
+    QTest::newRow("several patterns") << "Lists|*.txt;*.lst" << QStringList{"Lists (*.txt *.lst)"};
+}
+
+void TestMainWindow::fileDialogFilters()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, nameFilters);
+    QCOMPARE(qtNameFilters(filter), nameFilters);
 }
 
 QTEST_MAIN(TestMainWindow)

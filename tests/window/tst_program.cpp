@@ -87,7 +87,7 @@ struct Scorer {
             *seen = driver.seen;
         if (!driver.failures.isEmpty())
             qWarning("%s", qPrintable(driver.failures.join(QLatin1String("; "))));
-        return program.state.TournamentFinished == 1 ? RunOutcome::Finished : RunOutcome::ReturnedToEntry;
+        return program.state.flags.TournamentFinished ? RunOutcome::Finished : RunOutcome::ReturnedToEntry;
     }
     void deleteRow(int row)
     {
@@ -141,7 +141,7 @@ void TestProgram::wholeDoubleEvent()
     s.program.show();
     QVERIFY(QTest::qWaitForWindowExposed(&s.program.form1));
     s.info(0, QStringLiteral("80"), 0, QStringLiteral("Кубок"));
-    QCOMPARE(st.EventType, QStringLiteral("Двоеборье"));
+    QCOMPARE(st.info.EventType, QStringLiteral("Двоеборье"));
     QCOMPARE(s.program.form1.windowTitle(), QStringLiteral("80 | Правая"));
 
     const QStringList names = {"Иванов Иван", "Петров Пётр", "Сидоров Олег", "Кузнецов Илья",
@@ -178,7 +178,7 @@ void TestProgram::wholeDoubleEvent()
     Plan second;
     second.at(QStringLiteral("TForm11"), 1, Act::Win1);
     QCOMPARE(s.start(second, &seen), RunOutcome::Finished);
-    QCOMPARE(st.Arm, QStringLiteral("Левая"));
+    QCOMPARE(st.info.Arm, QStringLiteral("Левая"));
     QCOMPARE(s.program.form1.windowTitle(), QStringLiteral("80 | Левая"));
     QCOMPARE(seen.last().name, QStringLiteral("TForm11"));
     checkPlaces(s.column(RichEdit::RichEdit5), 6);
@@ -197,7 +197,7 @@ void TestProgram::wholeDoubleEvent()
     QtPrompter::setNextFileName(path);
     QTest::mouseClick(s.button("Button4"), Qt::LeftButton);
     QVERIFY(QFileInfo::exists(path));
-    QCOMPARE(st.ProtocolSaved, 1);
+    QCOMPARE(st.documents.ProtocolSaved, 1);
     QCOMPARE(QtPrompter::opened().last(), path);
     QVERIFY(s.button("Button4")->isEnabled());
 
@@ -238,7 +238,7 @@ void TestProgram::oneArmEventOfFive()
     QTRY_VERIFY(s.program.form14.isVisible());
     QTest::mouseClick(s.program.form14.BitBtn1, Qt::LeftButton); // English
     s.info(1, QStringLiteral("70"), 0, QStringLiteral("Open Cup & Co"));
-    QCOMPARE(st.EventType, QStringLiteral("One Arm Event"));
+    QCOMPARE(st.info.EventType, QStringLiteral("One Arm Event"));
     for (const char *n : {"Adams", "Baker", "Clark", "Davis", "Evans"})
         s.add(QString::fromLatin1(n), QStringLiteral("68"));
 
@@ -266,7 +266,7 @@ void TestProgram::oneArmEventOfFive()
     QtPrompter::setNextFileName(path);
     QTest::mouseClick(s.button("Button4"), Qt::LeftButton);
     QVERIFY(QFileInfo::exists(path + QStringLiteral(".docx")));
-    QCOMPARE(st.ProtocolSaved, 1);
+    QCOMPARE(st.documents.ProtocolSaved, 1);
     QString error;
     const QString all = convertToText(path + QStringLiteral(".docx"), error).join(QLatin1Char('\n'));
     QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -287,7 +287,7 @@ void TestProgram::newTournamentWithoutSaving()
     Plan plan;
     plan.at(QStringLiteral("TForm11"), 1, Act::Win1);
     QCOMPARE(s.start(plan), RunOutcome::Finished);
-    QCOMPARE(st.ProtocolSaved, 0);
+    QCOMPARE(st.documents.ProtocolSaved, 0);
 
     // Yes to the unsaved-protocol question drops the event and offers its data again.
     QtPrompter::setNextAnswer(A::Yes);

@@ -38,7 +38,7 @@ QString showLine(const TournamentState &state, int stage)
     return QStringLiteral("{\"show\": %1, \"fight\": %2, \"caption\": %3, \"button1\": %4, \"button2\": %5, "
                           "\"label3\": %6, \"label4\": %7}")
         .arg(stage)
-        .arg(state.FightIndex)
+        .arg(state.tour.FightIndex)
         .arg(quoted(d.caption), quoted(d.button1), quoted(d.button2), quoted(d.label3), quoted(d.label4));
 }
 
@@ -71,15 +71,17 @@ QString stateLine(const TournamentState &state, const QString &event)
     return out;
 }
 
+QString saveLine(const QString &proposed, const QString &path)
+{
+    return QStringLiteral("{\"event\": \"save\", \"proposed\": ") + quoted(proposed) +
+           QStringLiteral(", \"path\": ") + quoted(path) + QLatin1Char('}');
+}
+
 void appendPuller(TournamentState &s, const QString &name, const QString &level, const QString &team,
                   const QString &weight)
 {
-    s.column(RichEdit::RichEdit6).append(QString::number(s.PullerCount + 1));
-    s.column(RichEdit::RichEdit1).append(name);
-    s.column(RichEdit::RichEdit2).append(level.isEmpty() ? LevelFiller : level);
-    s.column(RichEdit::RichEdit3).append(team.isEmpty() ? TeamFiller : team);
-    s.column(RichEdit::RichEdit4).append(weight.isEmpty() ? WeightFiller : weight);
-    s.PullerCount += 1;
+    s.appendParticipant(name, level.isEmpty() ? LevelFiller : level, team.isEmpty() ? TeamFiller : team,
+                        weight.isEmpty() ? WeightFiller : weight);
     s.shadeParticipantTable();
 }
 

@@ -5,13 +5,29 @@
 // process at once (exit status 3, nothing cleaned up, as a power cut), and a
 // script that begins with `resume` first restores the newest journal left in
 // DIR, showing a waiting fight again. Only `close yes` removes the journal.
+// With --competition URL (a file path, or postgresql://user@host:port/db with
+// the password from PGPASSWORD) every tournament that ends is recorded into
+// that competition, through the outbox beside the journal; `standings`
+// prints the team standings, `book PATH` and `csv PATH` write the results
+// book and the CSV, and `new` presses "New Tournament" (Yes to its question,
+// the pre-filled Tournament Info accepted), so that one script runs several
+// classes. Recording changes nothing else of the output.
+// `delete N` is the participant table's pop-up Delete on line N (0-based, as
+// `draw` counts), answered Yes; `save PATH` presses "Save Doc File" with PATH
+// chosen in its dialog and prints what the dialog proposed and what was saved.
+// `apart on` makes the 1st Tour draw keep team-mates apart (`apart off`, the
+// default, draws as always).
 // With --live PORT it serves the live page on 127.0.0.1:PORT while the script
 // runs (PORT 0: a free port; the address goes to standard error), with the
 // program's own live feed and server, so that the page can be watched from
 // outside.
 
+#include "competition/CompetitionRecorder.h"
+#include "competition/CompetitionStore.h"
+#include "competition/ResultsBook.h"
 #include "engine/Captions.h"
 #include "engine/Interfaces.h"
+#include "engine/NewTournament.h"
 #include "engine/Tournament.h"
 #include "engine/TournamentState.h"
 #include "journal/Journal.h"
@@ -19,10 +35,13 @@
 #include "journal/JournalRestore.h"
 #include "live/LiveFeed.h"
 #include "live/LiveServer.h"
+#include "register/ParticipantEntry.h"
 #include "register/RatingSort.h"
 #include "tools/armscore-trace/TraceSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTextStream>
 
@@ -108,6 +127,7 @@ class TracePrompter : public Prompter {
 public:
     Answer nextQuestionAnswer = Answer::No;
     QString nextSavePath;
+    QString proposed; // by the last save dialog
 
     Answer message(Icon icon, const QString &caption, const QString &text, Buttons buttons) override
     {
@@ -121,7 +141,11 @@ public:
             return nextQuestionAnswer == Answer::Yes ? Answer::Ok : Answer::Cancel;
         return nextQuestionAnswer;
     }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return nextSavePath; }
+    QString saveFileName(const QString &, const QString &proposedName, const QString &) override
+    {
+        proposed = proposedName;
+        return nextSavePath;
+    }
     QString openFileName(const QString &, const QString &) override { return QString(); }
     void openExternally(const QString &) override {}
 };
@@ -154,9 +178,9 @@ private:
 
 class Driver {
 public:
-    Driver(Script &script, const QString &journalFolder)
+    Driver(Script &script, const QString &journalFolder, const QString &competition)
         : m_script(script), m_actions(m_state), m_tournament(m_state, m_prompter, m_actions, m_random),
-          m_presenter(*this), m_protocol(m_state, m_prompter)
+          m_presenter(*this), m_protocol(m_state, m_prompter), m_register(m_state, m_prompter)
     {
         // The run loop's press of "Save Doc File" fills the protocol; the
         // `save` command's press after the tournament saves it.
@@ -171,6 +195,8 @@ public:
         }
         if (m_journal)
             keepDocumentsInJournal(*m_journal, m_protocol);
+        if (!competition.isEmpty())
+            openCompetition(competition, journalFolder);
         m_state.documents.TempName = makeTempName(m_random);
         m_state.info.EventType = caption(Text::DoubleEvent, false);
     }
@@ -208,6 +234,7 @@ public:
             if (m_feed)
                 m_feed->refresh();
         }
+        sendWaiting();
         put(stateLine(m_state, QStringLiteral("eof")));
         return 0;
     }
@@ -260,13 +287,82 @@ public:
     }
 
 private:
+    void openCompetition(const QString &url, const QString &journalFolder)
+    {
+        QString why;
+        const std::optional<StoreAddress> address = parseStoreAddress(url, true, &why);
+        if (!address)
+            fail(QStringLiteral("competition: %1").arg(why));
+        const QString password = address->isServer() ? qEnvironmentVariable("PGPASSWORD") : QString();
+        m_store = std::make_unique<CompetitionStore>();
+        if (!m_store->open(*address, password, CompetitionStore::Mode::CreateIfMissing, true, &why))
+            fail(QStringLiteral("competition: %1").arg(why));
+        // The outbox beside the journal: the default one, or beside --journal DIR.
+        const QString outbox = journalFolder.isEmpty()
+                                   ? Outbox::defaultFolder()
+                                   : QFileInfo(QDir(journalFolder).absolutePath()).dir().filePath(QStringLiteral("outbox"));
+        m_recorder = std::make_unique<CompetitionRecorder>(m_state, m_prompter, outbox);
+        m_recorder->setRetryInterval(0);
+        m_recorder->setDoubleEventLists([this] { return &m_protocol.lists(); });
+        m_tournament.addChangeListener(m_recorder.get());
+        if (m_journal) {
+            m_journal->setSection(QStringLiteral("competition"),
+                                  [this] { return m_recorder->journalSection(); });
+        }
+        // What a run cut off before left waiting goes first.
+        m_recorder->setStore(m_store.get());
+    }
+
+    void sendWaiting()
+    {
+        if (m_recorder && m_recorder->waiting() > 0)
+            m_recorder->sendWaiting();
+    }
+
+    CompetitionStore &store(const QString &command)
+    {
+        if (!m_store)
+            fail(QStringLiteral("'%1' needs --competition URL").arg(command));
+        sendWaiting();
+        return *m_store;
+    }
+
+    BookContents contents(const QString &command)
+    {
+        BookContents c;
+        QString why;
+        if (!readBookContents(store(command), c, &why))
+            fail(QStringLiteral("competition: %1").arg(why));
+        return c;
+    }
+
+    // "New Tournament": Yes to its question, then Tournament Info accepted as
+    // it comes, pre-filled with this event's information.
+    void newTournament()
+    {
+        TournamentState &s = m_state;
+        if (!s.control(Control::Button7).visible)
+            fail(QStringLiteral("'new' while the New Tournament button is hidden"));
+        m_prompter.nextQuestionAnswer = Prompter::Answer::Yes;
+        const bool reset = Button7Click(s, m_prompter);
+        m_prompter.nextQuestionAnswer = Prompter::Answer::No;
+        if (!reset)
+            return;
+        s.flags.KeepEventInfo = false;
+        s.window.ApplicationTitle = Tournament::composeTitle(s.info.WeightClass, s.info.Arm, s.info.TableNumber, s.english());
+        s.window.WindowCaption = s.window.ApplicationTitle;
+        if (m_journal)
+            m_journal->startFresh();
+    }
+
     void topLevel(const QString &command)
     {
+        sendWaiting();
         const QString verb = command.section(QLatin1Char(' '), 0, 0);
         const QString arg = command.section(QLatin1Char(' '), 1);
         TournamentState &s = m_state;
         if (verb == QLatin1String("lang") && (arg == QLatin1String("en") || arg == QLatin1String("ru"))) {
-            s.EnglishUi = arg == QLatin1String("en") ? 1 : 0;
+            s.EnglishUi = arg == QLatin1String("en");
         } else if (verb == QLatin1String("event") && (arg == QLatin1String("one") || arg == QLatin1String("double"))) {
             s.info.EventType = caption(arg == QLatin1String("one") ? Text::OneArmEvent : Text::DoubleEvent, s.english());
         } else if (verb == QLatin1String("class")) {
@@ -281,6 +377,8 @@ private:
             s.info.EventDate = arg;
         } else if (verb == QLatin1String("table")) {
             s.info.TableNumber = arg;
+        } else if (verb == QLatin1String("apart") && (arg == QLatin1String("on") || arg == QLatin1String("off"))) {
+            s.info.KeepTeamsApart = arg == QLatin1String("on");
         } else if (verb == QLatin1String("puller") && !arg.isEmpty()) {
             const QStringList f = arg.split(QLatin1Char('\t'));
             appendPuller(s, f.value(0), f.value(1), f.value(2), f.value(3));
@@ -302,6 +400,24 @@ private:
             crash();
         } else if (verb == QLatin1String("save") && !arg.trimmed().isEmpty()) {
             save(arg.trimmed());
+        } else if (command == QLatin1String("new")) {
+            newTournament();
+        } else if (command == QLatin1String("standings")) {
+            QString why;
+            const QVector<TeamStanding> standings = store(command).standings({}, &why);
+            if (!why.isEmpty())
+                fail(QStringLiteral("competition: %1").arg(why));
+            put(standingsLine(standings));
+        } else if (verb == QLatin1String("book") && !arg.trimmed().isEmpty()) {
+            QString why;
+            if (!writeResultsBook(contents(verb), arg.trimmed(), s.english(), &why))
+                fail(QStringLiteral("book: %1").arg(why));
+        } else if (verb == QLatin1String("csv") && !arg.trimmed().isEmpty()) {
+            QString why;
+            if (!writeResultsCsv(contents(verb), arg.trimmed(), s.english(), &why))
+                fail(QStringLiteral("csv: %1").arg(why));
+        } else if (verb == QLatin1String("delete")) {
+            deleteLine(arg.trimmed());
         } else if (verb == QLatin1String("win") || verb == QLatin1String("back") || verb == QLatin1String("close")) {
             fail(QStringLiteral("'%1' with no dialog on screen").arg(command));
         } else {
@@ -325,6 +441,8 @@ private:
         }
         if (!restoreDocumentsFromJournal(*m_journal, m_protocol))
             std::fprintf(stderr, "armscore-trace: the journal's protocol documents do not fit; they start empty\n");
+        if (m_recorder)
+            m_recorder->restoreJournalSection(m_journal->restoredSection(QStringLiteral("competition")));
         if (restored.stands != EventStands::Running)
             return;
         switch (m_tournament.resume()) {
@@ -354,7 +472,24 @@ private:
     {
         m_prompter.nextQuestionAnswer = Prompter::Answer::Yes;
         m_prompter.nextSavePath = path;
+        m_prompter.proposed.clear();
         m_protocol.Button4Click();
+        m_prompter.nextQuestionAnswer = Prompter::Answer::No;
+        put(saveLine(m_prompter.proposed, m_protocol.savedPath()));
+    }
+
+    // The pop-up menu's Delete on table line `arg`, answered Yes.
+    void deleteLine(const QString &arg)
+    {
+        bool ok = false;
+        const int line = arg.toInt(&ok);
+        if (!ok || line < 0)
+            fail(QStringLiteral("'%1' is not a table line").arg(arg));
+        m_register.PopupMenu1Popup(line);
+        if (!m_register.deleteEnabled())
+            fail(QStringLiteral("'delete %1': Delete is not offered on that line now").arg(line));
+        m_prompter.nextQuestionAnswer = Prompter::Answer::Yes;
+        m_register.delete1Click();
         m_prompter.nextQuestionAnswer = Prompter::Answer::No;
     }
 
@@ -366,9 +501,12 @@ private:
     Tournament m_tournament;
     TracePresenter m_presenter;
     ProtocolDocument m_protocol;
+    ParticipantRegister m_register;
     std::unique_ptr<Journal> m_journal;
     std::unique_ptr<LiveFeed> m_feed;
     std::unique_ptr<LiveServer> m_server;
+    std::unique_ptr<CompetitionStore> m_store;
+    std::unique_ptr<CompetitionRecorder> m_recorder;
 };
 
 DialogResult TracePresenter::showLive(int stage)
@@ -386,22 +524,26 @@ int main(int argc, char **argv)
     // the user's application data folder.
     QString journalFolder;
     int livePort = -1;
+    QString competition;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--journal") && i + 1 < args.size()) {
             journalFolder = args[++i];
+        } else if (args[i] == QLatin1String("--competition") && i + 1 < args.size()) {
+            competition = args[++i];
         } else if (args[i] == QLatin1String("--live") && i + 1 < args.size()) {
             bool ok = false;
             livePort = args[++i].toInt(&ok);
             if (!ok || livePort < 0 || livePort > 65535)
                 fail(QStringLiteral("--live needs a port from 0 to 65535, not '%1'").arg(args[i]));
         } else {
-            fail(QStringLiteral("unknown option '%1' (usage: armscore-trace [--journal DIR] [--live PORT] < SCRIPT)")
+            fail(QStringLiteral("unknown option '%1' (usage: armscore-trace [--journal DIR] [--competition URL] "
+                                "[--live PORT] < SCRIPT)")
                      .arg(args[i]));
         }
     }
     Script script;
-    Driver driver(script, journalFolder);
+    Driver driver(script, journalFolder, competition);
     if (livePort >= 0)
         driver.serveLive(quint16(livePort));
     const int status = driver.run();

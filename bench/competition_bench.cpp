@@ -1,0 +1,153 @@
+// The competition's costs: recording a finished 32-puller tournament into a
+// store in a file (the record made from the state, its decisions found by
+// playing it again, written in one durable transaction), the team standings
+// over 200 recorded tournaments of 32, and the results book of 200 protocols.
+
+#include "competition/CompetitionStore.h"
+#include "competition/ResultsBook.h"
+#include "competition/StateRecord.h"
+#include "engine/Tournament.h"
+#include "tests/common/TestDoubles.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace armscore;
+
+namespace {
+
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "armscore-bench";
+    static char *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+}
+
+// Decides every fight, now by one button, now by the other.
+class Alternating : public FightPresenter {
+public:
+    explicit Alternating(Tournament &t) : m_t(t) {}
+    DialogResult showLive(int stage) override
+    {
+        return (++m_count % 3) ? m_t.fightRules().button1Click(stage) : m_t.fightRules().button2Click(stage);
+    }
+
+private:
+    Tournament &m_t;
+    int m_count = 0;
+};
+
+// A finished 32-puller tournament of eight teams.
+const TournamentState &finishedState()
+{
+    static const TournamentState state = [] {
+        TournamentState s;
+        s.info.EventType = QStringLiteral("Борьба на одну руку");
+        s.info.EventName = QStringLiteral("Кубок города");
+        s.info.WeightClass = QStringLiteral("80");
+        s.info.Arm = QStringLiteral("Правая");
+        for (int i = 0; i < 32; ++i) {
+            s.column(RichEdit::RichEdit6).append(QString::number(i + 1));
+            s.column(RichEdit::RichEdit1).append(QStringLiteral("Иванов\u00a0Пётр %1").arg(i + 1));
+            s.column(RichEdit::RichEdit2).append(QStringLiteral("КМС"));
+            s.column(RichEdit::RichEdit3).append(QStringLiteral("Команда %1").arg(i % 8));
+            s.column(RichEdit::RichEdit4).append(QString::number(70 + i));
+            s.PullerCount += 1;
+        }
+        SilentPrompter prompter;
+        NoActions actions;
+        test::SeededRandom random(3);
+        Tournament t(s, prompter, actions, random);
+        Alternating presenter(t);
+        t.setPresenter(&presenter);
+        t.Button2Click();
+        return s;
+    }();
+    return state;
+}
+
+TournamentRecord recordOf(int k)
+{
+    static const TournamentRecord base = recordFromState(finishedState(), nullptr);
+    TournamentRecord r = base;
+    r.id = newRecordId();
+    r.eventId = newRecordId();
+    r.weightClass = QString::number(50 + k);
+    r.endedAt = QDateTime::currentDateTimeUtc().addSecs(k);
+    r.host = QStringLiteral("table-%1").arg(k % 10);
+    return r;
+}
+
+void BM_RecordTournament(benchmark::State &st)
+{
+    ensureApplication();
+    QTemporaryDir dir;
+    CompetitionStore store;
+    QString why;
+    if (!store.open(fileAddress(dir.filePath(QStringLiteral("bench.armscore"))), {},
+                    CompetitionStore::Mode::CreateNew, false, &why)) {
+        st.SkipWithError(qPrintable(why));
+        return;
+    }
+    const TournamentState &state = finishedState();
+    for (auto _ : st) {
+        TournamentRecord r = recordFromState(state, nullptr);
+        r.id = newRecordId();
+        r.endedAt = QDateTime::currentDateTimeUtc();
+        if (r.decisions.size() != 62 || store.write(r, &why) != CompetitionStore::Written::Stored) {
+            st.SkipWithError(qPrintable(why));
+            break;
+        }
+    }
+}
+BENCHMARK(BM_RecordTournament)->Unit(benchmark::kMillisecond);
+
+void BM_Standings(benchmark::State &st)
+{
+    ensureApplication();
+    QTemporaryDir dir;
+    CompetitionStore store;
+    QString why;
+    if (!store.open(fileAddress(dir.filePath(QStringLiteral("bench.armscore"))), {},
+                    CompetitionStore::Mode::CreateNew, false, &why)) {
+        st.SkipWithError(qPrintable(why));
+        return;
+    }
+    for (int k = 0; k < 200; ++k)
+        store.write(recordOf(k), &why);
+    for (auto _ : st) {
+        const QVector<TeamStanding> standings = store.standings({}, &why);
+        if (standings.size() != 8) {
+            st.SkipWithError("standings");
+            break;
+        }
+        benchmark::DoNotOptimize(standings.data());
+    }
+}
+BENCHMARK(BM_Standings)->Unit(benchmark::kMillisecond);
+
+void BM_ResultsBook(benchmark::State &st)
+{
+    ensureApplication();
+    QTemporaryDir dir;
+    BookContents contents;
+    contents.info.name = QStringLiteral("Кубок города");
+    for (int k = 0; k < 200; ++k)
+        contents.records.append(recordOf(k));
+    contents.standings = computeStandings(resultLines(contents.records));
+    const QString path = dir.filePath(QStringLiteral("book.docx"));
+    QString why;
+    for (auto _ : st) {
+        if (!writeResultsBook(contents, path, false, &why)) {
+            st.SkipWithError(qPrintable(why));
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ResultsBook)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace

@@ -1,0 +1,26 @@
+# Runs armscore-trace on SCRIPT (two teams of two, `apart on`) several times:
+# both 1st Tour pairs must always be of two teams. The draw is random; a draw
+# that ignores teams gives two mixed pairs only twice in three, so twenty runs
+# find it out.
+foreach(run RANGE 1 20)
+  execute_process(COMMAND ${TRACE} INPUT_FILE ${SCRIPT} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "armscore-trace exited with ${rc}: ${err}")
+  endif()
+  string(REGEX MATCH "^[^\n]*" first "${out}")
+  string(JSON stage GET "${first}" show)
+  if(NOT stage EQUAL 1)
+    message(FATAL_ERROR "no 1st Tour fight first: ${first}")
+  endif()
+  foreach(pair "button1;button2" "label3;label4")
+    list(GET pair 0 a)
+    list(GET pair 1 b)
+    string(JSON nameA GET "${first}" ${a})
+    string(JSON nameB GET "${first}" ${b})
+    string(SUBSTRING "${nameA}" 0 1 teamA)
+    string(SUBSTRING "${nameB}" 0 1 teamB)
+    if(teamA STREQUAL teamB)
+      message(FATAL_ERROR "team-mates ${nameA} and ${nameB} meet in the 1st Tour: ${first}")
+    endif()
+  endforeach()
+endforeach()
