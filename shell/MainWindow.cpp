@@ -7,6 +7,7 @@
 #include "register/RegisterCaptions.h"
 #include "shell/AboutDialog.h"
 #include "shell/ColumnView.h"
+#include "shell/GuideWindow.h"
 #include "shell/ShellCaptions.h"
 
 #include <QAction>
@@ -105,7 +106,13 @@ TForm1::TForm1(TournamentState &state, Prompter &prompter, QWidget *parent)
     setObjectName(QStringLiteral("TForm1"));
     buildWidgets();
     buildLayout();
-    // Help: the About box, in the language of the moment.
+    // Help: the guide, also at F1 in every window of the program, and the
+    // About box, in the language of the moment.
+    ScorersGuide = mainMenu(MainMenu::Help)->addAction(QString());
+    ScorersGuide->setObjectName(QStringLiteral("ScorersGuide"));
+    ScorersGuide->setShortcut(QKeySequence(Qt::Key_F1));
+    ScorersGuide->setShortcutContext(Qt::ApplicationShortcut);
+    connect(ScorersGuide, &QAction::triggered, this, &TForm1::ScorersGuideClick);
     AboutArmscore = mainMenu(MainMenu::Help)->addAction(QString());
     AboutArmscore->setObjectName(QStringLiteral("AboutArmscore"));
     AboutArmscore->setMenuRole(QAction::AboutRole);
@@ -547,6 +554,8 @@ void TForm1::refreshCaptions()
             m_menus[k]->setTitle(caption(menuTitles[k], en));
     Reduct1->setText(caption(UiText::MenuEdit, en));
     delete1->setText(caption(UiText::MenuDelete, en));
+    if (ScorersGuide)
+        ScorersGuide->setText(caption(UiText::MenuGuide, en));
     if (AboutArmscore)
         AboutArmscore->setText(caption(UiText::MenuAbout, en));
 
@@ -763,6 +772,13 @@ void TForm1::Label2Click()
 {
     if (!m_footer.mailAddress.isEmpty())
         m_prompter.openExternally(QStringLiteral("mailto:") + m_footer.mailAddress);
+}
+
+void TForm1::ScorersGuideClick()
+{
+    if (!m_guide)
+        m_guide = new GuideWindow(this);
+    m_guide->showGuide(m_state.english());
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

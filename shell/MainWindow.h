@@ -29,6 +29,7 @@ class QGridLayout;
 namespace armscore {
 
 class ColumnView;
+class GuideWindow;
 class Tournament;
 
 // The footer's credit line and contact links, settings of the build.
@@ -152,6 +153,7 @@ public:
     QMenu *PopupMenu1;
     QAction *Reduct1; // Edit
     QAction *delete1; // Delete
+    QAction *ScorersGuide = nullptr;  // Help menu (and F1): the guide's window
     QAction *AboutArmscore = nullptr; // Help menu: the About box
 
 signals:
@@ -171,6 +173,8 @@ public slots:
     void delete1Click();
     void Label1Click();
     void Label2Click();
+    // The guide in the interface's language.
+    void ScorersGuideClick();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -196,6 +200,7 @@ private:
     Footer m_footer;
     QString m_titleSuffix;
     QWidget *m_client = nullptr;
+    GuideWindow *m_guide = nullptr; // made at its first opening
     QMenuBar *m_menuBar = nullptr;
     std::array<QMenu *, 3> m_menus{};
     std::array<ColumnView *, ColumnCount> m_columns{};

@@ -85,6 +85,8 @@ public:
     QStringList failures;
     int maxShowings = 60;
     std::function<void()> onGiveUp; // also answer another prompter Yes
+    // Sees every showing before the plan's action (a picture of the moment, ...).
+    std::function<void(const Seen &)> onShowing;
 
     void start()
     {
@@ -116,6 +118,8 @@ private:
         }
         m_idle.restart();
         record(dialog);
+        if (onShowing)
+            onShowing(seen.last());
         Act act = m_giveUp ? Act::Reject : m_plan.next(dialog->objectName());
         if (!m_giveUp && seen.size() > maxShowings) {
             failures.append(QStringLiteral("dialogs shown without end"));
