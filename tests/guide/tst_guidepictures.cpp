@@ -1,9 +1,10 @@
 // The scorer's guide's pictures. One double event is played through the
 // program's real windows, offscreen, in English and in Russian: Tournament
 // Info filled in, the pullers typed into the entry row, every fight clicked in
-// the fight dialogs, places, Rating, Save Doc File, the other arm; then a
-// competition's results and the hall display. At every moment the guide
-// shows, the window is grabbed (QWidget::grab()) into
+// the fight dialogs with the hall display beside them, places, Rating, Save
+// Doc File, the other arm; then a competition's results, and the program
+// started again after a crash in the middle of the first arm, restoring it. At
+// every moment the guide shows, the window is grabbed (QWidget::grab()) into
 //
 //   FOLDER/en/pictures/NAME.png and FOLDER/ru/pictures/NAME.png
 //
@@ -27,7 +28,6 @@
 #include "shell/Program.h"
 #include "tests/common/DialogDriver.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
