@@ -44,7 +44,7 @@ QString restoreQuestion(const TournamentState &restored);
 QString problemText(const JournalCheck &check, bool english);
 // The whole message: what is wrong, and under which name the journal was kept.
 QString damagedMessage(const JournalCheck &check, const QString &setAsidePath, bool english);
-// A journal write failed: the tournament goes on without a safety copy.
+// A journal write failed: the status line's text, with the reason worded.
 QString writeFailedMessage(const QString &reason, bool english);
 
 } // namespace armscore

@@ -6,26 +6,49 @@
 
 namespace armscore {
 
-QString trimBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first].unicode() <= 0x20)
-        ++first;
-    while (last > first && text[last - 1].unicode() <= 0x20)
-        --last;
-    return text.mid(first, last - first);
-}
-
 QString controlsToSpaces(const QString &text)
 {
     QString out = text;
     for (QChar &c : out) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029)
-            c = QLatin1Char(' ');
+        switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph: c = QLatin1Char(' '); break;
+        default: break;
+        }
     }
     return out;
+}
+
+namespace {
+
+QString trimSpaces(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first].isSpace())
+        ++first;
+    while (last > first && text[last - 1].isSpace())
+        --last;
+    return text.mid(first, last - first);
+}
+
+} // namespace
+
+QString tableName(const QString &text)
+{
+    return toTableForm(trimSpaces(controlsToSpaces(text)));
+}
+
+QString tableTeam(const QString &text)
+{
+    return toTableForm(controlsToSpaces(text));
+}
+
+bool isBlankName(const QString &text)
+{
+    return trimSpaces(controlsToSpaces(text)).isEmpty();
 }
 
 QString toTableForm(const QString &text)

@@ -185,6 +185,10 @@ void TForm1::buildWidgets()
         link->setCursor(Qt::PointingHandCursor);
         link->setStyleSheet(QStringLiteral("color: blue;"));
     }
+    statusLine = plainLabel(w, "statusLine");
+    statusLine->setWordWrap(true);
+    statusLine->setStyleSheet(QStringLiteral("color: darkred;"));
+    statusLine->hide();
     connect(Label1, &LinkLabel::clicked, this, &TForm1::Label1Click);
     connect(Label2, &LinkLabel::clicked, this, &TForm1::Label2Click);
 
@@ -424,6 +428,8 @@ void TForm1::buildLayout()
     bottom->addLayout(buttons, bracketStretchSum);
     main->addLayout(bottom);
 
+    main->addWidget(statusLine);
+
     // --- Footer, bottom right ---
     auto *footer = new QVBoxLayout;
     footer->setSpacing(0);
@@ -473,6 +479,20 @@ void TForm1::setFooter(const Footer &footer)
 {
     m_footer = footer;
     refresh();
+}
+
+void TForm1::setStatusSource(std::function<QString()> source)
+{
+    m_statusSource = std::move(source);
+    refreshStatus();
+}
+
+void TForm1::refreshStatus()
+{
+    const QString text = m_statusSource ? m_statusSource() : QString();
+    if (statusLine->text() != text)
+        statusLine->setText(text);
+    statusLine->setVisible(!text.isEmpty());
 }
 
 void TForm1::setChangeListener(ChangeListener *listener)
@@ -610,6 +630,7 @@ void TForm1::refresh()
         m_columns[c - 1]->showColumn(s.column(columnAt(c)));
     fitLongestName();
     refreshCaptions();
+    refreshStatus();
 
     const bool en = s.english();
     const std::pair<Control, QString> labelTexts[] = {{Control::Label3, caption(UiText::Puller, en)},

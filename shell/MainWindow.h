@@ -74,6 +74,10 @@ public:
     // The protocol's "Save Doc File" (fill or save).
     void setSaveDocFile(std::function<void()> saveDocFile) { m_saveDocFile = std::move(saveDocFile); }
     void setFooter(const Footer &footer);
+    // The status line under the bracket: what the journal has to say (a
+    // failed write), in the language of the moment; hidden while empty.
+    void setStatusSource(std::function<QString()> source);
+    void refreshStatus();
     // Told of every change the window makes to the event: the register's, the
     // rating order and a new tournament.
     void setChangeListener(ChangeListener *listener);
@@ -131,6 +135,7 @@ public:
     QLabel *Label22;                              // "Questions and Suggestions:"
     LinkLabel *Label1;                            // web page link
     LinkLabel *Label2;                            // e-mail link
+    QLabel *statusLine;
 
     QLineEdit *Edit1; // name
     QLineEdit *Edit5; // weight
@@ -187,6 +192,7 @@ private:
     ChangeListener *m_listener = nullptr;
     std::function<void()> m_showInfo;
     std::function<void()> m_saveDocFile;
+    std::function<QString()> m_statusSource;
     Footer m_footer;
     QWidget *m_client = nullptr;
     QMenuBar *m_menuBar = nullptr;

@@ -448,21 +448,30 @@ void TestJournal::failedWriteIsReportedOnce()
     const QString folder = dir.filePath(QStringLiteral("journal"));
     TournamentState state = entryState(4, true);
     Journal journal(state, folder);
-    ScriptedPrompter prompter;
-    journal.setPrompter(&prompter);
+    int told = 0;
+    journal.setStatusListener([&told] { ++told; });
     QVERIFY(journal.write());
+    QVERIFY(journal.statusText(true).isEmpty());
+    QCOMPARE(told, 0);
 
     QVERIFY(QDir(folder).removeRecursively()); // the folder is gone (a pulled stick, say)
     QVERIFY(!journal.write());
     QVERIFY(!journal.write());
-    QCOMPARE(prompter.messages.size(), 1);
-    QVERIFY(prompter.messages[0].startsWith(QStringLiteral("The tournament journal cannot be written")));
+    QCOMPARE(told, 1); // said once, not at every change
+    QCOMPARE(journal.statusText(true),
+             QStringLiteral("The tournament journal cannot be written (No such file or directory). After a crash the "
+                            "tournament would be restored as it was last written; the program tries again at every "
+                            "change."));
+    QVERIFY(journal.statusText(false).startsWith(
+        QStringLiteral("Не удаётся записать журнал турнира (Нет такого файла или каталога).")));
 
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(journal.write());
+    QCOMPARE(told, 2);
+    QVERIFY(journal.statusText(true).isEmpty());
     QVERIFY(QDir(folder).removeRecursively());
     QVERIFY(!journal.write());
-    QCOMPARE(prompter.messages.size(), 2);
+    QCOMPARE(told, 3);
 }
 
 void TestJournal::restoreQuestion_data()

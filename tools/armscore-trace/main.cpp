@@ -152,7 +152,12 @@ public:
             m_journal = std::make_unique<Journal>(m_state, journalFolder);
             if (!m_journal->holdsLock())
                 fail(QStringLiteral("journal: %1").arg(m_journal->lastError()));
-            m_journal->setPrompter(&m_prompter);
+            // The window's status line, on standard error.
+            m_journal->setStatusListener([this] {
+                const QString status = m_journal->statusText(m_state.english());
+                if (!status.isEmpty())
+                    std::fprintf(stderr, "armscore-trace: status: %s\n", status.toUtf8().constData());
+            });
             m_tournament.addChangeListener(m_journal.get());
         }
         if (m_journal)
@@ -297,8 +302,10 @@ private:
         }
         if (!restoreDocumentsFromJournal(*m_journal, m_protocol))
             std::fprintf(stderr, "armscore-trace: the journal's protocol documents do not fit; they start empty\n");
-        if (restored.stands != EventStands::Running)
+        if (restored.stands != EventStands::Running) {
+            m_tournament.completeEnd(); // a tournament that ended as the driver stopped
             return;
+        }
         switch (m_tournament.resume()) {
         case RunOutcome::Finished: put(stateLine(m_state, QStringLiteral("finished"))); break;
         case RunOutcome::ReturnedToEntry: put(stateLine(m_state, QStringLiteral("entry"))); break;
