@@ -473,9 +473,10 @@ void Tournament::fillProtocol()
     TournamentState &s = m_state;
     m_actions.button3Click();
     m_actions.button4Click(); // TournamentFinished is still 0: the fill
+    // Set before the last press, whose change the journal keeps.
     s.flags.TournamentFinished = true;
-    m_actions.button3Click();
     s.window.Focus = s.control(Control::Button3).visible ? Control::Button3 : Control::Button4;
+    m_actions.button3Click();
 }
 
 bool Tournament::endIncomplete() const

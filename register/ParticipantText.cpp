@@ -9,12 +9,21 @@ namespace armscore {
 QString controlsToSpaces(const QString &text)
 {
     QString out = text;
-    for (QChar &c : out) {
+    const qsizetype n = out.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = out[i];
         switch (c.category()) {
         case QChar::Other_Control:
         case QChar::Other_Format:
         case QChar::Separator_Line:
-        case QChar::Separator_Paragraph: c = QLatin1Char(' '); break;
+        case QChar::Separator_Paragraph: out[i] = QLatin1Char(' '); break;
+        case QChar::Other_Surrogate:
+            // A pair is one character; half of one is none.
+            if (c.isHighSurrogate() && i + 1 < n && out[i + 1].isLowSurrogate())
+                ++i;
+            else
+                out[i] = QLatin1Char(' ');
+            break;
         default: break;
         }
     }

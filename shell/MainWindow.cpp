@@ -204,6 +204,11 @@ void TForm1::buildWidgets()
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems(russianLevels());
     ComboBox1->setCurrentIndex(-1);
+    // No longer than the table takes (ParticipantEntry checks it too).
+    Edit1->setMaxLength(MaxNameLength);
+    Edit3->setMaxLength(MaxLevelLength);
+    Edit4->setMaxLength(MaxTeamLength);
+    Edit5->setMaxLength(MaxWeightLength);
     // Only digits and the two decimal marks, typed or pasted.
     Edit5->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), Edit5));
 

@@ -487,6 +487,8 @@ void TestRegister::typedAndLoadedLinesAreNormalisedAlike_data()
     QTest::newRow("byte-order mark") << QStringLiteral("\uFEFFIvan") << QStringLiteral("\u200EDinamo");
     QTest::newRow("blanks at the ends") << QStringLiteral("  Ivan ") + Nb << QStringLiteral(" Team ");
     QTest::newRow("no-break spaces inside") << QStringLiteral("Ivan") + Nb + "Petrov" << QStringLiteral("A") + Nb + "B";
+    QTest::newRow("half of a surrogate pair") << QStringLiteral("Ivan") + QChar(0xD800) << QString(QChar(0xDC00)) + "X";
+    QTest::newRow("a whole pair") << QStringLiteral("Ivan \U0001F600") << QStringLiteral("\U0001D400 Team");
 }
 
 void TestRegister::typedAndLoadedLinesAreNormalisedAlike()
@@ -500,8 +502,10 @@ void TestRegister::typedAndLoadedLinesAreNormalisedAlike()
     const LoadResult loaded = checkListText(name + "\tKMS\t" + team + "\t-----------", WeightRule{});
     QCOMPARE(loaded.entries.size(), 1);
     QCOMPARE(loaded.entries[0], typed.reg.entries().value(0));
-    for (QChar c : typed.reg.entries().value(0).name + typed.reg.entries().value(0).team)
+    const QString kept = typed.reg.entries().value(0).name + typed.reg.entries().value(0).team;
+    for (QChar c : kept)
         QVERIFY(c.category() != QChar::Other_Control && c.category() != QChar::Other_Format);
+    QCOMPARE(QString::fromUtf8(kept.toUtf8()), kept); // no half of a pair left
 }
 
 void TestRegister::typedTextsAreBounded_data()
