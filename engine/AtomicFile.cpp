@@ -91,7 +91,10 @@ std::optional<FileError> writeFileAtomically(const QString &path, const QByteArr
     errno = 0;
     if (!file.commit())
         return systemError(path, errno);
-    syncFolder(QFileInfo(path).absolutePath());
+    // The rename is durable once the folder that holds the file is synced
+    // (the link's target's folder when a followed link led there).
+    const QString written = QFileInfo(path).canonicalFilePath();
+    syncFolder(QFileInfo(written.isEmpty() ? path : written).absolutePath());
     return std::nullopt;
 }
 

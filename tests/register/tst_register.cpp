@@ -239,10 +239,13 @@ void TestRegister::decoding()
 
 void TestRegister::encodingFallsBackToUtf8()
 {
-    const QString text = QStringLiteral("Łukasz\tЖ\t-\t80\r\n");
-    const QByteArray bytes = encodeListText(text);
-    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
-    QCOMPARE(decodeListBytes(bytes), text);
+    // A character the code page lacks; Windows-1251 bytes that would read
+    // back as other text ("Г©" is "é" in UTF-8).
+    for (const QString &text : {QStringLiteral("Łukasz\tЖ\t-\t80\r\n"), QStringLiteral("Г©\t-\t-\t80\r\n")}) {
+        const QByteArray bytes = encodeListText(text);
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(decodeListBytes(bytes), text);
+    }
 }
 
 void TestRegister::loadChecks_data()
@@ -350,7 +353,7 @@ void TestRegister::decodingByEvidence_data()
     QTest::newRow("Д and a no-break space") << cp1251(d) << d;
     QTest::newRow("В and a no-break space") << cp1251(QStringLiteral("В") + Nb + "Li") << QStringLiteral("В") + Nb + "Li";
     QTest::newRow("Р and a no-break space") << cp1251(QStringLiteral("Р") + Nb + "Smith") << QStringLiteral("Р") + Nb + "Smith";
-    QTest::newRow("initials") << cp1251(QStringLiteral("Д") + Nb + "Ё" + Nb + "Li") << QStringLiteral("Д") + Nb + "Ё" + Nb + "Li";
+    QTest::newRow("two Russian readings tie") << cp1251(QStringLiteral("РЁ\t-")) << QStringLiteral("РЁ\t-");
     // UTF-8 from a spreadsheet, without and with the mark.
     const QString sheet = QStringLiteral("Иванов Пётр\tКМС\tДинамо\t80\r\nJosé Müller\t-\tFC Köln\t81\r\n");
     QTest::newRow("UTF-8 without a mark") << sheet.toUtf8() << sheet;
