@@ -1,7 +1,8 @@
 #pragma once
 
-// The program's one way to write a file, and its one way to read a file it
-// did not just make. A write replaces the file as a whole or not at all: the
+// The program's one way to write a file, and its way to read a file that
+// could be anything: a list the user chose, or a work file something else
+// may have replaced. A write replaces the file as a whole or not at all: the
 // data go to a new file beside it, are flushed and synced to the disk, and
 // only then take the old file's place; on any failure the old file stays as
 // it was and nothing is left behind. What went wrong comes back as a value

@@ -74,7 +74,7 @@ public:
     // The protocol's "Save Doc File" (fill or save).
     void setSaveDocFile(std::function<void()> saveDocFile) { m_saveDocFile = std::move(saveDocFile); }
     void setFooter(const Footer &footer);
-    // The status line under the bracket: what the journal has to say (a
+    // The status line under the buttons: what the journal has to say (a
     // failed write), in the language of the moment; hidden while empty.
     void setStatusSource(std::function<QString()> source);
     void refreshStatus();
