@@ -336,15 +336,18 @@ bool CompetitionStore::withReconnect(const std::function<bool(QString *)> &work,
         return false;
     }
     QString reason;
-    if (work(&reason))
+    // A connection closed by a failed reconnect is tried again first.
+    if (m_db.isOpen() && work(&reason))
         return true;
     if (!alive() && reconnect()) {
         reason.clear();
         if (work(&reason))
             return true;
     }
+    // A failure always says so, even when the driver gives no reason.
     if (why)
-        *why = reason;
+        *why = reason.isEmpty() ? caption(CompetitionText::ConnectionLost, m_english).arg(m_db.lastError().text())
+                                : reason;
     return false;
 }
 

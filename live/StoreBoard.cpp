@@ -214,6 +214,7 @@ StoreBoard::StoreBoard(CompetitionStore &store, const QString &host, const Timin
     // This table's own record: read when the recorder has written it.
     connect(&store, &CompetitionStore::changed, this, &StoreBoard::askForRecords);
     m_expiry.setSingleShot(true);
+    m_expiry.setTimerType(Qt::PreciseTimer);
     connect(&m_expiry, &QTimer::timeout, this, &StoreBoard::expire);
     m_thread->start();
     QMetaObject::invokeMethod(m_worker, &StoreBoardWorker::begin, Qt::QueuedConnection);
@@ -269,21 +270,28 @@ void StoreBoard::takeIn(const StoreReading &reading)
 {
     bool differs = false;
     if (reading.hasTables) {
-        const auto before = others();
         m_others.clear();
         for (const StoredTable &t : reading.tables)
             m_others.append({t.host, t.picture, QDeadlineTimer(t.freshForMs)});
-        differs = others() != before;
         scheduleExpiry();
     }
     if (reading.hasRecords) {
-        differs = differs || reading.finished != m_finished || reading.standings != m_standings;
+        differs = reading.finished != m_finished || reading.standings != m_standings;
         m_finished = reading.finished;
         m_standings = reading.standings;
     }
     emit readingTaken();
-    if (differs)
+    if (othersChanged() || differs)
         changed();
+}
+
+bool StoreBoard::othersChanged()
+{
+    auto now = others();
+    if (now == m_toldOthers)
+        return false;
+    m_toldOthers = std::move(now);
+    return true;
 }
 
 bool StoreBoard::isOwn(const Other &other) const
@@ -305,15 +313,9 @@ void StoreBoard::scheduleExpiry()
 
 void StoreBoard::expire()
 {
-    bool gone = false;
-    m_others.removeIf([&](const Other &o) {
-        if (!o.until.hasExpired())
-            return false;
-        gone = gone || !isOwn(o);
-        return true;
-    });
+    m_others.removeIf([](const Other &o) { return o.until.hasExpired(); });
     scheduleExpiry();
-    if (gone)
+    if (othersChanged())
         changed();
 }
 

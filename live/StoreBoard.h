@@ -47,8 +47,8 @@ struct StoreReading {
 };
 
 struct StoreBoardTiming {
-    int staleAfterMs = 3 * 60 * 1000; // a table not heard from for this long is left out
-    int heartbeatMs = 60 * 1000;      // the picture is sent again, and everything read again, this often
+    int staleAfterMs = 2 * 60 * 1000; // a table not heard from for this long is left out
+    int heartbeatMs = 30 * 1000;      // the picture is sent again, and everything read again, this often
     int closeWaitMs = 3000;           // how long closing waits for the store to take this table off
 };
 
@@ -88,6 +88,7 @@ private:
     void takeIn(const armscore::StoreReading &reading);
     bool isOwn(const Other &other) const; // this table's own row in the store
     QList<QPair<QString, LivePicture>> others() const; // those still there, without this table
+    bool othersChanged(); // since the board last told
     void scheduleExpiry();
     void expire();
 
@@ -97,6 +98,7 @@ private:
     StoreBoardWorker *m_worker;
     LivePicture m_own;
     QList<Other> m_others;
+    QList<QPair<QString, LivePicture>> m_toldOthers; // the other tables when the board last told
     QList<FinishedClass> m_finished;
     QList<TeamStanding> m_standings;
     QTimer m_expiry; // when the next table counts as gone
