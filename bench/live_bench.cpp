@@ -11,12 +11,14 @@
 #include "live/LiveFeed.h"
 #include "live/LiveServer.h"
 #include "live/LocalBoard.h"
+#include "live/StoreBoard.h"
 #include "tests/common/LiveClient.h"
 #include "tests/common/TestDoubles.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
@@ -270,5 +272,37 @@ void BM_LivePageFromNothing(benchmark::State &bs)
         benchmark::DoNotOptimize(LiveFeed::pageOf(++seq, picture, board));
 }
 BENCHMARK(BM_LivePageFromNothing)->Unit(benchmark::kMicrosecond);
+
+// A showing with a competition open: the page data made and the picture
+// handed to the store's board, whose own thread stores it. This is what the
+// scorer's table waits for, whatever the store does.
+void BM_StoreBoardShowing(benchmark::State &bs)
+{
+    ensureApplication();
+    QTemporaryDir dir;
+    CompetitionStore store;
+    QString why;
+    if (!store.open(fileAddress(dir.filePath(QStringLiteral("bench.armscore"))), {}, CompetitionStore::Mode::CreateNew,
+                    false, &why)) {
+        bs.SkipWithError(qPrintable(why));
+        return;
+    }
+    TournamentState state;
+    state.info.TableNumber = QStringLiteral("1");
+    SilentPrompter prompter;
+    FightRules rules(state, prompter);
+    LiveFeed feed(state, rules);
+    {
+        StoreBoard board(store, QStringLiteral("table-1"));
+        feed.setBoard(&board);
+        for (auto _ : bs) {
+            state.EnglishUi = 1 - state.EnglishUi;
+            feed.refresh();
+            benchmark::DoNotOptimize(feed.page().size());
+        }
+        feed.setBoard(nullptr);
+    }
+}
+BENCHMARK(BM_StoreBoardShowing)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 } // namespace

@@ -173,7 +173,11 @@ bool CompetitionStore::connectDatabase(const QString &password, QString *why)
         m_db.setDatabaseName(m_address.database);
         m_db.setUserName(m_address.user);
         m_db.setPassword(password);
-        m_db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=armscore;sslmode=") +
+        // A server that goes away without a word (a cable pulled) is found
+        // out in seconds, not in the quarter of an hour TCP takes by itself.
+        m_db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=armscore;keepalives=1;"
+                                              "keepalives_idle=10;keepalives_interval=5;keepalives_count=3;"
+                                              "tcp_user_timeout=20000;sslmode=") +
                                m_address.sslMode);
     } else {
         m_db.setDatabaseName(m_address.path);
