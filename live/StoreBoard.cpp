@@ -280,7 +280,6 @@ void StoreBoard::takeIn(const StoreReading &reading)
         m_finished = reading.finished;
         m_standings = reading.standings;
     }
-    emit readingTaken();
     if (othersChanged() || differs)
         changed();
 }

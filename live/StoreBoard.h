@@ -72,12 +72,6 @@ public:
     QList<FinishedClass> finishedClasses() const override { return m_finished; }
     QList<TeamStanding> standings() const override { return m_standings; }
 
-    const QString &host() const { return m_host; }
-
-signals:
-    // A reading of the store has been taken in, whether it changed anything or not.
-    void readingTaken();
-
 private:
     struct Other {
         QString host;

@@ -66,6 +66,11 @@ QStringList numbers(const CompetitionBoard &board)
     return out;
 }
 
+QString spaced(QString text)
+{
+    return text.replace(NoBreakSpace, QLatin1Char(' '));
+}
+
 // The classes as the page should show them, made straight from the records.
 QList<FinishedClass> expectedClasses(QVector<TournamentRecord> records)
 {
@@ -86,8 +91,7 @@ QList<FinishedClass> expectedClasses(QVector<TournamentRecord> records)
         for (int place = 1; place <= 6; ++place)
             for (const PullerEntry &p : r.pullers)
                 if (p.place == QString::number(place))
-                    f.places.append({place, QString(p.name).replace(NoBreakSpace, QLatin1Char(' ')),
-                                     p.team == TeamFiller ? QString() : QString(p.team).replace(NoBreakSpace, QLatin1Char(' ')),
+                    f.places.append({place, spaced(p.name), p.team == TeamFiller ? QString() : spaced(p.team),
                                      p.score.toInt()});
         f.endedAt = r.endedAt.toLocalTime();
         out.append(f);
@@ -106,8 +110,9 @@ QStringList tablesOf(const QJsonObject &page)
     QStringList out;
     for (const QJsonValue &t : page.value(QLatin1String("tables")).toArray()) {
         const QJsonObject table = t.toObject();
+        const QJsonObject first = table.value(QLatin1String("fight")).toArray().at(0).toObject();
         out.append(table.value(QLatin1String("table")).toString() + QStringLiteral(": ") +
-                   table.value(QLatin1String("fight")).toArray().at(0).toObject().value(QLatin1String("name")).toString());
+                   first.value(QLatin1String("name")).toString());
     }
     return out;
 }
@@ -263,8 +268,9 @@ void TestStoreBoard::theDriversPageShowsEveryTable()
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
     env.insert(QStringLiteral("TMPDIR"), home.path());
     driver.setProcessEnvironment(env);
-    driver.start(QStringLiteral(ARMSCORE_TRACE), {QStringLiteral("--competition"), m_server.url(QStringLiteral("driver")),
-                                                  QStringLiteral("--live"), QStringLiteral("0")});
+    driver.start(QStringLiteral(ARMSCORE_TRACE), {QStringLiteral("--competition"),
+                                                  m_server.url(QStringLiteral("driver")), QStringLiteral("--live"),
+                                                  QStringLiteral("0")});
     QVERIFY(driver.waitForStarted(Wait));
     // Table 1 waits at its first fight.
     driver.write("lang en\nevent one\nclass 80\narm Right\nname Cup\ntable 1\npuller Ivanov\t\tDynamo\t70\n"

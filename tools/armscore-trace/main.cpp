@@ -55,6 +55,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include <poll.h>
 #include <unistd.h>
@@ -70,8 +71,8 @@ std::function<void()> stopLive;
 [[noreturn]] void leave(int status)
 {
     std::fflush(stdout);
-    if (stopLive)
-        stopLive();
+    if (const std::function<void()> stop = std::exchange(stopLive, nullptr))
+        stop();
     std::exit(status);
 }
 
