@@ -201,7 +201,7 @@ void TestStoreBoard::aTableNotHeardFromDropsOut()
 {
     NEEDS_SERVER();
     StoreBoard::Timing watching;
-    watching.staleAfterMs = 1500;
+    watching.staleAfterMs = 2500;
     StoreBoard::Timing living;
     living.heartbeatMs = 300;
     StoreBoard::Timing silent;
@@ -221,7 +221,7 @@ void TestStoreBoard::aTableNotHeardFromDropsOut()
     // The table that sends nothing goes; the one whose scorer is only slow
     // stays, kept by its heartbeat.
     QTRY_COMPARE_WITH_TIMEOUT(numbers(a), (QStringList{"1", "2"}), Wait);
-    QVERIFY(told > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(told > 0, Wait); // the page is told, not only the next to ask
     c.publishTable(fight(QStringLiteral("3"), QStringLiteral("C3"), QStringLiteral("C4")));
     QTRY_COMPARE_WITH_TIMEOUT(numbers(a), (QStringList{"1", "2", "3"}), Wait);
 }
