@@ -5,14 +5,14 @@
 // For the live page of a competition: one table's picture stored, ten
 // tables' pictures read, and what a board reads when the records change.
 
+#include "bench/BenchSupport.h"
 #include "competition/CompetitionStore.h"
 #include "competition/ResultsBook.h"
-#include "competition/StateRecord.h"
 #include "competition/Standings.h"
+#include "competition/StateRecord.h"
 #include "engine/Tournament.h"
 #include "tests/common/TestDoubles.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -21,28 +21,7 @@ using namespace armscore;
 
 namespace {
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "armscore-bench";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-}
-
-// Decides every fight, now by one button, now by the other.
-class Alternating : public FightPresenter {
-public:
-    explicit Alternating(Tournament &t) : m_t(t) {}
-    DialogResult showLive(int stage) override
-    {
-        return (++m_count % 3) ? m_t.fightRules().button1Click(stage) : m_t.fightRules().button2Click(stage);
-    }
-
-private:
-    Tournament &m_t;
-    int m_count = 0;
-};
+using bench::ensureApplication;
 
 // A finished 32-puller tournament of eight teams.
 const TournamentState &finishedState()
@@ -53,19 +32,14 @@ const TournamentState &finishedState()
         s.info.EventName = QStringLiteral("Кубок города");
         s.info.WeightClass = QStringLiteral("80");
         s.info.Arm = QStringLiteral("Правая");
-        for (int i = 0; i < 32; ++i) {
-            s.column(RichEdit::RichEdit6).append(QString::number(i + 1));
-            s.column(RichEdit::RichEdit1).append(QStringLiteral("Иванов\u00a0Пётр %1").arg(i + 1));
-            s.column(RichEdit::RichEdit2).append(QStringLiteral("КМС"));
-            s.column(RichEdit::RichEdit3).append(QStringLiteral("Команда %1").arg(i % 8));
-            s.column(RichEdit::RichEdit4).append(QString::number(70 + i));
-            s.PullerCount += 1;
-        }
+        for (int i = 0; i < 32; ++i)
+            s.appendParticipant(QStringLiteral("Иванов\u00a0Пётр %1").arg(i + 1), QStringLiteral("КМС"),
+                                QStringLiteral("Команда %1").arg(i % 8), QString::number(70 + i));
         SilentPrompter prompter;
         NoActions actions;
         test::SeededRandom random(3);
         Tournament t(s, prompter, actions, random);
-        Alternating presenter(t);
+        bench::AlternatingScorer presenter(t);
         t.setPresenter(&presenter);
         t.Button2Click();
         return s;

@@ -5,6 +5,7 @@
 // with no viewer and with 200, and how long the last update takes to reach
 // the last viewer.
 
+#include "bench/BenchSupport.h"
 #include "engine/Interfaces.h"
 #include "engine/Tournament.h"
 #include "engine/TournamentState.h"
@@ -15,7 +16,6 @@
 #include "tests/common/LiveClient.h"
 #include "tests/common/TestDoubles.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -31,14 +31,7 @@ using namespace armscore;
 
 namespace {
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "armscore-bench";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv); // for the life of the process
-}
+using bench::ensureApplication;
 
 // Viewers on a thread of their own, as browsers elsewhere would be.
 class Viewers {
