@@ -33,6 +33,13 @@ constexpr CaptionRow<DocText> Rows[] = {
     {D::DocumentNotFound, "Specified Document not found.", "Specified Document not found."},
     {D::ResourceCaption, "ExtractRes", "ExtractRes"},
     {D::DocumentFilter, "*.docx|*.docx", "*.docx|*.docx"},
+    {D::PdfFilter, "*.pdf|*.pdf", "*.pdf|*.pdf"},
+    {D::PdfFailed, "The PDF could not be made: %1. The protocol is saved as %2.",
+     "Не удалось сделать PDF: %1. Протокол сохранён в файле %2."},
+    {D::PdfNotStarted, "LibreOffice (%1) could not be started: %2", "не удалось запустить LibreOffice (%1): %2"},
+    {D::PdfTimedOut, "LibreOffice did not finish within %1 seconds", "LibreOffice не закончил работу за %1 с"},
+    {D::PdfExitStatus, "LibreOffice ended with status %1%2", "LibreOffice завершился с кодом %1%2"},
+    {D::PdfNoOutput, "LibreOffice made no PDF%1", "LibreOffice не создал PDF%1"},
 };
 static_assert(coversEveryKey(Rows));
 

@@ -26,7 +26,13 @@ enum class DocText {
     PullersNotFitting,  // "%1": how many; its caption is Text::DoubleEvent
     DocumentNotFound,   // English only, as it has always been
     ResourceCaption,    // the caption of the missing-template message
-    DocumentFilter,     // the save dialog's filter
+    DocumentFilter,     // the save dialog's filter: description|pattern
+    PdfFilter,          // its PDF type, offered when LibreOffice is there
+    PdfFailed,          // "%1": the reason, "%2": the .docx saved instead
+    PdfNotStarted,      // "%1": the program, "%2": the reason
+    PdfTimedOut,        // "%1": seconds
+    PdfExitStatus,      // "%1": the status, "%2": " (what LibreOffice said)" or nothing
+    PdfNoOutput,        // "%1": " (what LibreOffice said)" or nothing
     Count
 };
 

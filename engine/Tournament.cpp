@@ -1,8 +1,8 @@
 #include "engine/Tournament.h"
 
 #include "engine/Captions.h"
-#include "engine/TourTable.h"
 #include "engine/TeamsApartDraw.h"
+#include "engine/TourTable.h"
 
 #include <QRandomGenerator>
 

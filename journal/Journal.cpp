@@ -206,6 +206,7 @@ void Journal::tournamentChanged(Change change)
     case Change::ReturnToEntry:
     case Change::End: m_running = false; break;
     case Change::Quit: remove(); return;
+    case Change::Shown: return; // nothing changed that the journal keeps
     }
     write();
 }

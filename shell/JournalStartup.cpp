@@ -18,6 +18,7 @@ JournalStartup::JournalStartup(Program &program, const QString &folder)
     program.form1.setStatusSource([this] { return m_journal.statusText(m_program.state.english()); });
     program.changes.add(&m_journal);
     keepDocumentsInJournal(m_journal, program.protocol);
+    m_journal.setSection(QStringLiteral("competition"), [&program] { return program.recorder.journalSection(); });
     // A normal end is the user's choice: nothing is left to restore.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_journal.remove(); });
     program.form1.installEventFilter(this);
@@ -28,6 +29,7 @@ RestoreResult JournalStartup::restoreAtStartUp()
     const RestoreResult result = offerRestore(m_journal, m_program.state, m_program.prompter);
     if (!result.restored)
         return result;
+    m_program.recorder.restoreJournalSection(m_journal.restoredSection(QStringLiteral("competition")));
     if (!restoreDocumentsFromJournal(m_journal, m_program.protocol)) {
         const bool en = m_program.state.english();
         m_program.prompter.message(Prompter::Icon::Warning, caption(JournalText::RestoreCaption, en),

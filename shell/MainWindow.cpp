@@ -500,6 +500,12 @@ void TForm1::refreshStatus()
     statusLine->setVisible(!text.isEmpty());
 }
 
+void TForm1::setTitleSuffix(const QString &suffix)
+{
+    m_titleSuffix = suffix;
+    refresh();
+}
+
 void TForm1::setChangeListener(ChangeListener *listener)
 {
     m_listener = listener;
@@ -674,14 +680,15 @@ void TForm1::refresh()
             widget->setVisible(s.control(c).visible);
         widget->setEnabled(s.control(c).enabled);
     }
-    if (windowTitle() != s.window.WindowCaption)
-        setWindowTitle(s.window.WindowCaption);
+    if (windowTitle() != s.window.WindowCaption + m_titleSuffix)
+        setWindowTitle(s.window.WindowCaption + m_titleSuffix);
 
     if (s.window.Focus != Control::None) {
         if (QWidget *target = widgetFor(s.window.Focus))
             target->setFocus(Qt::OtherFocusReason);
         s.window.Focus = Control::None;
     }
+    emit refreshed();
 }
 
 // ---------------------------------------------------------------- handlers

@@ -78,6 +78,8 @@ public:
     // failed write), in the language of the moment; hidden while empty.
     void setStatusSource(std::function<QString()> source);
     void refreshStatus();
+    // Shown after the window caption (the open competition's name).
+    void setTitleSuffix(const QString &suffix);
     // Told of every change the window makes to the event: the register's, the
     // rating order and a new tournament.
     void setChangeListener(ChangeListener *listener);
@@ -157,6 +159,10 @@ public:
     QAction *delete1; // Delete
     QAction *AboutArmscore = nullptr; // Help menu: the About box
 
+signals:
+    // After every refresh(): the state may have changed (the live views look again).
+    void refreshed();
+
 public slots:
     void Button1Click();
     void Button2Click();
@@ -194,6 +200,7 @@ private:
     std::function<void()> m_saveDocFile;
     std::function<QString()> m_statusSource;
     Footer m_footer;
+    QString m_titleSuffix;
     QWidget *m_client = nullptr;
     QMenuBar *m_menuBar = nullptr;
     std::array<QMenu *, 3> m_menus{};

@@ -58,7 +58,8 @@ Prompter::Answer refusal(Prompter::Buttons buttons)
 {
     switch (buttons) {
     case Prompter::Buttons::Ok: return Prompter::Answer::Ok;
-    case Prompter::Buttons::YesNo: return Prompter::Answer::No;
+    case Prompter::Buttons::YesNo:
+    case Prompter::Buttons::YesNoDefaultNo: return Prompter::Answer::No;
     case Prompter::Buttons::OkCancel: return Prompter::Answer::Cancel;
     }
     return Prompter::Answer::Cancel;
@@ -115,6 +116,11 @@ Prompter::Answer QtPrompter::message(Icon icon, const QString &caption, const QS
         add(QMessageBox::No, UiText::ButtonNo);
         box.setDefaultButton(QMessageBox::Yes);
         break;
+    case Buttons::YesNoDefaultNo:
+        add(QMessageBox::Yes, UiText::ButtonYes);
+        add(QMessageBox::No, UiText::ButtonNo);
+        box.setDefaultButton(QMessageBox::No);
+        break;
     case Buttons::OkCancel:
         add(QMessageBox::Ok, UiText::ButtonOk);
         add(QMessageBox::Cancel, UiText::ButtonCancel);
@@ -130,8 +136,31 @@ Prompter::Answer QtPrompter::message(Icon icon, const QString &caption, const QS
     }
 }
 
+QStringList qtNameFilters(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString &description = parts[i];
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        out.append(description == parts[i + 1] ? patterns
+                                               : description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    }
+    if (out.isEmpty())
+        out.append(filter);
+    return out;
+}
+
 QString QtPrompter::saveFileName(const QString &caption, const QString &proposed, const QString &filter)
 {
+    int type = 0;
+    return saveFileNameOfType(caption, proposed, filter, type);
+}
+
+QString QtPrompter::saveFileNameOfType(const QString &caption, const QString &proposed, const QString &filter,
+                                       int &chosenType)
+{
+    chosenType = 0;
     Facade &f = facade();
     f.proposed.append(proposed);
     if (const auto name = takeFileName())
@@ -140,7 +169,9 @@ QString QtPrompter::saveFileName(const QString &caption, const QString &proposed
         ++f.unanswered;
         return QString();
     }
-    QFileDialog dialog(owner(), caption, proposed, filter);
+    QFileDialog dialog(owner(), caption, proposed);
+    const QStringList filters = qtNameFilters(filter);
+    dialog.setNameFilters(filters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The caller adds the suffix and asks about replacing a file itself.
@@ -150,6 +181,7 @@ QString QtPrompter::saveFileName(const QString &caption, const QString &proposed
         dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
+    chosenType = int(qMax<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())));
     return dialog.selectedFiles().constFirst();
 }
 
@@ -162,7 +194,8 @@ QString QtPrompter::openFileName(const QString &caption, const QString &filter)
         ++f.unanswered;
         return QString();
     }
-    QFileDialog dialog(owner(), caption, QString(), filter);
+    QFileDialog dialog(owner(), caption);
+    dialog.setNameFilters(qtNameFilters(filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // A name that does not exist reaches the caller, which reports it.
     dialog.setFileMode(QFileDialog::AnyFile);

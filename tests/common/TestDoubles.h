@@ -45,7 +45,7 @@ public:
         if (buttons == Buttons::Ok)
             return Answer::Ok;
         if (alwaysYes)
-            return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+            return buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo ? Answer::Yes : Answer::Ok;
         if (answers.empty()) {
             if (strict)
                 qFatal("unexpected question: %s", qPrintable(text));
@@ -60,6 +60,13 @@ public:
         proposals.append(proposed);
         filters.append(filter);
         return nextFile();
+    }
+    int chosenType = 0; // the file type every save dialog with a choice returns
+    QString saveFileNameOfType(const QString &caption, const QString &proposed, const QString &filter,
+                               int &type) override
+    {
+        type = chosenType;
+        return saveFileName(caption, proposed, filter);
     }
     QString openFileName(const QString &, const QString &filter) override
     {

@@ -68,6 +68,11 @@ private slots:
     void ranking_data();
     void ranking();
     void pullersOfBothTournaments();
+    void pairBoxLine_data();
+    void pairBoxLine();
+    void longNameWholeInTheTableShortenedInTheBoxes();
+    void resultColumnsFollowTheArm_data();
+    void resultColumnsFollowTheArm();
 
 private:
     QTemporaryDir m_dir;
@@ -115,8 +120,12 @@ void TestProtocol::oneArmEventFillsAndSaves()
     QCOMPARE(s.documents.ProtocolSaved, 0);
 
     // The save: a name without extension gets ".docx"; the copy is opened.
+    // Without LibreOffice on PATH only DOCX is offered.
     const QString target = m_dir.filePath(QStringLiteral("oneArm"));
-    e.save(target);
+    {
+        const ScopedPath noOffice(QString{});
+        e.save(target);
+    }
     QCOMPARE(e.prompter.proposals, QStringList{QStringLiteral("Кубок_80_Правая.docx")});
     QCOMPARE(e.prompter.filters, QStringList{QStringLiteral("*.docx|*.docx")});
     QCOMPARE(e.prompter.opened, QStringList{target + QStringLiteral(".docx")});
@@ -363,6 +372,16 @@ void TestProtocol::doubleEvent()
     const int row1 = int(text.indexOf(QStringLiteral("1"), int(text.indexOf(QStringLiteral("Weight"), result))));
     QCOMPARE(text[row1 + 1], s.snapshots.SnapshotNames[s.documents.ResultOrder[0]]);
     QCOMPARE(text[row1 + 8], QString::number(l.TotalScores[0]));
+    // Begun on the right arm: the first tournament's place stands under the
+    // right-arm heading, the second's under the left-arm one.
+    int differing = 0;
+    for (int k = 0; k < 10; ++k) {
+        const int p = s.documents.ResultOrder[k];
+        QCOMPARE(text.mid(row1 + 10 * k + 4, 4), QStringList({l.SecondArmPlaces[p], l.SecondArmScores[p],
+                                                              l.FirstArmPlaces[p], l.FirstArmScores[p]}));
+        differing += l.FirstArmPlaces[p] != l.SecondArmPlaces[p];
+    }
+    QVERIFY(differing > 0);
     QCOMPARE(text[row1 + 9], s.snapshots.SnapshotWeights[s.documents.ResultOrder[0]]);
     QVERIFY(text.contains(QStringLiteral("70,25")));
 
@@ -408,8 +427,7 @@ void TestProtocol::bracketEntries()
     s.column(RichEdit::RichEdit19).setTexts({"semi"});
     s.column(RichEdit::RichEdit18).setTexts({"fin1", "fin2"});
     s.column(RichEdit::RichEdit20).setTexts({"super"});
-    DoubleEventLists lists;
-    const TReplaces list = armscore::bracketEntries(s, lists, false);
+    const TReplaces list = armscore::bracketEntries(s);
     QCOMPARE(list.size(), 291);
     QCOMPARE(list[0].FindText, QStringLiteral("$W$"));
     QCOMPARE(list.last().FindText, QStringLiteral("$SFINP02$"));
@@ -417,6 +435,9 @@ void TestProtocol::bracketEntries()
         QCOMPARE(r.Flags, quint8(ReplaceAll));
     QCOMPARE(findValue(list, find), expected);
     // The kept first-arm scores get "0" where the table has none.
+    DoubleEventLists lists;
+    lists.keepFirstArm(s);
+    lists.fillAbsentScores(s);
     QCOMPARE(lists.FirstArmScores[7], QStringLiteral("0"));
 }
 
@@ -515,11 +536,11 @@ void TestProtocol::ranking()
             second.append(f);
     }
     fillTable(first, 2);
-    keepFirstArm(s, l);
-    fillAbsentScores(s, l);
+    l.keepFirstArm(s);
+    l.fillAbsentScores(s);
     fillTable(second, 3);
-    mergeSecondArm(s, l);
-    fillAbsentScores(s, l);
+    l.mergeSecondArm(s);
+    l.fillAbsentScores(s);
 
     QCOMPARE(l.DoubleEventCount, int(pullers.size()));
     QStringList got;
@@ -585,6 +606,97 @@ void TestProtocol::pullersOfBothTournaments()
         const QStringList text = paragraphTexts(e.workFile(QStringLiteral("Result.docx")));
         QCOMPARE(placeholdersIn(text), QStringList());
     }
+}
+
+void TestProtocol::pairBoxLine_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("line");
+    const QString fifteen = QStringLiteral("Абвгдежзийклмно");
+    QTest::newRow("short: whole") << nbsp("Ян Ли") << nbsp("Ян Ли");
+    QTest::newRow("as long as the line: whole") << fifteen << fifteen;
+    QTest::newRow("one letter more: its beginning and …") << fifteen + "п" << fifteen.left(13) + "…";
+    QTest::newRow("40 letters") << nbsp("Константинопольская-Задунайская Василиса")
+                                << QStringLiteral("Константинопо…");
+    QTest::newRow("no space before …") << nbsp("Абвгдежзийкл Мнопрст") << QStringLiteral("Абвгдежзийкл…");
+    QTest::newRow("a letter beyond the first plane is not split")
+        << QStringLiteral("Абвгдежзийкл\U0001D400xyz") << QStringLiteral("Абвгдежзийкл…");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestProtocol::pairBoxLine()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, line);
+    QCOMPARE(armscore::pairBoxLine(name), line);
+}
+
+// The participant table prints a long name whole; every pair box it reaches
+// prints the same shortened line.
+void TestProtocol::longNameWholeInTheTableShortenedInTheBoxes()
+{
+    DocumentEvent e;
+    TournamentState &s = e.state();
+    const QString name = nbsp("Константинопольская-Задунайская Василиса");
+    QCOMPARE(name.size(), 40);
+    e.addPuller({"Константинопольская-Задунайская Василиса", "КМС", "Спортивный клуб «Богатырь» Новосибирск", "80"});
+    for (int i = 0; i < 3; ++i)
+        e.addPuller({QStringLiteral("Puller %1").arg(i), {}, {}, {}});
+    s.column(RichEdit::RichEdit7).setTexts({s.line(RichEdit::RichEdit1, 1), name});
+    s.column(RichEdit::RichEdit18).setTexts({s.line(RichEdit::RichEdit1, 1), name});
+    const TReplaces list = armscore::bracketEntries(s);
+    QCOMPARE(findValue(list, "$F01$"), name);
+    QCOMPARE(findValue(list, "$T01$"), nbsp("Спортивный клуб «Богатырь» Новосибирск"));
+    QCOMPARE(findValue(list, "$T1G_P01$"), s.line(RichEdit::RichEdit1, 1));
+    QCOMPARE(findValue(list, "$T1G_P02$"), QStringLiteral("Константинопо…"));
+    QCOMPARE(findValue(list, "$FINP02$"), QStringLiteral("Константинопо…"));
+    // The double-event lists keep the name whole.
+    DoubleEventLists lists;
+    lists.keepFirstArm(s);
+    QCOMPARE(lists.FirstArmNames[0], name);
+}
+
+void TestProtocol::resultColumnsFollowTheArm_data()
+{
+    QTest::addColumn<QString>("firstArm");
+    QTest::addColumn<bool>("firstUnderRight");
+    QTest::newRow("begun on the right") << "Right" << true;
+    QTest::newRow("begun on the right, Russian") << "Правая" << true;
+    QTest::newRow("begun on the left") << "Left" << false;
+    QTest::newRow("begun on the left, Russian") << "Левая" << false;
+    QTest::newRow("no arm given: the columns' order") << "" << false;
+}
+
+void TestProtocol::resultColumnsFollowTheArm()
+{
+    QFETCH(QString, firstArm);
+    QFETCH(bool, firstUnderRight);
+    TournamentState s;
+    DoubleEventLists l;
+    s.info.FirstTournamentArm = firstArm;
+    s.info.Arm = firstUnderRight ? QStringLiteral("Left") : QStringLiteral("Right");
+    s.documents.resetResultOrder();
+    s.snapshots.SnapshotNames = QStringList{"A", "B"};
+    for (int p = 0; p < 2; ++p) {
+        l.FirstArmNames[p] = s.snapshots.SnapshotNames[p];
+        l.FirstArmPlaces[p] = QString::number(p + 1);
+        l.FirstArmScores[p] = p == 0 ? "25" : "17";
+        l.SecondArmPlaces[p] = QString::number(4 - p);
+        l.SecondArmScores[p] = p == 0 ? "5" : "9";
+    }
+    const TReplaces list = resultEntries(s, l);
+    const QStringList firstColumns = {"$PL01$", "$IL01$", "$PL02$", "$IL02$"};
+    const QStringList secondColumns = {"$PR01$", "$IR01$", "$PR02$", "$IR02$"};
+    const QStringList &underFirst = firstUnderRight ? secondColumns : firstColumns;
+    const QStringList &underSecond = firstUnderRight ? firstColumns : secondColumns;
+    QCOMPARE(findValue(list, underFirst[0]), "1");
+    QCOMPARE(findValue(list, underFirst[1]), "25");
+    QCOMPARE(findValue(list, underFirst[2]), "2");
+    QCOMPARE(findValue(list, underFirst[3]), "17");
+    QCOMPARE(findValue(list, underSecond[0]), "4");
+    QCOMPARE(findValue(list, underSecond[1]), "5");
+    QCOMPARE(findValue(list, underSecond[2]), "3");
+    QCOMPARE(findValue(list, underSecond[3]), "9");
 }
 
 QTEST_GUILESS_MAIN(TestProtocol)

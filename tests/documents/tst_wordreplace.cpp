@@ -318,7 +318,16 @@ void TestWordReplace::merge()
     const QByteArray xml = package.part("word/document.xml");
     pugi::xml_document doc;
     QVERIFY(doc.load_buffer(xml.constData(), size_t(xml.size())));
-    QCOMPARE(int(doc.select_nodes("//w:br[@w:type='page']").size()), 2);
+    // The second and the third part each begin with an empty paragraph that
+    // starts a new page; no page break stands in a run (some word processors
+    // drop one in the paragraph before a table).
+    QStringList startingNewPage;
+    for (pugi::xpath_node p : doc.select_nodes("/w:document/w:body/w:p[w:pPr/w:pageBreakBefore]")) {
+        QVERIFY(!p.node().child("w:r"));
+        startingNewPage.append(QString::fromUtf8(p.node().next_sibling().select_node(".//w:t").node().text().get()));
+    }
+    QCOMPARE(startingNewPage, QStringList({"second", "base"}));
+    QCOMPARE(int(doc.select_nodes("//w:br").size()), 0);
     const pugi::xpath_node_set sections = doc.select_nodes("//w:sectPr");
     QCOMPARE(int(sections.size()), 1);
     pugi::xml_node sect = sections[0].node();

@@ -88,6 +88,7 @@ private slots:
     void writeReplacesTheJournalAtomically();
     void removeDeletesTheJournalForGood();
     void chosenQuitInADialogRemovesTheJournal();
+    void showingAFightWritesNothing();
     void newTournamentStartsAFreshJournal();
     void twoCopiesKeepTheirOwnJournals();
     void defaultFolderIsTheApplicationDataFolder();
@@ -452,6 +453,21 @@ void TestJournal::chosenQuitInADialogRemovesTheJournal()
     QVERIFY(filesIn(dir.path()).isEmpty());
 }
 
+void TestJournal::showingAFightWritesNothing()
+{
+    // A dialog set up for a decision changes nothing the journal keeps; the
+    // live views alone follow it.
+    QTemporaryDir dir;
+    TournamentState state = entryState(6, true);
+    Journal journal(state, dir.path());
+    journal.tournamentChanged(ChangeListener::Change::Start);
+    QVERIFY(QFile::remove(journal.path()));
+    journal.tournamentChanged(ChangeListener::Change::Shown);
+    QVERIFY(!QFile::exists(journal.path()));
+    journal.tournamentChanged(ChangeListener::Change::Decision);
+    QVERIFY(QFile::exists(journal.path()));
+}
+
 void TestJournal::newTournamentStartsAFreshJournal()
 {
     QTemporaryDir dir;
@@ -753,8 +769,8 @@ void TestJournal::protocolDocumentsSectionRoundTrip()
     DoubleEventLists lists;
     h.state.column(RichEdit::RichEdit5).setTexts({"1", "2", "3", "4", "5", "6"});
     h.state.column(RichEdit::RichEdit21).setTexts({"25", "17", "9", "5", "3", "2"});
-    keepFirstArm(h.state, lists);
-    lists.ProtocolTeams = QStringList{QStringLiteral("-"), QStringLiteral("Север")};
+    lists.keepFirstArm(h.state);
+    lists.FirstArmTeams[1] = QStringLiteral("Север \"№1\"");
     first.restoreKept(lists, {{QStringLiteral("Table1.docx"), QStringLiteral("tableEn"),
                                {{QStringLiteral("$F01$"), QStringLiteral("P01 & \"Co\""), ReplaceAll}}, true}});
     const QJsonObject section = documentsSection(first);
@@ -763,6 +779,7 @@ void TestJournal::protocolDocumentsSectionRoundTrip()
     ProtocolDocument second(h.state, h.prompter);
     QVERIFY(restoreDocumentsSection(second, section));
     QCOMPARE(second.lists().FirstArmNames, lists.FirstArmNames);
+    QCOMPARE(second.lists().FirstArmTeams, lists.FirstArmTeams);
     QCOMPARE(second.lists().FirstArmScores.value(0), QStringLiteral("25"));
     QCOMPARE(second.lists().DoubleEventCount, 6);
     const QVector<ProtocolDocument::KeptDocument> kept = second.keptDocuments();

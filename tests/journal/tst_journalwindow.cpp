@@ -4,11 +4,11 @@
 // waited, No setting the journal aside, and the window's own changes and its
 // chosen close reaching the journal.
 
+#include "documents/DocxPackage.h"
 #include "journal/JournalFormat.h"
 #include "shell/ColumnView.h"
 #include "shell/JournalStartup.h"
 #include "shell/Program.h"
-#include "documents/DocxPackage.h"
 #include "tests/common/DialogDriver.h"
 
 #include <QComboBox>

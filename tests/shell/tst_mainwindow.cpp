@@ -172,6 +172,8 @@ private slots:
     void footerLinks();
     void startButtonRunsTheEngine();
     void typedMarkupStaysText();
+    void fileDialogFilters_data();
+    void fileDialogFilters();
 };
 
 void TestMainWindow::init()
@@ -1087,6 +1089,24 @@ void TestMainWindow::typedMarkupStaysText()
     ui.state.control(Control::Button7).text = QStringLiteral("A & B");
     ui.form1.refresh();
     QCOMPARE(ui.button("Button7")->text(), QStringLiteral("A && B"));
+}
+
+void TestMainWindow::fileDialogFilters_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("nameFilters");
+    QTest::newRow("described") << "List|*.txt" << QStringList{"List (*.txt)"};
+    QTest::newRow("pattern as its own description") << "*.docx|*.docx" << QStringList{"*.docx"};
+    QTest::newRow("two types, the first chosen first")
+        << "*.docx|*.docx|*.pdf|*.pdf" << QStringList{"*.docx", "*.pdf"};
+    QTest::newRow("several patterns") << "Lists|*.txt;*.lst" << QStringList{"Lists (*.txt *.lst)"};
+}
+
+void TestMainWindow::fileDialogFilters()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, nameFilters);
+    QCOMPARE(qtNameFilters(filter), nameFilters);
 }
 
 QTEST_MAIN(TestMainWindow)
