@@ -2,14 +2,17 @@
 // store in a file (the record made from the state, its decisions found by
 // playing it again, written in one durable transaction), the team standings
 // over 200 recorded tournaments of 32, and the results book of 200 protocols.
+// For the live page of a competition: one table's picture stored, ten
+// tables' pictures read, and what a board reads when the records change.
 
+#include "bench/BenchSupport.h"
 #include "competition/CompetitionStore.h"
 #include "competition/ResultsBook.h"
+#include "competition/Standings.h"
 #include "competition/StateRecord.h"
 #include "engine/Tournament.h"
 #include "tests/common/TestDoubles.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -18,28 +21,7 @@ using namespace armscore;
 
 namespace {
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "armscore-bench";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-}
-
-// Decides every fight, now by one button, now by the other.
-class Alternating : public FightPresenter {
-public:
-    explicit Alternating(Tournament &t) : m_t(t) {}
-    DialogResult showLive(int stage) override
-    {
-        return (++m_count % 3) ? m_t.fightRules().button1Click(stage) : m_t.fightRules().button2Click(stage);
-    }
-
-private:
-    Tournament &m_t;
-    int m_count = 0;
-};
+using bench::ensureApplication;
 
 // A finished 32-puller tournament of eight teams.
 const TournamentState &finishedState()
@@ -50,19 +32,14 @@ const TournamentState &finishedState()
         s.info.EventName = QStringLiteral("Кубок города");
         s.info.WeightClass = QStringLiteral("80");
         s.info.Arm = QStringLiteral("Правая");
-        for (int i = 0; i < 32; ++i) {
-            s.column(RichEdit::RichEdit6).append(QString::number(i + 1));
-            s.column(RichEdit::RichEdit1).append(QStringLiteral("Иванов\u00a0Пётр %1").arg(i + 1));
-            s.column(RichEdit::RichEdit2).append(QStringLiteral("КМС"));
-            s.column(RichEdit::RichEdit3).append(QStringLiteral("Команда %1").arg(i % 8));
-            s.column(RichEdit::RichEdit4).append(QString::number(70 + i));
-            s.PullerCount += 1;
-        }
+        for (int i = 0; i < 32; ++i)
+            s.appendParticipant(QStringLiteral("Иванов\u00a0Пётр %1").arg(i + 1), QStringLiteral("КМС"),
+                                QStringLiteral("Команда %1").arg(i % 8), QString::number(70 + i));
         SilentPrompter prompter;
         NoActions actions;
         test::SeededRandom random(3);
         Tournament t(s, prompter, actions, random);
-        Alternating presenter(t);
+        bench::AlternatingScorer presenter(t);
         t.setPresenter(&presenter);
         t.Button2Click();
         return s;
@@ -149,5 +126,93 @@ void BM_ResultsBook(benchmark::State &st)
     }
 }
 BENCHMARK(BM_ResultsBook)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+bool openFile(CompetitionStore &store, const QTemporaryDir &dir, benchmark::State &st)
+{
+    QString why;
+    if (store.open(fileAddress(dir.filePath(QStringLiteral("bench.armscore"))), {}, CompetitionStore::Mode::CreateNew,
+                   false, &why))
+        return true;
+    st.SkipWithError(qPrintable(why));
+    return false;
+}
+
+// A picture of a table at a fight, as its JSON goes to the store.
+QByteArray pictureJson(int table)
+{
+    return QStringLiteral(R"({"phase":"fight","english":false,"table":"%1","eventName":"Кубок города",)"
+                          R"("weightClass":"80","arm":{"en":"Right","ru":"Правая"},"stage":3,)"
+                          R"("stageName":{"en":"3rd Tour, Group B","ru":"3-й тур, группа B"},)"
+                          R"("fight":[{"name":"Иванов Пётр","team":"Динамо"},{"name":"Петров Иван","team":"Титан"}],)"
+                          R"("next":[{"name":"Сидоров Олег","team":""},{"name":"Козлов Илья","team":"Динамо"}]})")
+        .arg(table)
+        .toUtf8();
+}
+
+// One showing on the board's thread: the table's row written (durably) in a file.
+void BM_PublishTablePicture(benchmark::State &st)
+{
+    ensureApplication();
+    QTemporaryDir dir;
+    CompetitionStore store;
+    if (!openFile(store, dir, st))
+        return;
+    const QByteArray picture = pictureJson(1);
+    QString why;
+    for (auto _ : st) {
+        if (!store.publishTable(QStringLiteral("table-1"), QStringLiteral("1"), picture, &why)) {
+            st.SkipWithError(qPrintable(why));
+            break;
+        }
+    }
+}
+BENCHMARK(BM_PublishTablePicture)->Unit(benchmark::kMillisecond);
+
+// Another table's picture told: every table's row read, ten tables.
+void BM_ReadTablePictures(benchmark::State &st)
+{
+    ensureApplication();
+    QTemporaryDir dir;
+    CompetitionStore store;
+    if (!openFile(store, dir, st))
+        return;
+    QString why;
+    for (int t = 1; t <= 10; ++t)
+        store.publishTable(QStringLiteral("table-%1").arg(t), QString::number(t), pictureJson(t), &why);
+    for (auto _ : st) {
+        const QVector<TablePicture> tables = store.tablePictures(&why);
+        if (tables.size() != 10) {
+            st.SkipWithError("tables");
+            break;
+        }
+        benchmark::DoNotOptimize(tables.data());
+    }
+}
+BENCHMARK(BM_ReadTablePictures)->Unit(benchmark::kMicrosecond);
+
+// A record told: what a board reads again (the classes, every puller's line,
+// the standings from them), over 200 recorded tournaments of 32.
+void BM_BoardRecordsRead(benchmark::State &st)
+{
+    ensureApplication();
+    QTemporaryDir dir;
+    CompetitionStore store;
+    if (!openFile(store, dir, st))
+        return;
+    QString why;
+    for (int k = 0; k < 200; ++k)
+        store.write(recordOf(k), &why);
+    for (auto _ : st) {
+        const QVector<RecordSummary> summaries = store.summaries(&why);
+        const QVector<ResultLine> lines = store.resultLines(&why);
+        const QVector<TeamStanding> standings = computeStandings(lines);
+        if (summaries.size() != 200 || lines.size() != 200 * 32 || standings.size() != 8) {
+            st.SkipWithError("records");
+            break;
+        }
+        benchmark::DoNotOptimize(standings.data());
+    }
+}
+BENCHMARK(BM_BoardRecordsRead)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,18 +5,20 @@
 // with no viewer and with 200, and how long the last update takes to reach
 // the last viewer.
 
+#include "bench/BenchSupport.h"
 #include "engine/Interfaces.h"
 #include "engine/Tournament.h"
 #include "engine/TournamentState.h"
 #include "live/LiveFeed.h"
 #include "live/LiveServer.h"
 #include "live/LocalBoard.h"
+#include "live/StoreBoard.h"
 #include "tests/common/LiveClient.h"
 #include "tests/common/TestDoubles.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
@@ -29,14 +31,7 @@ using namespace armscore;
 
 namespace {
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "armscore-bench";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv); // for the life of the process
-}
+using bench::ensureApplication;
 
 // Viewers on a thread of their own, as browsers elsewhere would be.
 class Viewers {
@@ -270,5 +265,37 @@ void BM_LivePageFromNothing(benchmark::State &bs)
         benchmark::DoNotOptimize(LiveFeed::pageOf(++seq, picture, board));
 }
 BENCHMARK(BM_LivePageFromNothing)->Unit(benchmark::kMicrosecond);
+
+// A showing with a competition open: the page data made and the picture
+// handed to the store's board, whose own thread stores it. This is what the
+// scorer's table waits for, whatever the store does.
+void BM_StoreBoardShowing(benchmark::State &bs)
+{
+    ensureApplication();
+    QTemporaryDir dir;
+    CompetitionStore store;
+    QString why;
+    if (!store.open(fileAddress(dir.filePath(QStringLiteral("bench.armscore"))), {}, CompetitionStore::Mode::CreateNew,
+                    false, &why)) {
+        bs.SkipWithError(qPrintable(why));
+        return;
+    }
+    TournamentState state;
+    state.info.TableNumber = QStringLiteral("1");
+    SilentPrompter prompter;
+    FightRules rules(state, prompter);
+    LiveFeed feed(state, rules);
+    {
+        StoreBoard board(store, QStringLiteral("table-1"));
+        feed.setBoard(&board);
+        for (auto _ : bs) {
+            state.EnglishUi = 1 - state.EnglishUi;
+            feed.refresh();
+            benchmark::DoNotOptimize(feed.page().size());
+        }
+        feed.setBoard(nullptr);
+    }
+}
+BENCHMARK(BM_StoreBoardShowing)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 } // namespace

@@ -112,7 +112,7 @@ void CompetitionRecorder::recordFinished()
     // Kept on the disk before it goes out, so that nothing between is lost.
     const bool en = m_state.english();
     QString why;
-    if (!m_outbox.put(m_store->info().id, r, &why)) {
+    if (!m_outbox.put(m_store->info().id, r, en, &why)) {
         m_prompter.error(caption(CompetitionText::StoreCaption, en),
                          caption(CompetitionText::OutboxFailed, en).arg(why));
         if (m_store->write(r, &why) != CompetitionStore::Written::Failed) {

@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <QUuid>
 
+#include <limits>
 #include <map>
 
 namespace armscore {
@@ -20,6 +21,7 @@ namespace armscore {
 namespace {
 
 const QString Channel = QStringLiteral("armscore_records");
+const QString TablesChannel = QStringLiteral("armscore_tables");
 
 // A text bound as a value; a null text would be bound as NULL.
 QVariant text(const QString &s)
@@ -143,6 +145,19 @@ bool CompetitionStore::open(const StoreAddress &address, const QString &password
     return true;
 }
 
+bool CompetitionStore::open(const StoreAccess &access, bool english, QString *why)
+{
+    return open(access.m_address, access.m_password, Mode::MustExist, english, why);
+}
+
+StoreAccess CompetitionStore::access() const
+{
+    StoreAccess a;
+    a.m_address = m_address;
+    a.m_password = m_password;
+    return a;
+}
+
 bool CompetitionStore::connectDatabase(const QString &password, QString *why)
 {
     const QString driver = m_address.isServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
@@ -158,7 +173,11 @@ bool CompetitionStore::connectDatabase(const QString &password, QString *why)
         m_db.setDatabaseName(m_address.database);
         m_db.setUserName(m_address.user);
         m_db.setPassword(password);
-        m_db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=armscore;sslmode=") +
+        // A server that goes away without a word (a cable pulled) is found
+        // out in seconds, not in the quarter of an hour TCP takes by itself.
+        m_db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=armscore;keepalives=1;"
+                                              "keepalives_idle=10;keepalives_interval=5;keepalives_count=3;"
+                                              "tcp_user_timeout=20000;sslmode=") +
                                m_address.sslMode);
     } else {
         m_db.setDatabaseName(m_address.path);
@@ -275,6 +294,7 @@ void CompetitionStore::close()
 {
     m_open = false;
     m_watching = false;
+    m_watchedRecords = -1;
     delete m_watcher;
     m_watcher = nullptr;
     m_password.fill(QLatin1Char(' '));
@@ -320,15 +340,18 @@ bool CompetitionStore::withReconnect(const std::function<bool(QString *)> &work,
         return false;
     }
     QString reason;
-    if (work(&reason))
+    // A connection closed by a failed reconnect is tried again first.
+    if (m_db.isOpen() && work(&reason))
         return true;
     if (!alive() && reconnect()) {
         reason.clear();
         if (work(&reason))
             return true;
     }
+    // A failure always says so, even when the driver gives no reason.
     if (why)
-        *why = reason;
+        *why = reason.isEmpty() ? caption(CompetitionText::ConnectionLost, m_english).arg(m_db.lastError().text())
+                                : reason;
     return false;
 }
 
@@ -710,17 +733,123 @@ QVector<TeamStanding> CompetitionStore::standings(const QSet<QString> &classes, 
     return ok ? computeStandings(lines) : QVector<TeamStanding>();
 }
 
+QString CompetitionStore::clockNow() const
+{
+    // The same form as stamp(): "2024-05-01T09:00:00.000Z".
+    return m_address.isServer()
+               ? QStringLiteral("to_char(clock_timestamp() AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"')")
+               : QStringLiteral("strftime('%Y-%m-%dT%H:%M:%fZ', 'now')");
+}
+
+bool CompetitionStore::notify(const QString &channel, const QString &payload, QString *why)
+{
+    if (!m_address.isServer())
+        return true; // the file's watchers see the change
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT pg_notify(?, ?)"));
+    q.addBindValue(channel);
+    q.addBindValue(text(payload));
+    if (!q.exec()) {
+        *why = failure(q);
+        return false;
+    }
+    return true;
+}
+
+bool CompetitionStore::publishTable(const QString &host, const QString &tableNumber, const QByteArray &picture,
+                                    QString *why)
+{
+    // Stamped by the store's clock, so that the tables' own clocks never
+    // decide which of them are still there.
+    return withReconnect(
+        [&](QString *reason) {
+            QSqlQuery q(m_db);
+            q.prepare(QStringLiteral("INSERT INTO table_picture (host, table_number, picture, updated_at) "
+                                     "VALUES (?, ?, ?, ") +
+                      clockNow() +
+                      QStringLiteral(") ON CONFLICT (host, table_number) DO UPDATE SET picture = excluded.picture, "
+                                     "updated_at = excluded.updated_at"));
+            q.addBindValue(text(host));
+            q.addBindValue(text(tableNumber));
+            q.addBindValue(QString::fromUtf8(picture));
+            if (!q.exec()) {
+                *reason = failure(q);
+                return false;
+            }
+            return notify(TablesChannel, host, reason);
+        },
+        why);
+}
+
+bool CompetitionStore::withdrawTable(const QString &host, const QString &tableNumber, QString *why)
+{
+    return withReconnect(
+        [&](QString *reason) {
+            QSqlQuery q(m_db);
+            q.prepare(QStringLiteral("DELETE FROM table_picture WHERE host = ? AND table_number = ?"));
+            q.addBindValue(text(host));
+            q.addBindValue(text(tableNumber));
+            if (!q.exec()) {
+                *reason = failure(q);
+                return false;
+            }
+            return q.numRowsAffected() == 0 || notify(TablesChannel, host, reason);
+        },
+        why);
+}
+
+QVector<TablePicture> CompetitionStore::tablePictures(QString *why)
+{
+    QVector<TablePicture> out;
+    withReconnect(
+        [&](QString *reason) {
+            out.clear();
+            QSqlQuery q(m_db);
+            q.setForwardOnly(true);
+            if (!q.exec(QStringLiteral("SELECT host, table_number, picture, updated_at, ") + clockNow() +
+                        QStringLiteral(" FROM table_picture ORDER BY table_number, host"))) {
+                *reason = failure(q);
+                return false;
+            }
+            while (q.next()) {
+                const QDateTime updated = fromStamp(q.value(3).toString());
+                const QDateTime now = fromStamp(q.value(4).toString());
+                TablePicture t;
+                t.host = q.value(0).toString();
+                t.tableNumber = q.value(1).toString();
+                t.picture = q.value(2).toString().toUtf8();
+                t.ageMs = updated.isValid() && now.isValid() ? updated.msecsTo(now)
+                                                             : std::numeric_limits<qint64>::max();
+                out.append(t);
+            }
+            return true;
+        },
+        why);
+    return out;
+}
+
+int CompetitionStore::recordCount()
+{
+    QSqlQuery q(m_db);
+    return q.exec(QStringLiteral("SELECT COUNT(*) FROM tournament")) && q.next() ? q.value(0).toInt() : -1;
+}
+
 void CompetitionStore::subscribe()
 {
     QSqlDriver *driver = m_db.driver();
     if (!driver)
         return;
     disconnect(driver, &QSqlDriver::notification, this, nullptr);
-    if (driver->subscribeToNotification(Channel))
-        connect(driver, &QSqlDriver::notification, this, [this](const QString &name) {
-            if (name == Channel)
-                emit changed();
-        });
+    const bool records = driver->subscribeToNotification(Channel);
+    const bool tables = driver->subscribeToNotification(TablesChannel);
+    if (records || tables)
+        connect(driver, &QSqlDriver::notification, this,
+                [this](const QString &name, QSqlDriver::NotificationSource source) {
+                    if (name == Channel)
+                        emit changed();
+                    else if (name == TablesChannel && source == QSqlDriver::OtherSource)
+                        emit tablesChanged();
+                });
 }
 
 void CompetitionStore::watch()
@@ -734,11 +863,19 @@ void CompetitionStore::watch()
     }
     m_watcher = new QFileSystemWatcher(this);
     m_watcher->addPath(m_address.path);
+    m_watchedRecords = recordCount();
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this](const QString &path) {
         // A file replaced as a whole leaves the watch: take it up again.
         if (!m_watcher->files().contains(path) && QFileInfo::exists(path))
             m_watcher->addPath(path);
-        emit changed();
+        // Records are only ever added: a change that adds none is a table's picture.
+        const int records = recordCount();
+        if (records < 0 || records != m_watchedRecords) {
+            m_watchedRecords = records;
+            emit changed();
+        } else {
+            emit tablesChanged();
+        }
     });
 }
 

@@ -41,12 +41,33 @@ struct RecordSummary {
     ArmSide armSide() const { return armSideOf(arm); }
 };
 
+// One table's latest live picture as the store keeps it.
+struct TablePicture {
+    QString host, tableNumber;
+    QByteArray picture; // JSON, as the table sent it
+    qint64 ageMs = 0;   // since the table last sent it, by the store's clock
+};
+
+class CompetitionStore;
+
+// What opening a store again takes (its address and the password), for a
+// second connection to it on a thread of its own. The password stays inside.
+class StoreAccess {
+public:
+    const StoreAddress &address() const { return m_address; }
+
+private:
+    friend class CompetitionStore;
+    StoreAddress m_address;
+    QString m_password;
+};
+
 class CompetitionStore : public QObject {
     Q_OBJECT
 
 public:
     // The version of the schema this program writes.
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
     // How open() treats a file that is not there (a server's database must exist).
     enum class Mode { MustExist, CreateIfMissing, CreateNew };
 
@@ -57,8 +78,11 @@ public:
     // empty file or database becomes one), migrates its schema forward. False,
     // with the reason in the language asked for, changing nothing.
     bool open(const StoreAddress &address, const QString &password, Mode mode, bool english, QString *why);
+    // The same store again, as `access` tells it (it must exist).
+    bool open(const StoreAccess &access, bool english, QString *why);
     void close();
     bool isOpen() const { return m_open; }
+    StoreAccess access() const;
     const StoreAddress &address() const { return m_address; }
     int storedVersion() const { return m_version; }
 
@@ -80,12 +104,22 @@ public:
     QVector<ResultLine> resultLines(QString *why);
     QVector<TeamStanding> standings(const QSet<QString> &classes, QString *why);
 
+    // The live picture of a table (host and table number): its one row,
+    // written with the store's time, and the other tables are told.
+    bool publishTable(const QString &host, const QString &tableNumber, const QByteArray &picture, QString *why);
+    // The row of a table that no longer publishes.
+    bool withdrawTable(const QString &host, const QString &tableNumber, QString *why);
+    // Every table's latest picture, with how long ago it came.
+    QVector<TablePicture> tablePictures(QString *why);
+
     // Emits changed() when a record is written: by another table (PostgreSQL
-    // notifications; a change of the file) or by this one.
+    // notifications; a change of the file) or by this one; tablesChanged()
+    // when another table's picture changed.
     void watch();
 
 signals:
     void changed();
+    void tablesChanged();
 
 private:
     bool connectDatabase(const QString &password, QString *why);
@@ -99,6 +133,10 @@ private:
     // Runs `work`; after a lost connection reconnects once and runs it again.
     bool withReconnect(const std::function<bool(QString *)> &work, QString *why);
     void subscribe();
+    // The store's clock as a stamp, in the SQL of its kind of database.
+    QString clockNow() const;
+    bool notify(const QString &channel, const QString &payload, QString *why);
+    int recordCount();
 
     StoreAddress m_address;
     QString m_password; // kept only in memory, for reconnecting
@@ -110,6 +148,7 @@ private:
     CompetitionInfo m_info;
     QFileSystemWatcher *m_watcher = nullptr;
     bool m_watching = false;
+    int m_watchedRecords = -1; // the file's records when it last changed
 };
 
 } // namespace armscore

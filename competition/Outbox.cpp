@@ -1,38 +1,21 @@
 #include "competition/Outbox.h"
 
+#include "engine/AtomicFile.h"
 #include "journal/Journal.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <algorithm>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace armscore {
 
 namespace {
 
 constexpr qint64 MaxRecordBytes = 8 * 1024 * 1024;
-
-void syncFolder(const QString &folder)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(folder);
-#endif
-}
 
 bool makeOwnerOnlyFolder(const QString &folder)
 {
@@ -60,7 +43,7 @@ QString Outbox::folderOf(const QString &competitionId) const
     return isRecordId(competitionId) ? QDir(m_folder).filePath(competitionId) : QString();
 }
 
-bool Outbox::put(const QString &competitionId, const TournamentRecord &record, QString *why)
+bool Outbox::put(const QString &competitionId, const TournamentRecord &record, bool english, QString *why)
 {
     const QString folder = folderOf(competitionId);
     if (folder.isEmpty() || !isRecordId(record.id)) {
@@ -72,13 +55,11 @@ bool Outbox::put(const QString &competitionId, const TournamentRecord &record, Q
         return false;
     }
     const QByteArray bytes = QJsonDocument(recordToJson(record)).toJson(QJsonDocument::Compact);
-    QSaveFile file(QDir(folder).filePath(record.id + QStringLiteral(".json")));
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *why = file.errorString();
+    if (const auto failure =
+            writeFileAtomically(QDir(folder).filePath(record.id + QStringLiteral(".json")), bytes, Links::Refuse)) {
+        *why = fileErrorText(*failure, english);
         return false;
     }
-    syncFolder(folder);
     return true;
 }
 
@@ -93,11 +74,11 @@ QVector<TournamentRecord> Outbox::pending(const QString &competitionId, QStringL
     for (const QFileInfo &info : files) {
         if (!isRecordId(info.completeBaseName()))
             continue;
-        QFile file(info.absoluteFilePath());
+        const FileRead read =
+            readFileChecked(info.absoluteFilePath(), {Links::Refuse, true, MaxRecordBytes});
         std::optional<TournamentRecord> record;
-        if (info.size() <= MaxRecordBytes && file.open(QIODevice::ReadOnly))
-            record = recordFromJson(QJsonDocument::fromJson(file.readAll()).object());
-        file.close();
+        if (!read.error)
+            record = recordFromJson(QJsonDocument::fromJson(read.data).object());
         if (!record || record->id != info.completeBaseName()) {
             // Another copy may have sent and removed it meanwhile.
             if (!QFileInfo::exists(info.absoluteFilePath()))

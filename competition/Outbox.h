@@ -22,8 +22,8 @@ public:
     static QString defaultFolder();
     QString folder() const { return m_folder; }
 
-    // False, with the reason, when the record could not be kept.
-    bool put(const QString &competitionId, const TournamentRecord &record, QString *why);
+    // False, with the reason in the language asked, when the record could not be kept.
+    bool put(const QString &competitionId, const TournamentRecord &record, bool english, QString *why);
     // The waiting records of a competition, oldest first. A file that does
     // not read as a record is set aside (renamed "*.damaged") and named in `damaged`.
     QVector<TournamentRecord> pending(const QString &competitionId, QStringList *damaged = nullptr) const;

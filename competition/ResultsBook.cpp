@@ -1,5 +1,7 @@
 #include "competition/ResultsBook.h"
 
+#include "engine/AtomicFile.h"
+
 #include "competition/CompetitionCaptions.h"
 #include "competition/StateRecord.h"
 #include "documents/DocxPackage.h"
@@ -10,7 +12,6 @@
 
 #include <QDir>
 #include <QLocale>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <pugixml.hpp>
@@ -377,11 +378,8 @@ QByteArray resultsCsv(const BookContents &contents, bool en)
 
 bool writeResultsCsv(const BookContents &contents, const QString &path, bool english, QString *why)
 {
-    const QByteArray bytes = resultsCsv(contents, english);
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *why = file.errorString();
+    if (const auto failure = writeFileAtomically(path, resultsCsv(contents, english))) {
+        *why = fileErrorText(*failure, english);
         return false;
     }
     return true;

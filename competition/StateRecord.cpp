@@ -143,19 +143,24 @@ TournamentRecord recordFromState(const TournamentState &s, const DoubleEventList
             shade.append(l.gray ? QLatin1Char('g') : QLatin1Char('b'));
         r.shades.append(shade);
     }
-    // After the second arm's protocol was filled, the snapshots hold both arms'
-    // pullers and ResultOrder their combined ranking.
+    // The second arm's end: the combined ranking is the protocol's, merged
+    // here on copies (the record is made as the tournament ends, before its
+    // protocol is filled; merging a second time changes nothing).
     if (r.secondArm && r.doubleEvent && lists && lists->DoubleEventCount > 0) {
-        const int count = qMin(lists->DoubleEventCount, DoubleEventLists::Slots);
+        TournamentState merged = s;
+        DoubleEventLists l = *lists;
+        l.mergeSecondArm(merged);
+        l.fillAbsentScores(merged);
+        const Snapshots &snap = merged.snapshots;
+        const int count = qMin(l.DoubleEventCount, DoubleEventLists::Slots);
         for (int k = 0; k < count; ++k) {
-            const int slot = s.documents.ResultOrder[k];
-            if (slot < 0 || slot >= DoubleEventLists::Slots || s.snapshots.SnapshotNames.value(slot).isEmpty())
+            const int slot = merged.documents.ResultOrder[k];
+            if (slot < 0 || slot >= DoubleEventLists::Slots || snap.SnapshotNames.value(slot).isEmpty())
                 continue;
-            r.combined.append({s.snapshots.SnapshotNames.value(slot), s.snapshots.SnapshotLevels.value(slot),
-                               s.snapshots.SnapshotTeams.value(slot), s.snapshots.SnapshotWeights.value(slot),
-                               lists->FirstArmPlaces.value(slot), lists->FirstArmScores.value(slot),
-                               lists->SecondArmPlaces.value(slot), lists->SecondArmScores.value(slot),
-                               lists->TotalScores[k]});
+            r.combined.append({snap.SnapshotNames.value(slot), snap.SnapshotLevels.value(slot),
+                               snap.SnapshotTeams.value(slot), snap.SnapshotWeights.value(slot),
+                               l.FirstArmPlaces.value(slot), l.FirstArmScores.value(slot), l.SecondArmPlaces.value(slot),
+                               l.SecondArmScores.value(slot), l.TotalScores[k]});
         }
     }
     return r;

@@ -55,6 +55,13 @@ const QVector<QStringList> &schemaMigrations()
                            "first_score TEXT NOT NULL, second_place TEXT NOT NULL, second_score TEXT NOT NULL, "
                            "total INTEGER NOT NULL, PRIMARY KEY (tournament_id, ranking_no))"),
         },
+        // 1 -> 2: the latest live picture of every table (its JSON), one row
+        // per host and table number, with when the store last heard of it.
+        {
+            QStringLiteral("CREATE TABLE table_picture ("
+                           "host TEXT NOT NULL, table_number TEXT NOT NULL, picture TEXT NOT NULL, "
+                           "updated_at VARCHAR(32) NOT NULL, PRIMARY KEY (host, table_number))"),
+        },
     };
     return migrations;
 }

@@ -25,6 +25,7 @@ constexpr CaptionRow<DocText> Rows[] = {
     {D::PartMissing, "%1 has no part %2", "в документе %1 нет части %2"},
     {D::BadPart, "the part %2 of %1 cannot be read: %3", "часть %2 документа %1 не читается: %3"},
     {D::WriteFailed, "%1 cannot be written: %2", "не удаётся записать %1: %2"},
+    {D::ReadFailed, "%1 cannot be read: %2", "не удаётся прочитать %1: %2"},
     {D::WildcardsUnsupported, "wildcard search is not supported", "поиск по шаблону не поддерживается"},
     {D::PullersNotFitting,
      "%1 more pullers took part in the double-event than the result table has rows (32); they are not printed.",

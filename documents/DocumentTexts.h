@@ -21,6 +21,7 @@ enum class DocText {
     PartMissing,        // "%1": the file, "%2": the part
     BadPart,            // "%1": the file, "%2": the part, "%3": the reason
     WriteFailed,        // "%1": the file, "%2": the reason
+    ReadFailed,         // "%1": the file, "%2": the reason
     WildcardsUnsupported,
     PullersNotFitting,  // "%1": how many; its caption is Text::DoubleEvent
     DocumentNotFound,   // English only, as it has always been

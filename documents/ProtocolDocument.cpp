@@ -620,21 +620,17 @@ bool ProtocolDocument::save()
         }
     }
 
-    QFile source(m_state.documents.CurrentDocument);
-    if (!source.open(QIODevice::ReadOnly)) {
-        errorBox(DocumentError(DocText::SaveFailed, {source.errorString() + QStringLiteral(": ") +
-                                                     m_state.documents.CurrentDocument}));
+    // The work file is the program's own: a link or another user's file found
+    // in its place is never copied as the protocol.
+    const FileRead source = readFileChecked(m_state.documents.CurrentDocument, {Links::Refuse, true, -1});
+    if (source.error) {
+        errorBox(DocumentError(DocText::SaveFailed, {},
+                               DocumentError(DocText::ReadFailed, {m_state.documents.CurrentDocument}, *source.error)));
         return false;
     }
-    const QByteArray data = source.readAll();
-    if (source.error() != QFileDevice::NoError) {
-        errorBox(DocumentError(DocText::SaveFailed, {source.errorString()}));
-        return false;
-    }
-    try {
-        writeFileAtomically(path, data);
-    } catch (const DocumentError &e) {
-        errorBox(DocumentError(DocText::SaveFailed, {}, e));
+    // The user's chosen file: a link there is the user's own and leads to the file replaced.
+    if (const std::optional<FileError> failed = writeFileAtomically(path, source.data, Links::Follow)) {
+        errorBox(DocumentError(DocText::SaveFailed, {}, DocumentError(DocText::WriteFailed, {path}, *failed)));
         return false;
     }
 

@@ -623,9 +623,12 @@ private:
         const std::string prefix = prefixOf(styles.document_element(), WordNamespace, "w") + ":";
         const std::string styleTag = prefix + "style";
         const std::string idAttr = prefix + "styleId";
+        // The names outlive the loop: children() keeps a pointer to its name.
+        const std::string ownStyle = w("style");
+        const std::string ownId = w("styleId");
         QSet<QByteArray> have;
-        for (pugi::xml_node s : m_styles.document_element().children(w("style").c_str()))
-            have.insert(s.attribute(w("styleId").c_str()).value());
+        for (pugi::xml_node s : m_styles.document_element().children(ownStyle.c_str()))
+            have.insert(s.attribute(ownId.c_str()).value());
         for (pugi::xml_node s : styles.document_element().children(styleTag.c_str())) {
             const QByteArray id = s.attribute(idAttr.c_str()).value();
             if (!have.contains(id)) {

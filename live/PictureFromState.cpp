@@ -8,21 +8,11 @@ namespace {
 
 using RE = RichEdit;
 
-// Names and teams are stored with non-breaking spaces; shown, they may wrap.
-QString shown(QString text)
-{
-    text.replace(NoBreakSpace, QLatin1Char(' '));
-    return text.trimmed();
-}
-
 QString teamOf(const TournamentState &s, const QString &name)
 {
-    for (int r = 0; r < s.PullerCount; ++r) {
-        if (s.line(RE::RichEdit1, r) == name) {
-            const QString team = s.line(RE::RichEdit3, r);
-            return team == TeamFiller ? QString() : shown(team);
-        }
-    }
+    for (int r = 0; r < s.PullerCount; ++r)
+        if (s.line(RE::RichEdit1, r) == name)
+            return shownTeam(s.line(RE::RichEdit3, r));
     return QString();
 }
 
@@ -31,7 +21,7 @@ LivePuller puller(const TournamentState &s, const QString &name)
     // "--" stands where the last fights of Group B have no second puller to name.
     if (name.isEmpty() || name == QLatin1String("--"))
         return {};
-    return {shown(name), teamOf(s, name)};
+    return {shownName(name), teamOf(s, name)};
 }
 
 // A value of the program's own lists in both languages; anything else as typed.
@@ -64,9 +54,7 @@ QList<LivePlace> places(const TournamentState &s)
         for (int r = 0; r < s.PullerCount; ++r) {
             if (s.line(RE::RichEdit5, r) != QString::number(place))
                 continue;
-            const QString name = s.line(RE::RichEdit1, r);
-            const QString team = s.line(RE::RichEdit3, r);
-            out.append({place, shown(name), team == TeamFiller ? QString() : shown(team),
+            out.append({place, shownName(s.line(RE::RichEdit1, r)), shownTeam(s.line(RE::RichEdit3, r)),
                         s.line(RE::RichEdit21, r).toInt()});
         }
     }
@@ -84,8 +72,8 @@ LivePicture pictureFromState(const TournamentState &s, int stageOnScreen)
     p.venue = s.info.Venue;
     p.date = s.info.EventDate;
     p.weightClass = s.info.WeightClass;
-    p.arm = bothForms(s.info.Arm, {Text::RightArm, Text::LeftArm});
-    p.eventType = bothForms(s.info.EventType, {Text::OneArmEvent, Text::DoubleEvent});
+    p.arm = armInBothLanguages(s.info.Arm);
+    p.eventType = eventTypeInBothLanguages(s.info.EventType);
 
     if (stageOnScreen >= Stage::FirstTour && stageOnScreen <= Stage::SuperFinal) {
         const DialogTexts &d = s.dialog(stageOnScreen);
@@ -99,7 +87,9 @@ LivePicture pictureFromState(const TournamentState &s, int stageOnScreen)
             p.nextFirst = puller(s, d.label3);
             p.nextSecond = puller(s, d.label4);
         }
-    } else if (s.flags.TournamentFinished) {
+    } else if (s.flags.TournamentFinished || s.column(RichEdit::RichEdit5).texts().contains(QStringLiteral("1"))) {
+        // Place 1 is given only by the fight that ends the tournament; the
+        // picture of places comes with it, before the protocol is filled.
         p.phase = LivePicture::Phase::Places;
         p.places = places(s);
     }
@@ -112,11 +102,34 @@ FinishedClass finishedClassFromState(const TournamentState &s)
     f.table = s.info.TableNumber;
     f.eventName = s.info.EventName;
     f.weightClass = s.info.WeightClass;
-    f.arm = bothForms(s.info.Arm, {Text::RightArm, Text::LeftArm});
-    f.eventType = bothForms(s.info.EventType, {Text::OneArmEvent, Text::DoubleEvent});
+    f.arm = armInBothLanguages(s.info.Arm);
+    f.eventType = eventTypeInBothLanguages(s.info.EventType);
     f.pullerCount = s.PullerCount;
     f.places = places(s);
     return f;
+}
+
+// Names and teams are stored with non-breaking spaces; shown, they may wrap.
+QString shownName(const QString &stored)
+{
+    QString text = stored;
+    text.replace(NoBreakSpace, QLatin1Char(' '));
+    return text.trimmed();
+}
+
+QString shownTeam(const QString &stored)
+{
+    return stored == TeamFiller ? QString() : shownName(stored);
+}
+
+TwoLanguages armInBothLanguages(const QString &arm)
+{
+    return bothForms(arm, {Text::RightArm, Text::LeftArm});
+}
+
+TwoLanguages eventTypeInBothLanguages(const QString &eventType)
+{
+    return bothForms(eventType, {Text::OneArmEvent, Text::DoubleEvent});
 }
 
 } // namespace armscore

@@ -96,6 +96,7 @@ bool CompetitionMenu::createCompetition(const QString &path, const QString &name
 bool CompetitionMenu::openCompetition(const StoreAddress &address, const QString &password)
 {
     const bool en = english();
+    emit competitionChanged(nullptr);
     m_recorder.setStore(nullptr);
     QString why;
     if (!m_store.open(address, password, CompetitionStore::Mode::MustExist, en, &why)) {
@@ -104,6 +105,7 @@ bool CompetitionMenu::openCompetition(const StoreAddress &address, const QString
         return false;
     }
     m_recorder.setStore(&m_store);
+    emit competitionChanged(&m_store);
     showState();
     if (m_window)
         m_window->refresh();
@@ -112,6 +114,7 @@ bool CompetitionMenu::openCompetition(const StoreAddress &address, const QString
 
 void CompetitionMenu::closeCompetition()
 {
+    emit competitionChanged(nullptr);
     m_recorder.setStore(nullptr);
     if (m_window)
         m_window->close();

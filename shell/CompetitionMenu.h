@@ -42,6 +42,11 @@ public:
     QAction *Results;
     QAction *Close;
 
+signals:
+    // The competition open now, or null: told with null before the store is
+    // closed or opened again, and with the store once it is open.
+    void competitionChanged(armscore::CompetitionStore *store);
+
 private:
     void NewClick();
     void OpenClick();

@@ -13,7 +13,9 @@ namespace armscore {
 JournalStartup::JournalStartup(Program &program, const QString &folder)
     : m_program(program), m_journal(program.state, folder)
 {
-    m_journal.setPrompter(&program.prompter);
+    // A failed write is said once in the window's status line, not in a box.
+    m_journal.setStatusListener([this] { m_program.form1.refreshStatus(); });
+    program.form1.setStatusSource([this] { return m_journal.statusText(m_program.state.english()); });
     program.changes.add(&m_journal);
     keepDocumentsInJournal(m_journal, program.protocol);
     m_journal.setSection(QStringLiteral("competition"), [&program] { return program.recorder.journalSection(); });
@@ -38,12 +40,15 @@ RestoreResult JournalStartup::restoreAtStartUp()
     // the first showing, but for a New Tournament later as always. A
     // tournament that was running goes on once the window is up.
     m_resumePending = result.stands == EventStands::Running;
+    m_completeEndPending = !m_resumePending && m_program.tournament.endIncomplete();
     auto firstShowing = std::make_shared<bool>(true);
     m_program.form1.setInfoDialog([this, firstShowing] {
         if (*firstShowing) {
             *firstShowing = false;
             if (m_resumePending)
                 resumeRestoredTournament();
+            else if (m_completeEndPending)
+                completeRestoredEnd();
             return;
         }
         m_program.form14.showInfo();
@@ -59,6 +64,15 @@ void JournalStartup::resumeRestoredTournament()
     m_journal.write();
     if (outcome == RunOutcome::Quit)
         QCoreApplication::quit(); // the scorer ended the program in a fight dialog
+}
+
+void JournalStartup::completeRestoredEnd()
+{
+    // The tournament ended as the program stopped: its protocol is filled now.
+    m_completeEndPending = false;
+    m_program.tournament.completeEnd();
+    m_program.form1.refresh();
+    m_journal.write();
 }
 
 bool JournalStartup::eventFilter(QObject *watched, QEvent *event)

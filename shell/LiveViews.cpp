@@ -34,9 +34,21 @@ LiveViews::LiveViews(const TournamentState &state, Tournament &tournament, TForm
 
 LiveViews::~LiveViews()
 {
+    setCompetition(nullptr);
     m_server.stop();
     delete m_hall.data();
     delete m_publish.data(); // it shows this server's state
+}
+
+void LiveViews::setCompetition(CompetitionStore *store)
+{
+    // The feed leaves the board before it goes.
+    m_feed.setBoard(nullptr);
+    m_storeBoard.reset();
+    if (store && store->isOpen()) {
+        m_storeBoard = std::make_unique<StoreBoard>(*store);
+        m_feed.setBoard(m_storeBoard.get());
+    }
 }
 
 void LiveViews::HallDisplayClick()

@@ -2,15 +2,19 @@
 
 // The live views in the program: the feed follows the tournament and the
 // window; the View menu opens the hall display and the publishing dialog; the
-// live page's server stops with the program.
+// live page's server stops with the program. With a competition open the
+// page shows every table of it, from the competition's store.
 
 #include "live/LiveFeed.h"
 #include "live/LiveServer.h"
+#include "live/StoreBoard.h"
 #include "shell/HallDisplayWindow.h"
 #include "shell/PublishDialog.h"
 
 #include <QObject>
 #include <QPointer>
+
+#include <memory>
 
 class QAction;
 
@@ -28,6 +32,10 @@ public:
 
     LiveFeed &feed() { return m_feed; }
     LiveServer &server() { return m_server; }
+
+    // The competition open now (null: none). Told before the store closes.
+    void setCompetition(armscore::CompetitionStore *store);
+    StoreBoard *storeBoard() const { return m_storeBoard.get(); }
 
     // The View menu's entries.
     void HallDisplayClick();
@@ -47,6 +55,7 @@ private:
     Prompter &m_prompter;
     LiveFeed m_feed;
     LiveServer m_server;
+    std::unique_ptr<StoreBoard> m_storeBoard; // the feed's board while a competition is open
     QPointer<HallDisplayWindow> m_hall;
     QPointer<PublishDialog> m_publish;
 };

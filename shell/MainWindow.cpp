@@ -192,6 +192,10 @@ void TForm1::buildWidgets()
         link->setCursor(Qt::PointingHandCursor);
         link->setStyleSheet(QStringLiteral("color: blue;"));
     }
+    statusLine = plainLabel(w, "statusLine");
+    statusLine->setWordWrap(true);
+    statusLine->setStyleSheet(QStringLiteral("color: darkred;"));
+    statusLine->hide();
     connect(Label1, &LinkLabel::clicked, this, &TForm1::Label1Click);
     connect(Label2, &LinkLabel::clicked, this, &TForm1::Label2Click);
 
@@ -207,6 +211,11 @@ void TForm1::buildWidgets()
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems(russianLevels());
     ComboBox1->setCurrentIndex(-1);
+    // No longer than the table takes (ParticipantEntry checks it too).
+    Edit1->setMaxLength(MaxNameLength);
+    Edit3->setMaxLength(MaxLevelLength);
+    Edit4->setMaxLength(MaxTeamLength);
+    Edit5->setMaxLength(MaxWeightLength);
     // Only digits and the two decimal marks, typed or pasted.
     Edit5->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), Edit5));
 
@@ -431,6 +440,8 @@ void TForm1::buildLayout()
     bottom->addLayout(buttons, bracketStretchSum);
     main->addLayout(bottom);
 
+    main->addWidget(statusLine);
+
     // --- Footer, bottom right ---
     auto *footer = new QVBoxLayout;
     footer->setSpacing(0);
@@ -480,6 +491,20 @@ void TForm1::setFooter(const Footer &footer)
 {
     m_footer = footer;
     refresh();
+}
+
+void TForm1::setStatusSource(std::function<QString()> source)
+{
+    m_statusSource = std::move(source);
+    refreshStatus();
+}
+
+void TForm1::refreshStatus()
+{
+    const QString text = m_statusSource ? m_statusSource() : QString();
+    if (statusLine->text() != text)
+        statusLine->setText(text);
+    statusLine->setVisible(!text.isEmpty());
 }
 
 void TForm1::setTitleSuffix(const QString &suffix)
@@ -625,6 +650,7 @@ void TForm1::refresh()
         m_columns[c - 1]->showColumn(s.column(columnAt(c)));
     fitLongestName();
     refreshCaptions();
+    refreshStatus();
 
     const bool en = s.english();
     const std::pair<Control, QString> labelTexts[] = {{Control::Label3, caption(UiText::Puller, en)},

@@ -75,6 +75,10 @@ public:
     // The protocol's "Save Doc File" (fill or save).
     void setSaveDocFile(std::function<void()> saveDocFile) { m_saveDocFile = std::move(saveDocFile); }
     void setFooter(const Footer &footer);
+    // The status line under the buttons: what the journal has to say (a
+    // failed write), in the language of the moment; hidden while empty.
+    void setStatusSource(std::function<QString()> source);
+    void refreshStatus();
     // Shown after the window caption (the open competition's name).
     void setTitleSuffix(const QString &suffix);
     // Told of every change the window makes to the event: the register's, the
@@ -134,6 +138,7 @@ public:
     QLabel *Label22;                              // "Questions and Suggestions:"
     LinkLabel *Label1;                            // web page link
     LinkLabel *Label2;                            // e-mail link
+    QLabel *statusLine;
 
     QLineEdit *Edit1; // name
     QLineEdit *Edit5; // weight
@@ -197,6 +202,7 @@ private:
     ChangeListener *m_listener = nullptr;
     std::function<void()> m_showInfo;
     std::function<void()> m_saveDocFile;
+    std::function<QString()> m_statusSource;
     Footer m_footer;
     QString m_titleSuffix;
     QWidget *m_client = nullptr;

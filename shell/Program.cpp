@@ -33,6 +33,8 @@ Program::Program(const Footer &footer)
 
     recorder.setDoubleEventLists([this] { return &protocol.lists(); });
     tournament.addChangeListener(&recorder);
+    // The live page shows every table of the competition open.
+    QObject::connect(&competitionMenu, &CompetitionMenu::competitionChanged, &live, &LiveViews::setCompetition);
 }
 
 } // namespace armscore

@@ -1,6 +1,7 @@
 // The competition in the program's windows, offscreen: the "Competition"
 // menu in both languages, a new competition through its dialogs, the title
-// showing it, a tournament played in the program recorded into it, the
+// showing it, a tournament played in the program recorded into it (and on
+// the live page from the competition's store while it is open), the
 // results window following another table's record by itself, and a double
 // click on a class showing its final table and opening its protocol.
 
@@ -11,6 +12,9 @@
 #include "tests/common/CompetitionFixture.h"
 
 #include <QAction>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -160,6 +164,8 @@ void TestCompetitionWindow::aTournamentOfTheProgramIsRecorded()
     p.state.info.Arm = QStringLiteral("Right");
     p.state.documents.TempName = QStringLiteral("cwtest0001");
     QVERIFY(p.competitionMenu.createCompetition(file(QStringLiteral("program.armscore")), QStringLiteral("Cup"), {}, {}));
+    QVERIFY(p.live.storeBoard());
+    QCOMPARE(&p.live.feed().board(), static_cast<CompetitionBoard *>(p.live.storeBoard()));
     for (int i = 0; i < 5; ++i) {
         p.state.column(RichEdit::RichEdit6).append(QString::number(i + 1));
         p.state.column(RichEdit::RichEdit1).append(QStringLiteral("Puller %1").arg(i + 1));
@@ -177,6 +183,16 @@ void TestCompetitionWindow::aTournamentOfTheProgramIsRecorded()
     QCOMPARE(records.size(), 2);
     QCOMPARE(records[1].combined.size(), 5); // the program's protocol gave the combined ranking
     QCOMPARE(p.recorder.waiting(), 0);
+
+    // The live page has both arms from the store, once they are recorded.
+    auto finished = [&p] {
+        return QJsonDocument::fromJson(p.live.feed().page()).object().value(QLatin1String("finished")).toArray().size();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(finished(), 2, 15000);
+    p.competitionMenu.closeCompetition();
+    QVERIFY(!p.live.storeBoard());
+    // This run alone again: the classes ended while the competition was open went to the store.
+    QCOMPARE(finished(), 0);
 }
 
 void TestCompetitionWindow::theResultsWindowFollowsAnotherTable()

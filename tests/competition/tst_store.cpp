@@ -2,7 +2,8 @@
 // is not a competition, records read back as written with every text bound
 // as data, a record sent twice stored once, a class and arm recorded again
 // marking one of the two as replaced, and a second copy on the same file told
-// of each change.
+// of each change; the tables' live pictures, one row a table, told apart from
+// records.
 
 #include "competition/CompetitionStore.h"
 #include "competition/StoreSchema.h"
@@ -68,11 +69,13 @@ private slots:
     void whatIsNoCompetitionIsRefused();
     void aStoreOfANewerProgramIsRefused();
     void aStoreAtAnEarlierVersionIsMigratedForward();
+    void aStoreOfThePreviousVersionKeepsItsRecordsAndGetsTablePictures();
     void aRecordReadsBackAsWritten();
     void aRecordSentTwiceIsStoredOnce();
     void theSameClassAndArmAgain_data();
     void theSameClassAndArmAgain();
     void aSecondCopyOnTheFileIsToldOfChanges();
+    void tablePicturesAreOneRowATableToldApartFromRecords();
     void addresses_data();
     void addresses();
 
@@ -163,6 +166,30 @@ void TestStore::aStoreAtAnEarlierVersionIsMigratedForward()
     QCOMPARE(store.storedVersion(), int(schemaMigrations().size()));
     QCOMPARE(countOf(path, QStringLiteral("SELECT COUNT(*) FROM tournament")), 0);
     QCOMPARE(countOf(path, QStringLiteral("SELECT COUNT(*) FROM competition")), 1);
+}
+
+void TestStore::aStoreOfThePreviousVersionKeepsItsRecordsAndGetsTablePictures()
+{
+    // A store as the previous version made it: its schema and its records,
+    // without the table pictures.
+    const QString path = file(QStringLiteral("v1.armscore"));
+    const TournamentRecord r = syntheticRecord(3, 8, QStringLiteral("75"));
+    {
+        CompetitionStore store;
+        QVERIFY(store.open(fileAddress(path), {}, CompetitionStore::Mode::CreateNew, true, nullptr));
+        QCOMPARE(store.write(r, nullptr), CompetitionStore::Written::Stored);
+    }
+    onFile(path, {QStringLiteral("DROP TABLE table_picture"), QStringLiteral("UPDATE schema_version SET version = 1")});
+    QCOMPARE(countOf(path, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'table_picture'")), 0);
+
+    CompetitionStore store;
+    QString why;
+    QVERIFY2(store.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, true, &why), qPrintable(why));
+    QCOMPARE(store.storedVersion(), CompetitionStore::SchemaVersion);
+    QCOMPARE(countOf(path, QStringLiteral("SELECT version FROM schema_version")), CompetitionStore::SchemaVersion);
+    QCOMPARE(store.record(r.id, &why), std::optional<TournamentRecord>(r));
+    QVERIFY2(store.publishTable(QStringLiteral("hall-pc"), QStringLiteral("1"), "{}", &why), qPrintable(why));
+    QCOMPARE(store.tablePictures(&why).size(), 1);
 }
 
 void TestStore::aRecordReadsBackAsWritten()
@@ -274,6 +301,47 @@ void TestStore::aSecondCopyOnTheFileIsToldOfChanges()
     QCOMPARE(writer.write(syntheticRecord(9, 5, QStringLiteral("60")), &why), CompetitionStore::Written::Stored);
     QVERIFY(changed.wait(10000));
     QCOMPARE(reader.summaries(&why).size(), 1);
+}
+
+void TestStore::tablePicturesAreOneRowATableToldApartFromRecords()
+{
+    const QString path = file(QStringLiteral("tables.armscore"));
+    CompetitionStore writer, reader;
+    QVERIFY(writer.open(fileAddress(path), {}, CompetitionStore::Mode::CreateNew, true, nullptr));
+    // A second connection, as a board makes its own.
+    QVERIFY(reader.open(writer.access(), true, nullptr));
+    reader.watch();
+    QSignalSpy records(&reader, &CompetitionStore::changed);
+    QSignalSpy tables(&reader, &CompetitionStore::tablesChanged);
+
+    // Texts of a table are data, whatever they hold.
+    const QString host = QStringLiteral("pc'); DROP TABLE tournament; --");
+    const QString table = QStringLiteral("1\"; DELETE FROM table_picture; --");
+    QString why;
+    for (const QByteArray &picture : {QByteArray(R"({"phase":"entry"})"), QByteArray(R"({"phase":"fight"})")})
+        QVERIFY2(writer.publishTable(host, table, picture, &why), qPrintable(why));
+    QVERIFY(writer.publishTable(QStringLiteral("pc-2"), QStringLiteral("2"), R"({"phase":"places"})", &why));
+    QVERIFY(tables.wait(10000));
+    QCOMPARE(records.size(), 0);
+
+    const QVector<TablePicture> both = reader.tablePictures(&why);
+    QCOMPARE(both.size(), 2);
+    QCOMPARE(both[0].host, host);
+    QCOMPARE(both[0].tableNumber, table);
+    QCOMPARE(both[0].picture, QByteArray(R"({"phase":"fight"})"));
+    // Stamped by the store just now.
+    for (const TablePicture &t : both)
+        QVERIFY2(t.ageMs >= 0 && t.ageMs < 60000, qPrintable(QString::number(t.ageMs)));
+
+    QVERIFY(writer.withdrawTable(host, table, &why));
+    QCOMPARE(reader.tablePictures(&why).size(), 1);
+    QCOMPARE(reader.tablePictures(&why).front().host, QStringLiteral("pc-2"));
+
+    // A record is a change of records.
+    tables.clear();
+    QCOMPARE(writer.write(syntheticRecord(4, 5, QStringLiteral("60")), &why), CompetitionStore::Written::Stored);
+    QVERIFY(records.wait(10000));
+    QCOMPARE(countOf(path, QStringLiteral("SELECT COUNT(*) FROM tournament")), 1);
 }
 
 void TestStore::addresses_data()

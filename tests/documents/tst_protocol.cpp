@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace armscore;
 using namespace armscore::test;
 
@@ -53,6 +55,8 @@ private slots:
     void overwriteQuestion();
     void saveFailuresKeepTheOldFile();
     void failedFillIsReportedAndRepeated();
+    void noLinkInTheWorkFolderIsFollowed_data();
+    void noLinkInTheWorkFolderIsFollowed();
     void doubleEvent();
 
     void bracketEntries_data();
@@ -226,6 +230,75 @@ void TestProtocol::failedFillIsReportedAndRepeated()
     QCOMPARE(placeholdersIn(text), QStringList());
     QVERIFY(text.contains(nbsp(QStringLiteral("Борец 3"))));
     QCOMPARE(e.state().documents.ProtocolSaved, 1);
+}
+
+void TestProtocol::noLinkInTheWorkFolderIsFollowed_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("message"); // how the error box begins; empty: no error
+    QTest::newRow("link at Res.docx") << "Res.docx" << true
+                                      << "The double-event result could not be made: %1 cannot be written: it is a "
+                                         "symbolic link, and the program follows no link in its work folder";
+    QTest::newRow("link at Table1.docx after the fill")
+        << "Table1.docx" << false
+        << "Не удалось сохранить протокол: не удаётся прочитать %1: это символическая ссылка, а программа не "
+           "переходит по ссылкам в своей рабочей папке";
+    QTest::newRow("link at Table1.docx before the fill") << "before" << true << "";
+    QTest::newRow("Table1.docx of another user") << "owner" << true
+                                                 << "The protocol could not be saved: %1 cannot be read: it belongs "
+                                                    "to another user";
+}
+
+void TestProtocol::noLinkInTheWorkFolderIsFollowed()
+{
+    QFETCH(QString, planted);
+    QFETCH(bool, english);
+    QFETCH(QString, message);
+    if (planted == QLatin1String("owner") && ::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+    DocumentEvent e(5);
+    TournamentState &s = e.state();
+    s.EnglishUi = english;
+    s.info.EventType = caption(planted == QLatin1String("Res.docx") ? Text::DoubleEvent : Text::OneArmEvent, english);
+    for (int i = 0; i < 4; ++i)
+        e.addPuller({QStringLiteral("Puller %1").arg(i), {}, {}, QStringLiteral("7%1").arg(i)});
+    // What a link would lead to: a file of the user's, kept as it is.
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("victim.docx"));
+    writeBytes(victim, "the user's own file");
+    const QString table1 = e.workFile(QStringLiteral("Table1.docx"));
+    QString work = e.workFile(planted == QLatin1String("Res.docx") ? planted : QStringLiteral("Table1.docx"));
+    QFile::remove(work);
+    if (planted == QLatin1String("before"))
+        QVERIFY(QFile::link(victim, table1));
+
+    QCOMPARE(e.play(), RunOutcome::Finished);
+    if (planted == QLatin1String("Res.docx")) {
+        QCOMPARE(e.play(), RunOutcome::Finished);
+        QVERIFY(QFile::link(victim, work));
+    } else if (planted == QLatin1String("Table1.docx")) {
+        QVERIFY(QFile::remove(table1));
+        QVERIFY(QFile::link(victim, table1));
+    } else if (planted == QLatin1String("owner")) {
+        QCOMPARE(::chown(QFile::encodeName(table1).constData(), 65534, 65534), 0);
+    }
+    QCOMPARE(e.prompter.errors(), 0);
+    const QString target = m_dir.filePath(QStringLiteral("linked-%1.docx").arg(QTest::currentDataTag()).replace(' ', '_'));
+    e.save(target);
+
+    QCOMPARE(bytesOf(victim), QByteArray("the user's own file"));
+    if (message.isEmpty()) {
+        QCOMPARE(e.prompter.errors(), 0);
+        QVERIFY(!QFileInfo(table1).isSymLink());
+        QCOMPARE(placeholdersIn(paragraphTexts(target)), QStringList());
+        return;
+    }
+    QCOMPARE(e.prompter.errors(), 1);
+    QCOMPARE(e.prompter.shown.last().text, message.arg(work));
+    QVERIFY(!QFileInfo::exists(target));
+    QVERIFY(e.prompter.opened.isEmpty());
+    QCOMPARE(s.documents.ProtocolSaved, 0);
 }
 
 void TestProtocol::doubleEvent()

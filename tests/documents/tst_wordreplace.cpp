@@ -99,6 +99,7 @@ private slots:
     void onlyTheMainPartIsSearched();
     void writtenAsANewFile();
     void merge();
+    void mergedDocumentDefinesEachStyleOnce();
     void mergeMissingInput();
 
 private:
@@ -356,6 +357,39 @@ void TestWordReplace::merge()
         if (id == rel.attribute("Id").value())
             found = QByteArray(rel.attribute("Target").value()) == "http://example.org/";
     QVERIFY(found);
+}
+
+void TestWordReplace::mergedDocumentDefinesEachStyleOnce()
+{
+    // The combined document of the program: two bracket protocols (of either
+    // language) into the result table. A style the result lacks comes along
+    // once; a style both have stays the result's.
+    RecordingPrompter p;
+    const QString first = file("styles-first.docx"), second = file("styles-second.docx"),
+                  base = file("styles-base.docx"), target = file("styles-merged.docx");
+    QVERIFY(ExtractRes(p, true, RcData, "table", first));
+    QVERIFY(ExtractRes(p, true, RcData, "tableEn", second));
+    QVERIFY(ExtractRes(p, true, RcData, "result1", base));
+    WordReplaceContext context;
+    QVERIFY(MergeDocuments(first, second, base, target, context));
+
+    auto styleIds = [](const QString &path) {
+        DocxPackage package(path);
+        const QByteArray xml = package.part("word/styles.xml");
+        pugi::xml_document doc;
+        doc.load_buffer(xml.constData(), size_t(xml.size()));
+        QStringList ids;
+        for (pugi::xpath_node s : doc.select_nodes("//w:style"))
+            ids.append(QString::fromUtf8(s.node().attribute("w:styleId").value()));
+        return ids;
+    };
+    const QStringList merged = styleIds(target);
+    QStringList unique = merged;
+    unique.removeDuplicates();
+    QCOMPARE(merged, unique);
+    for (const QString &path : {first, second, base})
+        for (const QString &id : styleIds(path))
+            QVERIFY2(merged.contains(id), qPrintable(id));
 }
 
 void TestWordReplace::mergeMissingInput()

@@ -237,7 +237,8 @@ void TestLiveFeed::returnToEntryIsTold()
 void TestLiveFeed::nothingIsToldBetweenTwoDialogs()
 {
     // The window refreshes while the run loop fills the protocol after the
-    // final: the tournament is neither on a fight nor over yet.
+    // final: the end has been told already (before the fill), and the
+    // refresh tells nothing more.
     Followed f(6);
     int toldAtFill = -1;
     f.h.actions.onButton4 = [&] {
@@ -245,7 +246,7 @@ void TestLiveFeed::nothingIsToldBetweenTwoDialogs()
         toldAtFill = int(f.told.size());
     };
     QCOMPARE(f.h.start(), RunOutcome::Finished);
-    QCOMPARE(toldAtFill, int(f.h.showings.size()));
+    QCOMPARE(toldAtFill, int(f.h.showings.size()) + 1);
     QCOMPARE(f.told.size(), f.h.showings.size() + 1);
     QCOMPARE(f.told.last().phase, LivePicture::Phase::Places);
 }

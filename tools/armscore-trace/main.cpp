@@ -20,7 +20,9 @@
 // With --live PORT it serves the live page on 127.0.0.1:PORT while the script
 // runs (PORT 0: a free port; the address goes to standard error), with the
 // program's own live feed and server, so that the page can be watched from
-// outside.
+// outside. With --competition too, the page shows every table of the
+// competition from its store, and while the driver waits for its next
+// command it takes in what the store tells.
 
 #include "competition/CompetitionRecorder.h"
 #include "competition/CompetitionStore.h"
@@ -35,6 +37,7 @@
 #include "journal/JournalRestore.h"
 #include "live/LiveFeed.h"
 #include "live/LiveServer.h"
+#include "live/StoreBoard.h"
 #include "register/ParticipantEntry.h"
 #include "register/RatingSort.h"
 #include "tools/armscore-trace/TraceSupport.h"
@@ -43,26 +46,33 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QSocketNotifier>
 #include <QTextStream>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
+
+#include <poll.h>
+#include <unistd.h>
 
 using namespace armscore;
 
 namespace {
 
-// The live page's server, while one runs: stopped before the process ends.
-LiveServer *liveServer = nullptr;
+// Stops the live page (its server and the competition's board), while one
+// runs: before the process ends.
+std::function<void()> stopLive;
 
 [[noreturn]] void leave(int status)
 {
     std::fflush(stdout);
-    if (liveServer)
-        liveServer->stop();
+    if (const std::function<void()> stop = std::exchange(stopLive, nullptr))
+        stop();
     std::exit(status);
 }
 
@@ -91,6 +101,10 @@ void put(const QString &line)
 // so that a driver can also be fed while it runs.
 class Script {
 public:
+    // The process's events are handled between commands and while the next
+    // one is awaited.
+    void handleEvents() { m_events = true; }
+
     bool atEnd()
     {
         fill();
@@ -107,20 +121,58 @@ public:
 private:
     void fill()
     {
-        while (m_commands.empty() && !m_eof) {
-            QByteArray bytes;
-            int ch;
-            while ((ch = std::getc(stdin)) != EOF && ch != '\n')
-                bytes.append(char(ch));
-            m_eof = ch == EOF;
-            const QString line = QString::fromUtf8(bytes).trimmed();
+        if (m_events)
+            QCoreApplication::processEvents();
+        while (m_commands.empty()) {
+            qsizetype end = m_bytes.indexOf('\n');
+            if (end < 0 && !m_eof) {
+                readMore();
+                continue;
+            }
+            if (end < 0) {
+                if (m_bytes.isEmpty())
+                    return;
+                end = m_bytes.size(); // the last line, without its line end
+            }
+            const QString line = QString::fromUtf8(m_bytes.left(end)).trimmed();
+            m_bytes.remove(0, end + 1);
             if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')))
                 m_commands.push_back(line);
         }
     }
 
+    void readMore()
+    {
+        if (m_events)
+            awaitInput();
+        char chunk[4096];
+        ssize_t n;
+        do
+            n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        while (n < 0 && errno == EINTR);
+        if (n <= 0)
+            m_eof = true;
+        else
+            m_bytes.append(chunk, n);
+    }
+
+    // Handles events until standard input has something to read (or has ended).
+    void awaitInput()
+    {
+        if (!m_notifier)
+            m_notifier = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
+        m_notifier->setEnabled(true);
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        while (::poll(&input, 1, 0) == 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        m_notifier->setEnabled(false);
+    }
+
     std::deque<QString> m_commands;
+    QByteArray m_bytes; // read, not yet split into commands
     bool m_eof = false;
+    bool m_events = false;
+    std::unique_ptr<QSocketNotifier> m_notifier; // wakes the wait when input comes
 };
 
 class TracePrompter : public Prompter {
@@ -190,7 +242,12 @@ public:
             m_journal = std::make_unique<Journal>(m_state, journalFolder);
             if (!m_journal->holdsLock())
                 fail(QStringLiteral("journal: %1").arg(m_journal->lastError()));
-            m_journal->setPrompter(&m_prompter);
+            // The window's status line, on standard error.
+            m_journal->setStatusListener([this] {
+                const QString status = m_journal->statusText(m_state.english());
+                if (!status.isEmpty())
+                    std::fprintf(stderr, "armscore-trace: status: %s\n", status.toUtf8().constData());
+            });
             m_tournament.addChangeListener(m_journal.get());
         }
         if (m_journal)
@@ -201,7 +258,10 @@ public:
         m_state.info.EventType = caption(Text::DoubleEvent, false);
     }
 
-    // Serves the live page on 127.0.0.1 while the script runs.
+    ~Driver() { stopLive(); }
+
+    // Serves the live page on 127.0.0.1 while the script runs; with a
+    // competition, of every table of it.
     void serveLive(quint16 port)
     {
         m_feed = std::make_unique<LiveFeed>(m_state, m_tournament.fightRules());
@@ -209,10 +269,26 @@ public:
         m_server = std::make_unique<LiveServer>();
         m_server->publish(m_feed->sequence(), m_feed->page());
         QObject::connect(m_feed.get(), &LiveFeed::pageChanged, m_server.get(), &LiveServer::publish);
+        if (m_store) {
+            m_board = std::make_unique<StoreBoard>(*m_store);
+            m_feed->setBoard(m_board.get());
+            m_script.handleEvents();
+        }
         if (!m_server->start({QHostAddress(QHostAddress::LocalHost)}, port))
             fail(QStringLiteral("--live: %1").arg(m_server->errorString()));
-        liveServer = m_server.get();
+        ::stopLive = [this] { stopLive(); };
         std::fprintf(stderr, "armscore-trace: live page at http://127.0.0.1:%u/\n", unsigned(m_server->port()));
+    }
+
+    // The board leaves the store (and the feed) before either goes.
+    void stopLive()
+    {
+        ::stopLive = nullptr;
+        if (m_feed)
+            m_feed->setBoard(nullptr);
+        m_board.reset();
+        if (m_server)
+            m_server->stop();
     }
 
     int run()
@@ -443,8 +519,10 @@ private:
             std::fprintf(stderr, "armscore-trace: the journal's protocol documents do not fit; they start empty\n");
         if (m_recorder)
             m_recorder->restoreJournalSection(m_journal->restoredSection(QStringLiteral("competition")));
-        if (restored.stands != EventStands::Running)
+        if (restored.stands != EventStands::Running) {
+            m_tournament.completeEnd(); // a tournament that ended as the driver stopped
             return;
+        }
         switch (m_tournament.resume()) {
         case RunOutcome::Finished: put(stateLine(m_state, QStringLiteral("finished"))); break;
         case RunOutcome::ReturnedToEntry: put(stateLine(m_state, QStringLiteral("entry"))); break;
@@ -507,6 +585,7 @@ private:
     std::unique_ptr<LiveServer> m_server;
     std::unique_ptr<CompetitionStore> m_store;
     std::unique_ptr<CompetitionRecorder> m_recorder;
+    std::unique_ptr<StoreBoard> m_board; // the live page's, with a competition
 };
 
 DialogResult TracePresenter::showLive(int stage)
@@ -546,7 +625,5 @@ int main(int argc, char **argv)
     Driver driver(script, journalFolder, competition);
     if (livePort >= 0)
         driver.serveLive(quint16(livePort));
-    const int status = driver.run();
-    liveServer = nullptr;
-    return status;
+    return driver.run();
 }
