@@ -39,20 +39,16 @@ private:
     Tournament &m_t;
 };
 
-// Runs `act` on the modal dialog of type D once it is up.
-template <class D> void whenModal(const std::function<void(D *)> &act)
+// Runs `act` on the modal dialog of type D once it is up (looking for it
+// every 10 ms, 500 times at the most).
+template <class D> void whenModal(const std::function<void(D *)> &act, int tries = 0)
 {
-    auto tries = std::make_shared<int>(0);
-    auto tick = std::make_shared<std::function<void()>>();
-    *tick = [act, tries, tick] {
-        if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget())) {
+    QTimer::singleShot(10, [act, tries] {
+        if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget()))
             act(d);
-            return;
-        }
-        if (++*tries < 500)
-            QTimer::singleShot(10, *tick);
-    };
-    QTimer::singleShot(10, *tick);
+        else if (tries < 500)
+            whenModal<D>(act, tries + 1);
+    });
 }
 
 } // namespace

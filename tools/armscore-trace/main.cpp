@@ -64,15 +64,15 @@ using namespace armscore;
 
 namespace {
 
-// Stops the live page (its server and the competition's board), while one
-// runs: before the process ends.
-std::function<void()> stopLive;
+// Ends what must not outlive the process (the live page's server, the
+// competition's board and connections), while any is open.
+std::function<void()> beforeExit;
 
 [[noreturn]] void leave(int status)
 {
     std::fflush(stdout);
-    if (const std::function<void()> stop = std::exchange(stopLive, nullptr))
-        stop();
+    if (const std::function<void()> close = std::exchange(beforeExit, nullptr))
+        close();
     std::exit(status);
 }
 
@@ -258,7 +258,7 @@ public:
         m_state.info.EventType = caption(Text::DoubleEvent, false);
     }
 
-    ~Driver() { stopLive(); }
+    ~Driver() { closeOutside(); }
 
     // Serves the live page on 127.0.0.1 while the script runs; with a
     // competition, of every table of it.
@@ -276,19 +276,22 @@ public:
         }
         if (!m_server->start({QHostAddress(QHostAddress::LocalHost)}, port))
             fail(QStringLiteral("--live: %1").arg(m_server->errorString()));
-        ::stopLive = [this] { stopLive(); };
+        ::beforeExit = [this] { closeOutside(); };
         std::fprintf(stderr, "armscore-trace: live page at http://127.0.0.1:%u/\n", unsigned(m_server->port()));
     }
 
-    // The board leaves the store (and the feed) before either goes.
-    void stopLive()
+    // The board leaves the store (and the feed) before either goes; the
+    // competition's connection is closed last.
+    void closeOutside()
     {
-        ::stopLive = nullptr;
+        ::beforeExit = nullptr;
         if (m_feed)
             m_feed->setBoard(nullptr);
         m_board.reset();
         if (m_server)
             m_server->stop();
+        if (m_store)
+            m_store->close();
     }
 
     int run()
@@ -387,6 +390,7 @@ private:
         }
         // What a run cut off before left waiting goes first.
         m_recorder->setStore(m_store.get());
+        ::beforeExit = [this] { closeOutside(); };
     }
 
     void sendWaiting()
