@@ -3,11 +3,11 @@
 // bracket template's package read and written back unchanged with the same
 // libraries (zip read, main part parsed and serialized, zip written, file saved).
 
+#include "bench/BenchSupport.h"
 #include "documents/DocxPackage.h"
 #include "documents/ProtocolDocument.h"
 #include "documents/TemplateStore.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
@@ -47,11 +47,7 @@ void fillState(TournamentState &s, const QString &prefix)
 struct Setup {
     Setup() : protocol(state, prompter)
     {
-        static int argc = 1;
-        static char name[] = "armscore-bench";
-        static char *argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
+        bench::ensureApplication();
         state.documents.TempName = QStringLiteral("benchmark0");
     }
     TournamentState state;

@@ -81,8 +81,8 @@ void BM_JournalWriteSecondArm(benchmark::State &st)
     SilentPrompter prompter;
     ProtocolDocument protocol(s, prompter);
     DoubleEventLists lists;
-    keepFirstArm(s, lists);
-    TReplaces entries = bracketEntries(s, lists, false);
+    lists.keepFirstArm(s);
+    TReplaces entries = bracketEntries(s);
     protocol.restoreKept(lists, {{QStringLiteral("Table1.docx"), QStringLiteral("table"), entries, true}});
     Journal journal(s, dir.path());
     keepDocumentsInJournal(journal, protocol);

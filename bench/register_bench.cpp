@@ -1,10 +1,12 @@
-// The participant register: checking and loading a full list file, and
-// entering a full field through the entry checks.
+// The participant register: checking and loading a full list file (also a
+// UTF-8 one and a file far too large), and entering a full field through
+// the entry checks.
 
 #include "engine/Captions.h"
 #include "register/ListFile.h"
 #include "register/ParticipantEntry.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -43,6 +45,33 @@ void BM_LoadFullListFile(benchmark::State &st)
         benchmark::DoNotOptimize(LoadListFromFile(path, rule));
 }
 BENCHMARK(BM_LoadFullListFile);
+
+// A spreadsheet's UTF-8 list without a byte-order mark: both readings are
+// weighed before the lines are checked.
+void BM_LoadUtf8ListByEvidence(benchmark::State &st)
+{
+    const QByteArray bytes = fullList().toUtf8();
+    const WeightRule rule{true, QStringLiteral("80")};
+    for (auto _ : st)
+        benchmark::DoNotOptimize(checkListBytes(bytes, rule));
+}
+BENCHMARK(BM_LoadUtf8ListByEvidence);
+
+// A 1 GB file chosen by mistake is refused from its size, unread.
+void BM_RefuseGigabyteFile(benchmark::State &st)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("huge.txt")));
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(1) << 30)) { // sparse: no disk taken
+        st.SkipWithError("cannot make the file");
+        return;
+    }
+    file.close();
+    const WeightRule rule{true, QStringLiteral("80")};
+    for (auto _ : st)
+        benchmark::DoNotOptimize(LoadListFromFile(file.fileName(), rule));
+}
+BENCHMARK(BM_RefuseGigabyteFile);
 
 void BM_EnterThirtyTwoPullers(benchmark::State &st)
 {

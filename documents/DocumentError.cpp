@@ -13,11 +13,18 @@ DocumentError::DocumentError(DocText text, QStringList arguments, const Document
 {
 }
 
+DocumentError::DocumentError(DocText text, QStringList arguments, const FileError &reason)
+    : m_text(text), m_arguments(std::move(arguments)), m_fileReason(reason), m_what(message(true).toStdString())
+{
+}
+
 QString DocumentError::message(bool english) const
 {
     QStringList args = m_arguments;
     if (m_reason)
         args.append(m_reason->message(english));
+    if (m_fileReason)
+        args.append(fileErrorText(*m_fileReason, english));
     // All arguments in one pass: an argument's own "%1" is never replaced again.
     const QString text = caption(m_text, english);
     switch (args.size()) {

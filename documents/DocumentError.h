@@ -7,12 +7,14 @@
 // is its last argument.
 
 #include "documents/DocumentTexts.h"
+#include "engine/AtomicFile.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace armscore {
@@ -21,10 +23,13 @@ class DocumentError : public std::exception {
 public:
     explicit DocumentError(DocText text, QStringList arguments = {});
     DocumentError(DocText text, QStringList arguments, const DocumentError &reason);
+    // A file that could not be written or read: its reason is worded last.
+    DocumentError(DocText text, QStringList arguments, const FileError &reason);
 
     DocText text() const { return m_text; }
     const QStringList &arguments() const { return m_arguments; }
     const DocumentError *reason() const { return m_reason.get(); }
+    const std::optional<FileError> &fileReason() const { return m_fileReason; }
 
     QString message(bool english) const;
     // The English message, for a display that does not know the language.
@@ -34,6 +39,7 @@ private:
     DocText m_text;
     QStringList m_arguments;
     std::shared_ptr<const DocumentError> m_reason;
+    std::optional<FileError> m_fileReason;
     std::string m_what;
 };
 

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <pugixml.hpp>
 #include <zip.h>
@@ -27,12 +26,17 @@ DocumentError DocxPackage::error(DocText text, const QString &part, const QStrin
 
 DocxPackage::DocxPackage(const QString &path) : m_path(path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw error(DocText::NotAPackage, file.errorString());
-    m_bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw error(DocText::NotAPackage, file.errorString());
+    if (path.startsWith(QLatin1Char(':'))) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw error(DocText::NotAPackage, file.errorString());
+        m_bytes = file.readAll();
+    } else {
+        FileRead read = readFileChecked(path, {Links::Refuse, true, -1});
+        if (read.error)
+            throw DocumentError(DocText::ReadFailed, {path}, *read.error);
+        m_bytes = std::move(read.data);
+    }
 
     zip_error_t ze;
     zip_error_init(&ze);
@@ -196,22 +200,9 @@ QByteArray DocxPackage::toBytes() const
 
 void DocxPackage::saveAs(const QString &path) const
 {
-    writeFileAtomically(path, toBytes());
-}
-
-void writeFileAtomically(const QString &path, const QByteArray &data)
-{
-    QSaveFile out(path);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        throw DocumentError(DocText::WriteFailed, {path, out.errorString()});
-    if (out.write(data) != data.size()) {
-        const QString why = out.errorString();
-        out.cancelWriting();
-        throw DocumentError(DocText::WriteFailed, {path, why});
-    }
-    if (!out.commit())
-        throw DocumentError(DocText::WriteFailed, {path, out.errorString()});
+    const QByteArray bytes = toBytes();
+    if (const std::optional<FileError> failed = writeFileAtomically(path, bytes, Links::Refuse))
+        throw DocumentError(DocText::WriteFailed, {path}, *failed);
 }
 
 } // namespace armscore

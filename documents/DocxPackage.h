@@ -19,7 +19,9 @@ namespace armscore {
 
 class DocxPackage {
 public:
-    // Reads the whole file; throws DocumentError when it is not a zip archive.
+    // Reads the whole file (a work file: no link is followed, and it must be
+    // a regular file of this user; ":/" paths are the program's resources);
+    // throws DocumentError when it cannot be read or is not a zip archive.
     explicit DocxPackage(const QString &path);
     ~DocxPackage();
     DocxPackage(const DocxPackage &) = delete;
@@ -39,8 +41,8 @@ public:
 
     // The complete new archive.
     QByteArray toBytes() const;
-    // Writes the archive to `path` under a temporary name and renames it into
-    // place only when it is complete; throws DocumentError on failure.
+    // Writes the archive to `path` atomically (writeFileAtomically), never
+    // through a link; throws DocumentError naming the file on failure.
     void saveAs(const QString &path) const;
 
     // A failure naming this package's file and `detail`, or its file, a part and `detail`.
@@ -56,9 +58,5 @@ private:
     std::map<QString, QByteArray> m_changed; // replaced or added parts
     QStringList m_added;
 };
-
-// Writes `data` to `path` atomically (temporary file in the same folder, then
-// rename); throws DocumentError naming the file on failure.
-void writeFileAtomically(const QString &path, const QByteArray &data);
 
 } // namespace armscore

@@ -1,6 +1,8 @@
 #include "documents/ProtocolDocument.h"
 
 #include "documents/DocumentTexts.h"
+#include "documents/PdfExport.h"
+#include "documents/ProtocolLayout.h"
 #include "documents/TemplateStore.h"
 #include "engine/Captions.h"
 #include "register/ParticipantText.h"
@@ -90,8 +92,9 @@ void DoubleEventLists::clear()
     TotalScores.fill(0);
 }
 
-void keepFirstArm(TournamentState &s, DoubleEventLists &l)
+void DoubleEventLists::keepFirstArm(TournamentState &s)
 {
+    DoubleEventLists &l = *this;
     l.clear();
     s.documents.resetResultOrder();
     const int rows = qBound(0, s.PullerCount, MaxPullers);
@@ -106,8 +109,9 @@ void keepFirstArm(TournamentState &s, DoubleEventLists &l)
     l.DoubleEventCount = rows;
 }
 
-void mergeSecondArm(TournamentState &s, DoubleEventLists &l)
+void DoubleEventLists::mergeSecondArm(TournamentState &s)
 {
+    DoubleEventLists &l = *this;
     const int rows = qBound(0, s.PullerCount, MaxPullers);
     auto slotOf = [&l](const QString &name) {
         for (int j = 0; j < l.DoubleEventCount; ++j)
@@ -179,8 +183,9 @@ void mergeSecondArm(TournamentState &s, DoubleEventLists &l)
     }
 }
 
-void fillAbsentScores(const TournamentState &s, DoubleEventLists &l)
+void DoubleEventLists::fillAbsentScores(const TournamentState &s)
 {
+    DoubleEventLists &l = *this;
     for (int k = 0; k < DoubleEventLists::Slots; ++k) {
         const int p = s.documents.ResultOrder[k];
         if (p < 0 || p >= DoubleEventLists::Slots || l.FirstArmNames[p].isEmpty())
@@ -194,7 +199,7 @@ void fillAbsentScores(const TournamentState &s, DoubleEventLists &l)
 
 // ------------------------------------------------------------------ entries
 
-TReplaces bracketEntries(TournamentState &s, DoubleEventLists &l, bool secondArm)
+TReplaces bracketEntries(const TournamentState &s)
 {
     TReplaces list;
     list.reserve(291);
@@ -202,28 +207,14 @@ TReplaces bracketEntries(TournamentState &s, DoubleEventLists &l, bool secondArm
     for (int n = 1; n <= 32; ++n)
         add(list, family("F", n), s.line(RE::RichEdit1, n - 1));
 
-    l.ProtocolLevels.clear();
-    l.ProtocolTeams.clear();
-    l.ProtocolPlaces.clear();
-    for (int i = 0; i < TableRows; ++i) {
-        l.ProtocolLevels.append(printedLevel(s.line(RE::RichEdit2, i)));
-        l.ProtocolTeams.append(printedTeam(s.line(RE::RichEdit3, i)));
-        l.ProtocolPlaces.append(printedLevel(s.line(RE::RichEdit5, i)));
-    }
     for (int n = 1; n <= 32; ++n)
-        add(list, family("L", n), l.ProtocolLevels[n - 1]);
+        add(list, family("L", n), printedLevel(s.line(RE::RichEdit2, n - 1)));
     for (int n = 1; n <= 32; ++n)
-        add(list, family("T", n), l.ProtocolTeams[n - 1]);
+        add(list, family("T", n), printedTeam(s.line(RE::RichEdit3, n - 1)));
     for (int n = 1; n <= 32; ++n)
-        add(list, family("P", n), l.ProtocolPlaces[n - 1]);
+        add(list, family("P", n), printedLevel(s.line(RE::RichEdit5, n - 1)));
     for (int n = 1; n <= 32; ++n)
         add(list, family("I", n), s.line(RE::RichEdit21, n - 1));
-
-    if (secondArm)
-        mergeSecondArm(s, l);
-    else
-        keepFirstArm(s, l);
-    fillAbsentScores(s, l);
 
     struct Family {
         const char *name;
@@ -239,23 +230,40 @@ TReplaces bracketEntries(TournamentState &s, DoubleEventLists &l, bool secondArm
     };
     for (const Family &f : bracket)
         for (int n = 1; n <= f.count; ++n)
-            add(list, family(f.name, n), s.line(f.column, n - 1));
+            add(list, family(f.name, n), pairBoxLine(s.line(f.column, n - 1)));
     return list;
 }
 
-TReplaces resultEntries(const TournamentState &s, DoubleEventLists &l)
+QString pairBoxLine(const QString &name)
+{
+    if (name.size() <= layout::PairBoxLetters)
+        return name;
+    // The ellipsis is about as wide as two letters.
+    qsizetype keep = layout::PairBoxLetters - 2;
+    if (name[keep].isLowSurrogate())
+        --keep;
+    QString line = name.left(keep);
+    while (!line.isEmpty() && line.back().isSpace())
+        line.chop(1);
+    return line + QChar(0x2026);
+}
+
+bool firstTournamentOnRightArm(const TournamentState &s)
+{
+    return matches(s.info.FirstTournamentArm, Text::RightArm);
+}
+
+TReplaces resultEntries(const TournamentState &s, const DoubleEventLists &l)
 {
     TReplaces list;
     list.reserve(293);
     headingEntries(s, list);
 
     const int slotCount = DoubleEventLists::Slots;
-    l.ProtocolLevels.clear();
-    l.ProtocolTeams.clear();
-    QStringList weights;
+    QStringList levels, teams, weights;
     for (int q = 0; q < slotCount; ++q) {
-        l.ProtocolLevels.append(printedLevel(s.snapshots.SnapshotLevels.value(q)));
-        l.ProtocolTeams.append(printedTeam(s.snapshots.SnapshotTeams.value(q)));
+        levels.append(printedLevel(s.snapshots.SnapshotLevels.value(q)));
+        teams.append(printedTeam(s.snapshots.SnapshotTeams.value(q)));
         const QString w = s.snapshots.SnapshotWeights.value(q);
         weights.append(w == WeightFiller ? QStringLiteral("-") : w);
     }
@@ -265,17 +273,23 @@ TReplaces resultEntries(const TournamentState &s, DoubleEventLists &l)
     for (int n = 1; n <= rows; ++n)
         add(list, family("F", n), s.snapshots.SnapshotNames.value(slot(n)));
     for (int n = 1; n <= rows; ++n)
-        add(list, family("L", n), l.ProtocolLevels[slot(n)]);
+        add(list, family("L", n), levels[slot(n)]);
     for (int n = 1; n <= rows; ++n)
-        add(list, family("T", n), l.ProtocolTeams[slot(n)]);
+        add(list, family("T", n), teams[slot(n)]);
+    // The template heads PL and IL as the left-arm tournament, PR and IR as the right-arm one.
+    const bool firstOnRight = firstTournamentOnRightArm(s);
+    const QStringList &leftPlaces = firstOnRight ? l.SecondArmPlaces : l.FirstArmPlaces;
+    const QStringList &leftScores = firstOnRight ? l.SecondArmScores : l.FirstArmScores;
+    const QStringList &rightPlaces = firstOnRight ? l.FirstArmPlaces : l.SecondArmPlaces;
+    const QStringList &rightScores = firstOnRight ? l.FirstArmScores : l.SecondArmScores;
     for (int n = 1; n <= rows; ++n)
-        add(list, family("PL", n), l.FirstArmPlaces[slot(n)]);
+        add(list, family("PL", n), leftPlaces[slot(n)]);
     for (int n = 1; n <= rows; ++n)
-        add(list, family("IL", n), l.FirstArmScores[slot(n)]);
+        add(list, family("IL", n), leftScores[slot(n)]);
     for (int n = 1; n <= rows; ++n)
-        add(list, family("PR", n), l.SecondArmPlaces[slot(n)]);
+        add(list, family("PR", n), rightPlaces[slot(n)]);
     for (int n = 1; n <= rows; ++n)
-        add(list, family("IR", n), l.SecondArmScores[slot(n)]);
+        add(list, family("IR", n), rightScores[slot(n)]);
     for (int n = 1; n <= rows; ++n) {
         const bool named = !s.snapshots.SnapshotNames.value(slot(n)).isEmpty();
         add(list, family("I", n), named ? QString::number(l.TotalScores[n - 1]) : QString());
@@ -378,6 +392,7 @@ void ProtocolDocument::Button4Click()
     // on every way out.
     ControlState &button = m_state.control(Control::Button4);
     button.enabled = false;
+    m_savedPath.clear();
     repaint();
     try {
         const QString folder = TempFolderPath();
@@ -445,7 +460,13 @@ bool ProtocolDocument::fill()
     // press without reading a table that may have changed since.
     WorkDocument &doc = m_documents[path];
     doc.templateName = templateName;
-    doc.entries = bracketEntries(m_state, m_lists, secondArm);
+    doc.entries = bracketEntries(m_state);
+    // The double-event lists take this tournament's results as filled.
+    if (secondArm)
+        m_lists.mergeSecondArm(m_state);
+    else
+        m_lists.keepFirstArm(m_state);
+    m_lists.fillAbsentScores(m_state);
     doc.filled = false;
 
     std::optional<DocumentError> why;
@@ -580,53 +601,105 @@ bool ProtocolDocument::save()
     if (m_state.documents.CurrentDocument == workFile(ResultFile) && !makeCombinedDocument())
         return false;
 
-    QString path = m_prompter.saveFileName(m_state.control(Control::Button4).text, proposal,
-                                           caption(DocText::DocumentFilter, en));
-    if (path.isEmpty())
+    // PDF is offered beside DOCX when LibreOffice is there to make it.
+    const QString office = officeProgram();
+    const bool pdfOffered = !office.isEmpty();
+    int type = 0;
+    const QString chosen = m_prompter.saveFileNameOfType(
+        m_state.control(Control::Button4).text, proposal,
+        pdfOffered ? caption(DocText::DocumentFilter, en) + QLatin1Char('|') + caption(DocText::PdfFilter, en)
+                   : caption(DocText::DocumentFilter, en),
+        type);
+    if (chosen.isEmpty())
         return false;
-    path = withDocxExtension(path);
+    const SaveTargets targets = saveTargets(chosen, pdfOffered, type == 1);
+    const QString path = targets.docx;
+    QStringList written{path};
+    if (!targets.pdf.isEmpty())
+        written.append(targets.pdf);
 
-    if (isWorkFile(path)) {
-        errorBox(DocumentError(DocText::SaveFailed, {}, DocumentError(DocText::WorkFileChosen)));
-        return false;
+    for (const QString &file : written) {
+        if (isWorkFile(file)) {
+            errorBox(DocumentError(DocText::SaveFailed, {}, DocumentError(DocText::WorkFileChosen)));
+            return false;
+        }
     }
-    const QFileInfo target(path);
-    if (target.exists() || target.isSymLink()) {
+    // One question, whether one or both of the files exist.
+    QVector<QFileInfo> existing;
+    for (const QString &file : written) {
+        const QFileInfo target(file);
+        if (target.exists() || target.isSymLink())
+            existing.append(target);
+    }
+    if (!existing.isEmpty()) {
         if (!m_prompter.askYesNo(Prompter::Icon::None, caption(Text::WarningCaption, en),
                                  caption(Text::OverwriteQuestion, en), Prompter::Answer::No))
             return false;
         // The old file is only replaced once the new copy is complete, so what
         // blocks the replacement is checked here.
-        const QFileInfo folder(target.absolutePath());
-        if (target.isDir() || !folder.isWritable() || (target.exists() && !target.isWritable())) {
-            m_prompter.message(Prompter::Icon::Error, caption(Text::ErrorCaption, en),
-                               caption(DocText::ReplaceImpossible, en), Prompter::Buttons::Ok);
-            return false;
+        for (const QFileInfo &target : existing) {
+            const QFileInfo folder(target.absolutePath());
+            if (target.isDir() || !folder.isWritable() || (target.exists() && !target.isWritable())) {
+                m_prompter.message(Prompter::Icon::Error, caption(Text::ErrorCaption, en),
+                                   caption(DocText::ReplaceImpossible, en), Prompter::Buttons::Ok);
+                return false;
+            }
         }
     }
 
-    QFile source(m_state.documents.CurrentDocument);
-    if (!source.open(QIODevice::ReadOnly)) {
-        errorBox(DocumentError(DocText::SaveFailed, {source.errorString() + QStringLiteral(": ") +
-                                                     m_state.documents.CurrentDocument}));
+    // The work file is the program's own: a link or another user's file found
+    // in its place is never copied as the protocol.
+    const FileRead source = readFileChecked(m_state.documents.CurrentDocument, {Links::Refuse, true, -1});
+    if (source.error) {
+        errorBox(DocumentError(DocText::SaveFailed, {},
+                               DocumentError(DocText::ReadFailed, {m_state.documents.CurrentDocument}, *source.error)));
         return false;
     }
-    const QByteArray data = source.readAll();
-    if (source.error() != QFileDevice::NoError) {
-        errorBox(DocumentError(DocText::SaveFailed, {source.errorString()}));
-        return false;
-    }
-    try {
-        writeFileAtomically(path, data);
-    } catch (const DocumentError &e) {
-        errorBox(DocumentError(DocText::SaveFailed, {}, e));
+    // The user's chosen file: a link there is the user's own and leads to the file replaced.
+    if (const std::optional<FileError> failed = writeFileAtomically(path, source.data, Links::Follow)) {
+        errorBox(DocumentError(DocText::SaveFailed, {}, DocumentError(DocText::WriteFailed, {path}, *failed)));
         return false;
     }
 
-    m_prompter.openExternally(path);
+    m_savedPath = path;
+    if (!targets.pdf.isEmpty() && savePdf(office, targets))
+        m_savedPath = targets.pdf;
+
+    m_prompter.openExternally(m_savedPath);
     if (!m_state.isDoubleEvent() || m_state.documents.CurrentDocument == workFile(Combined))
         m_state.documents.ProtocolSaved = true;
     return true;
+}
+
+bool ProtocolDocument::savePdf(const QString &office, const SaveTargets &targets)
+{
+    const bool en = english();
+    ControlState &label = m_state.control(Control::Label23);
+    label.text = caption(Text::SavingResults, en);
+    label.visible = true;
+    repaint();
+    QString why;
+    const bool ok = convertToPdf(office, m_state.documents.CurrentDocument, targets.pdf, en, why, PdfTimeLimitMs,
+                                 [this] { repaint(); });
+    label.visible = false;
+    repaint();
+    if (!ok)
+        errorBox(caption(DocText::PdfFailed, en).arg(why, targets.docx));
+    return ok;
+}
+
+SaveTargets saveTargets(const QString &chosen, bool pdfOffered, bool pdfChosen)
+{
+    const QString pdfExt = QStringLiteral(".pdf");
+    const QString name = chosen.mid(chosen.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString ext = dot >= 0 ? name.mid(dot) : QString();
+    const QString docxExt = QStringLiteral(".docx");
+    if (!pdfOffered || (ext != pdfExt && !pdfChosen))
+        return {withDocxExtension(chosen), QString()};
+    // The dialog keeps the proposed ".docx" when the PDF type is picked: both.
+    const QString base = ext == pdfExt || ext == docxExt ? chosen.chopped(ext.size()) : chosen;
+    return {base + docxExt, base + pdfExt};
 }
 
 } // namespace armscore

@@ -22,8 +22,12 @@ namespace armscore {
 
 // The results of the current double-event, one slot per puller: first the
 // pullers of the first tournament in its table order, then those who took part
-// only in the second. Holds every puller of both tournaments.
-struct DoubleEventLists {
+// only in the second. Holds every puller of both tournaments. Its steps are
+// taken when a tournament's protocol is filled: keepFirstArm() after the
+// first (or only) tournament, mergeSecondArm() after the second, then
+// fillAbsentScores().
+class DoubleEventLists {
+public:
     static constexpr int Slots = 2 * MaxPullers;
     static constexpr int ResultRows = 32;
 
@@ -36,31 +40,48 @@ struct DoubleEventLists {
     // Entry k: the total of the puller of rank k (in step with ResultOrder).
     std::array<int, Slots> TotalScores{};
 
-    // The participant columns as printed: fillers become "-".
-    QStringList ProtocolLevels, ProtocolTeams, ProtocolPlaces;
-
     DoubleEventLists() { clear(); }
     void clear();
+    // Keeps the first (or only) tournament's table; the ranking starts afresh.
+    void keepFirstArm(TournamentState &state);
+    // Adds the second tournament: newcomers, second results, totals and the
+    // ranking (state.documents.ResultOrder); the merged list becomes the
+    // snapshots the result table is filled from.
+    void mergeSecondArm(TournamentState &state);
+    // Gives "0" to the empty scores of every ranked slot with a puller.
+    void fillAbsentScores(const TournamentState &state);
 };
 
-// Keeps the first (or only) tournament's table in the lists.
-void keepFirstArm(TournamentState &state, DoubleEventLists &lists);
-// Adds the second tournament: newcomers, second results, totals, ranking.
-void mergeSecondArm(TournamentState &state, DoubleEventLists &lists);
-// Gives "0" to the empty scores of every slot with a puller.
-void fillAbsentScores(const TournamentState &state, DoubleEventLists &lists);
+// The 291 entries of the bracket protocol, from the window as it is.
+TReplaces bracketEntries(const TournamentState &state);
+// The 293 entries of the double-event result table. The places and scores
+// go under the heading of the arm each tournament was contested on.
+TReplaces resultEntries(const TournamentState &state, const DoubleEventLists &lists);
 
-// The 291 entries of the bracket protocol; runs the double-event bookkeeping
-// on the way (keepFirstArm or mergeSecondArm, then fillAbsentScores).
-TReplaces bracketEntries(TournamentState &state, DoubleEventLists &lists, bool secondArm);
-// The 293 entries of the double-event result table.
-TReplaces resultEntries(const TournamentState &state, DoubleEventLists &lists);
+// A name as a pair box prints it: whole when it fits the box's one line,
+// otherwise its beginning followed by "…". The participant table keeps it whole.
+QString pairBoxLine(const QString &name);
+// Whether the event's first tournament was contested on the right arm. An arm
+// that is neither "Right" nor "Left" (in either language) counts as the left,
+// the first columns of the result table.
+bool firstTournamentOnRightArm(const TournamentState &state);
 
 // The file name offered in the save dialog; `combined` for the double-event's
 // document of both protocols and the result.
 QString proposedFileName(const TournamentState &state, bool combined = false);
 // Appends ".docx" unless the file name ends with exactly that extension.
 QString withDocxExtension(const QString &path);
+
+// Where a save writes: the .docx always, and beside it the PDF when one was
+// asked for ("Cup.pdf" saves Cup.docx and Cup.pdf).
+struct SaveTargets {
+    QString docx;
+    QString pdf; // empty: no PDF
+};
+// A PDF when it is offered and either the name ends in exactly ".pdf" or the
+// PDF type was chosen in the dialog; its .docx has the same name. Otherwise
+// the .docx alone, named by withDocxExtension.
+SaveTargets saveTargets(const QString &chosen, bool pdfOffered, bool pdfChosen);
 
 class ProtocolDocument {
 public:
@@ -75,6 +96,9 @@ public:
     void Button4Click();
 
     const DoubleEventLists &lists() const { return m_lists; }
+    // The file the last press saved (the PDF when one was made), empty when
+    // it saved nothing.
+    const QString &savedPath() const { return m_savedPath; }
 
     // What the event journal keeps of the protocols: each work document's
     // template and entries, by work file name (without the folder and
@@ -112,6 +136,7 @@ private:
     bool writeDocument(const QString &path, const QString &templateName, const TReplaces &entries,
                        std::optional<DocumentError> &why);
     bool ensureFilled(const QString &path);
+    bool savePdf(const QString &office, const SaveTargets &targets);
     bool isWorkFile(const QString &path) const;
     void showProgress(bool visible);
     void repaint();
@@ -125,6 +150,7 @@ private:
     ChangeListener *m_listener = nullptr;
     DoubleEventLists m_lists;
     std::map<QString, WorkDocument> m_documents;
+    QString m_savedPath;
 };
 
 } // namespace armscore

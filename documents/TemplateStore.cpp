@@ -62,22 +62,11 @@ bool ExtractRes(Prompter &prompter, bool english, const QString &type, const QSt
         }
     }
 
-    // NewOnly: a link or file planted after the delete makes the open fail
-    // instead of being followed.
-    QFile out(target);
-    const bool created = out.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-    bool ok = created;
-    if (ok) {
-        const QByteArray data = in.readAll();
-        ok = out.write(data) == data.size() && out.flush();
-    }
-    const QString reason = out.errorString();
-    out.close();
-    if (!ok) {
-        if (created)
-            QFile::remove(target); // no half-written template left behind
+    // Written whole or not at all, and never through a link planted after the delete.
+    const QByteArray data = in.readAll();
+    if (const std::optional<FileError> failed = writeFileAtomically(target, data, Links::Refuse)) {
         if (why)
-            *why = DocumentError(DocText::ResourceWriteFailed, {target, reason});
+            *why = DocumentError(DocText::ResourceWriteFailed, {target}, *failed);
         return false;
     }
     return QFileInfo::exists(target);

@@ -27,8 +27,8 @@ QString templateResource(const QString &type, const QString &name);
 // Writes the named template to `target`. A file left there is deleted first;
 // when it cannot be deleted the result is false and nothing is shown. A
 // missing resource shows the "ExtractRes" error in the language given and
-// gives false. The new file is created without following a link left in its
-// place. True means the target exists now. `why`, when given, receives the
+// gives false. The new file is written atomically and never through a link
+// left in its place. True means the target exists now. `why`, when given, receives the
 // reason of a false result, for the caller to word.
 bool ExtractRes(Prompter &prompter, bool english, const QString &type, const QString &name, const QString &target,
                 std::optional<DocumentError> *why = nullptr);

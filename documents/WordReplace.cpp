@@ -431,8 +431,9 @@ public:
     }
 
     // Inserts the body of `path` before the base's own content, after what was
-    // inserted before, followed by a page break.
-    void insert(const QString &path, int number)
+    // inserted before; the part that follows starts on a new page unless
+    // nothing follows (`newPageAfter` false).
+    void insert(const QString &path, int number, bool newPageAfter = true)
     {
         DocxPackage part(path);
         const QString mainName = part.mainPartName();
@@ -451,7 +452,7 @@ public:
         for (pugi::xml_node n = body.first_child(); n; n = n.next_sibling())
             if (n.type() == pugi::node_element && names.sectPr != n.name())
                 nodes.push_back(n);
-        // The trailing empty paragraph gives way to the page break.
+        // The trailing empty paragraph gives way to the one that starts the next part.
         if (!nodes.empty() && names.p == nodes.back().name() && !nodes.back().child(names.r.c_str()))
             nodes.pop_back();
 
@@ -459,7 +460,8 @@ public:
             pugi::xml_node copy = m_body.insert_copy_before(n, m_anchor);
             adapt(copy, names, rPrefix, rels, part, mainName, newIds, number);
         }
-        pageBreak();
+        if (newPageAfter)
+            nextPartOnNewPage();
         copyMissingStyles(part, folderOf(mainName) + QStringLiteral("styles.xml"));
     }
 
@@ -475,17 +477,36 @@ public:
         m_base.saveAs(target);
     }
 
+    // Later insertions go after the base's own content, before its section properties.
+    void insertAfterBase()
+    {
+        pugi::xml_node sect = m_body.child(w("sectPr").c_str());
+        m_anchor = sect ? sect : m_body.append_child(w("sectPr").c_str());
+    }
+
+    // The part inserted next starts on a new page.
+    void startNewPage() { nextPartOnNewPage(); }
+
 private:
     std::string w(const char *local) const { return m_w + local; }
 
-    void pageBreak()
+    // An empty, hardly one-point-high paragraph that begins the next part on a
+    // page of its own. The parts start with a table, and a page break in a run
+    // of the paragraph before a table is dropped by some word processors;
+    // "page break before" on a paragraph of its own is kept by all of them,
+    // and it never adds an empty page when the previous part fills its page.
+    void nextPartOnNewPage()
     {
         pugi::xml_node p = m_body.insert_child_before(w("p").c_str(), m_anchor);
-        pugi::xml_node rpr = p.append_child(w("pPr").c_str()).append_child(w("rPr").c_str());
+        pugi::xml_node ppr = p.append_child(w("pPr").c_str());
+        ppr.append_child(w("pageBreakBefore").c_str());
+        pugi::xml_node spacing = ppr.append_child(w("spacing").c_str());
+        spacing.append_attribute(w("line").c_str()) = "20";
+        spacing.append_attribute(w("lineRule").c_str()) = "exact";
+        pugi::xml_node rpr = ppr.append_child(w("rPr").c_str());
         rpr.append_child(w("sz").c_str()).append_attribute(w("val").c_str()) = "2";
-        pugi::xml_node br = p.append_child(w("r").c_str()).append_child(w("br").c_str());
-        br.append_attribute(w("type").c_str()) = "page";
     }
+
 
     // Drops an inserted part's own section properties, gives its bookmarks
     // names and ids of their own, and carries its relationships over.
@@ -602,9 +623,12 @@ private:
         const std::string prefix = prefixOf(styles.document_element(), WordNamespace, "w") + ":";
         const std::string styleTag = prefix + "style";
         const std::string idAttr = prefix + "styleId";
+        // The names outlive the loop: children() keeps a pointer to its name.
+        const std::string ownStyle = w("style");
+        const std::string ownId = w("styleId");
         QSet<QByteArray> have;
-        for (pugi::xml_node s : m_styles.document_element().children(w("style").c_str()))
-            have.insert(s.attribute(w("styleId").c_str()).value());
+        for (pugi::xml_node s : m_styles.document_element().children(ownStyle.c_str()))
+            have.insert(s.attribute(ownId.c_str()).value());
         for (pugi::xml_node s : styles.document_element().children(styleTag.c_str())) {
             const QByteArray id = s.attribute(idAttr.c_str()).value();
             if (!have.contains(id)) {
@@ -655,6 +679,23 @@ private:
 };
 
 } // namespace
+
+bool MergeDocumentList(const QStringList &documents, const QString &target, const WordReplaceContext &context)
+{
+    if (documents.isEmpty() || !allExist(documents)) {
+        notFound(context);
+        return false;
+    }
+    DocxPackage basePackage(documents.front());
+    Merger merger(basePackage);
+    merger.insertAfterBase();
+    for (int k = 1; k < documents.size(); ++k) {
+        merger.startNewPage();
+        merger.insert(documents[k], k, false);
+    }
+    merger.finish(target);
+    return true;
+}
 
 QByteArray replaceInMainPart(const QByteArray &xml, const TReplaces &list, const WordReplaceContext &context,
                              const QString &partName, const QString &sourceName)

@@ -47,6 +47,13 @@ bool ReplaceInDocument(const QString &path, const TReplaces &list, const WordRep
 bool MergeDocuments(const QString &first, const QString &second, const QString &base, const QString &target,
                     const WordReplaceContext &context);
 
+// Writes to `target` one document holding the bodies of `documents` in order:
+// the first is the base (its styles and page), each following one starts on
+// a new page by the page break before its first paragraph. A4 landscape with
+// 1.27 cm margins as MergeDocuments. False, after the message, when one of
+// them does not exist; other failures throw DocumentError.
+bool MergeDocumentList(const QStringList &documents, const QString &target, const WordReplaceContext &context);
+
 // The replacement on a main document part's XML text; throws DocumentError
 // naming the part and its document `sourceName` on bad XML.
 QByteArray replaceInMainPart(const QByteArray &xml, const TReplaces &list, const WordReplaceContext &context,

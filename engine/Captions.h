@@ -7,9 +7,9 @@
 // caption accepts both forms (matches()). A text that is the same in both
 // languages has two equal forms.
 //
-// The tables: Text (here), RegText (register/RegisterCaptions.h), DocText
-// (documents/DocumentTexts.h), JournalText (journal/JournalCaptions.h), UiText
-// (shell/ShellCaptions.h).
+// The tables: Text (here), FileText (engine/AtomicFile.h), RegText
+// (register/RegisterCaptions.h), DocText (documents/DocumentTexts.h),
+// JournalText (journal/JournalCaptions.h), UiText (shell/ShellCaptions.h).
 
 #include <QString>
 

@@ -23,7 +23,11 @@ DialogResult FightRules::showLive(int stage)
     show(stage);
     if (!m_presenter)
         return DialogResult::Cancel;
+    const int underneath = m_onScreen;
+    m_onScreen = stage;
+    notify(ChangeListener::Change::Shown);
     const DialogResult r = m_presenter->showLive(stage);
+    m_onScreen = underneath;
     if (r == DialogResult::Quit)
         m_quit = true;
     return r;

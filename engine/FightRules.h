@@ -31,6 +31,10 @@ public:
     // A replayed fight: the show handler and the recorded button, with nothing shown.
     void replay(int stage, int button);
 
+    // The stage whose dialog is open for a live decision, 0 when none is (the
+    // super final's is open inside the final's, which is on screen again after it).
+    int stageOnScreen() const { return m_onScreen; }
+
     // Set when the scorer chose to end the program inside a dialog.
     bool quitRequested() const { return m_quit; }
     // Forgets a quit that a trial pass (finding where a restored tournament
@@ -58,6 +62,7 @@ private:
     FightPresenter *m_presenter = nullptr;
     ChangeListener *m_listener = nullptr;
     bool m_quit = false;
+    int m_onScreen = 0;
 };
 
 } // namespace armscore

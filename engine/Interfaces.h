@@ -32,6 +32,15 @@ public:
     // A save dialog; returns the chosen path, or an empty text when cancelled.
     // The dialog adds no suffix and asks no overwrite question of its own.
     virtual QString saveFileName(const QString &caption, const QString &proposed, const QString &filter) = 0;
+    // The same with a choice of file types: `filter` holds "description|pattern"
+    // pairs, and `chosenType` comes back as the 0-based pair the user chose.
+    // A prompter that offers no choice keeps the first.
+    virtual QString saveFileNameOfType(const QString &caption, const QString &proposed, const QString &filter,
+                                       int &chosenType)
+    {
+        chosenType = 0;
+        return saveFileName(caption, proposed, filter);
+    }
     virtual QString openFileName(const QString &caption, const QString &filter) = 0;
     // Opens a file or address with the desktop's default application.
     virtual void openExternally(const QString &pathOrUrl) = 0;
@@ -85,10 +94,14 @@ public:
 // participant register, of the tournament information or the language, of the
 // protocol documents (filled or saved), and of the main window's own (the
 // rating order, a new tournament). Replayed decisions are not changes: they
-// only rebuild what is already recorded.
+// only rebuild what is already recorded. Shown tells that a fight dialog has
+// just been set up for a live decision (never for a replay); it changes
+// nothing that is kept, it is for those who follow the fight on screen.
 class ChangeListener {
 public:
-    enum class Change { Start, Decision, Back, ReturnToEntry, End, Quit, Register, Information, Documents, Window };
+    enum class Change {
+        Start, Decision, Back, ReturnToEntry, End, Quit, Register, Information, Documents, Window, Shown
+    };
     virtual ~ChangeListener() = default;
     virtual void tournamentChanged(Change change) = 0;
 };

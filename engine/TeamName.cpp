@@ -4,14 +4,26 @@
 
 namespace armscore {
 
+QString teamDisplay(const QString &team)
+{
+    QString text = team;
+    text.replace(NoBreakSpace, QLatin1Char(' '));
+    text = text.trimmed();
+    if (text == QLatin1String("-") || text == TeamFiller)
+        return QString();
+    return text;
+}
+
 QString teamKey(const QString &team)
 {
-    QString key = team;
-    key.replace(NoBreakSpace, QLatin1Char(' '));
-    key = key.trimmed();
-    if (key == QLatin1String("-") || key == TeamFiller)
-        return QString();
-    return key.toCaseFolded();
+    return teamDisplay(team).toCaseFolded();
+}
+
+QString pullerKey(const QString &name)
+{
+    QString text = name;
+    text.replace(NoBreakSpace, QLatin1Char(' '));
+    return text.trimmed().toCaseFolded();
 }
 
 } // namespace armscore

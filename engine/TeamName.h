@@ -11,5 +11,9 @@ namespace armscore {
 // spaces, trimmed, case folded. Empty for a puller of no team: an empty team,
 // "-" and the table's filler of an empty team field.
 QString teamKey(const QString &team);
+// The team as it reads: non-breaking spaces as spaces, trimmed; empty for no team.
+QString teamDisplay(const QString &team);
+// A puller's name compared the same way (trimmed, spaces, case).
+QString pullerKey(const QString &name);
 
 } // namespace armscore

@@ -1,8 +1,8 @@
 #include "engine/Tournament.h"
 
 #include "engine/Captions.h"
-#include "engine/TourTable.h"
 #include "engine/TeamsApartDraw.h"
+#include "engine/TourTable.h"
 
 #include <QRandomGenerator>
 
@@ -262,7 +262,6 @@ RunOutcome Tournament::runLoop()
             return RunOutcome::Quit;
         case PassEnd::Completed:
             endOfTournament();
-            notify(ChangeListener::Change::End);
             return RunOutcome::Finished;
         }
     }
@@ -450,13 +449,7 @@ void Tournament::endOfTournament()
     s.control(Control::Button4).enabled = true;
     const bool firstArm = !s.flags.FirstArmDone;
 
-    m_actions.button3Click();
-    m_actions.button4Click();
     showEntryLayoutAfterEnd(s.flags.SecondArmRun);
-    m_actions.button3Click();
-    s.window.Focus = s.control(Control::Button3).visible ? Control::Button3 : Control::Button4;
-    s.flags.TournamentFinished = true;
-
     if (firstArm) {
         s.control(Control::Button2).text = caption(Text::StartOtherArm, en);
         s.control(Control::Button2).enabled = true;
@@ -472,6 +465,38 @@ void Tournament::endOfTournament()
             setEntryControlsVisible(false);
         }
     }
+    // The end is kept before the protocol is filled: a crash during the fill
+    // brings back the finished tournament, whose protocol is filled again
+    // (completeEnd()), never the deciding fight.
+    notify(ChangeListener::Change::End);
+    fillProtocol();
+}
+
+void Tournament::fillProtocol()
+{
+    TournamentState &s = m_state;
+    m_actions.button3Click();
+    m_actions.button4Click(); // TournamentFinished is still 0: the fill
+    // Set before the last press, whose change the journal keeps.
+    s.flags.TournamentFinished = true;
+    s.window.Focus = s.control(Control::Button3).visible ? Control::Button3 : Control::Button4;
+    m_actions.button3Click();
+}
+
+bool Tournament::endIncomplete() const
+{
+    const TournamentState &s = m_state;
+    return s.flags.FirstArmDone && !s.flags.TournamentFinished;
+}
+
+void Tournament::completeEnd()
+{
+    if (!endIncomplete())
+        return;
+    // Cut off after the rating order was shown: back to the entered order first.
+    if (matches(m_state.control(Control::Button3).text, Text::Return))
+        m_actions.button3Click();
+    fillProtocol();
 }
 
 // ---------------------------------------------------------------- journal and resume

@@ -54,6 +54,13 @@ public:
     // records, shows the waiting fight live and carries on as Button2Click
     // does. Refused, changing nothing, when findWaitingFight() finds nothing.
     RunOutcome resume();
+    // A tournament ends in two steps: the finished state, told to the journal
+    // as the end, then the protocol fill ("Rating", "Save Doc File",
+    // "Rating"). A state restored between the two (not running, its first
+    // arm done, the fill not yet through) gets the fill now; any other state
+    // is left as it is.
+    bool endIncomplete() const;
+    void completeEnd();
 
     // Steps of the start, public for the window and the tests.
     void removeNamelessRows();
@@ -83,6 +90,7 @@ private:
     PassEnd semifinal();
     PassEnd final();
     void endOfTournament();
+    void fillProtocol();
     // The entry row with "Add To List", "Start Tournament" and "Save List".
     void setEntryControlsVisible(bool visible);
     // The layout after a tournament's protocol fill: entry again, or after

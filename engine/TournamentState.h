@@ -141,6 +141,16 @@ constexpr int TableRows = 33;    // rows 0..32 of the snapshot and draw arrays
 constexpr int MaxPullers = 32;
 constexpr int MinPullers = 4;
 
+// The longest texts the program takes in, typed or loaded from a list file
+// (in characters): a name, a level and a team; a weight (the filler is
+// longer and is no weight); each Tournament Info text. They bound the
+// journal and the protocol.
+constexpr int MaxNameLength = 100;
+constexpr int MaxLevelLength = 100;
+constexpr int MaxTeamLength = 100;
+constexpr int MaxWeightLength = 10;
+constexpr int MaxInfoLength = 200;
+
 namespace Stage {
 constexpr int FirstTour = 1;
 constexpr int SeventhTour = 7;

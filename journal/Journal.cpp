@@ -6,14 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include <cerrno>
 
 namespace armscore {
 
@@ -21,21 +17,6 @@ namespace {
 
 const QLatin1String Prefix("journal-");
 const QLatin1String Suffix(".json");
-
-// The rename that replaced the journal is durable only once its folder is
-// on the disk too.
-void syncFolder(const QString &folder)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(folder);
-#endif
-}
 
 std::shared_ptr<QLockFile> takeLock(const QString &lockPath)
 {
@@ -167,28 +148,33 @@ bool Journal::write()
         sections.insert(name, writer());
     const QByteArray bytes = encodeJournal(m_state, stands(), sections);
 
-    QString why;
+    // Without the lock another copy could take the journal for abandoned; a
+    // lock that could not be made (a full disk at start-up) is tried again.
     if (!holdsLock()) {
-        // Without the lock another copy could take the journal for abandoned.
-        why = m_lastError.isEmpty() ? QStringLiteral("the journal is not locked") : m_lastError;
-    } else {
-        QSaveFile file(m_path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            why = file.errorString();
-        else
-            syncFolder(m_folder);
-    }
-    if (!why.isEmpty()) {
-        m_lastError = why;
-        if (m_prompter && !m_failureShown) {
-            m_failureShown = true;
-            const bool en = m_state.english();
-            m_prompter->error(caption(JournalText::MessageCaption, en), writeFailedMessage(why, en));
+        errno = 0;
+        m_lock = takeLock(lockPathFor(m_path));
+        if (!holdsLock()) {
+            setFailure(FileError{FileError::Kind::System, errno != 0 ? errno : EACCES, lockPathFor(m_path)});
+            return false;
         }
-        return false;
     }
-    m_failureShown = false;
-    return true;
+    setFailure(writeFileAtomically(m_path, bytes));
+    return !m_failure;
+}
+
+void Journal::setFailure(std::optional<FileError> failure)
+{
+    if (failure)
+        m_lastError = fileErrorText(*failure, true);
+    const bool changed = failure != m_failure;
+    m_failure = std::move(failure);
+    if (changed && m_statusListener)
+        m_statusListener();
+}
+
+QString Journal::statusText(bool english) const
+{
+    return m_failure ? writeFailedMessage(fileErrorText(*m_failure, english), english) : QString();
 }
 
 void Journal::remove()
@@ -230,6 +216,7 @@ void Journal::tournamentChanged(Change change)
     // The scorer ended the program in a fight dialog: the tournament is kept
     // as it stands, to be offered at the next start.
     case Change::Quit: break;
+    case Change::Shown: return; // nothing changed that the journal keeps
     }
     write();
 }

@@ -7,6 +7,7 @@
 // copy never takes over a journal in use; a journal whose copy is gone (a
 // crash, a killed process, a power cut) is "abandoned" and can be restored.
 
+#include "engine/AtomicFile.h"
 #include "engine/Interfaces.h"
 #include "engine/TournamentState.h"
 #include "journal/JournalFormat.h"
@@ -67,12 +68,15 @@ public:
     void setSection(const QString &name, std::function<QJsonObject()> writer);
     QJsonObject restoredSection(const QString &name) const { return m_restoredSections.value(name).toObject(); }
 
-    // Reports a failed write once (until a write succeeds again).
-    void setPrompter(Prompter *prompter) { m_prompter = prompter; }
-
     // Writes the journal now. False, with lastError(), when it failed; the
-    // journal on disk then stays as it was.
+    // journal on disk then stays as it was, and the next write tries again.
     bool write();
+
+    // A failed write is said in the window's status line, not in a box at
+    // every change: the text is empty while the journal is written, and the
+    // listener is told whenever it changes.
+    QString statusText(bool english) const;
+    void setStatusListener(std::function<void()> listener) { m_statusListener = std::move(listener); }
     // Deletes the journal; nothing is written any more.
     void remove();
     // The program ends as the user chose. With nothing running the journal is
@@ -88,19 +92,20 @@ public:
 
 private:
     QString lockPathFor(const QString &journalPath) const;
+    void setFailure(std::optional<FileError> failure);
 
     TournamentState &m_state;
     QString m_folder;
     QString m_path;
     std::shared_ptr<QLockFile> m_lock;
-    Prompter *m_prompter = nullptr;
     std::map<QString, std::function<QJsonObject()>> m_sections;
     QJsonObject m_restoredSections;
     QSet<QString> m_claimed;
     QString m_lastError;
+    std::optional<FileError> m_failure; // of the last write
+    std::function<void()> m_statusListener;
     bool m_running = false;
     bool m_removed = false;
-    bool m_failureShown = false;
 };
 
 } // namespace armscore

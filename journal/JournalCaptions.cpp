@@ -39,10 +39,10 @@ constexpr CaptionRow<JournalText> Rows[] = {
     {J::Damaged, "The journal of the last tournament cannot be restored: %1. %2 The program starts afresh.",
      "Журнал прошлого турнира невозможно восстановить: %1. %2 Программа начинает работу заново."},
     {J::WriteFailed,
-     "The tournament journal cannot be written (%1). The tournament goes on, but after a crash it could "
-     "not be restored.",
-     "Не удаётся записать журнал турнира (%1). Турнир продолжается, но после сбоя его нельзя будет "
-     "восстановить."},
+     "The tournament journal cannot be written (%1). After a crash the tournament would be restored as it "
+     "was last written; the program tries again at every change.",
+     "Не удаётся записать журнал турнира (%1). После сбоя турнир восстановится таким, каким был записан "
+     "в последний раз; программа пробует снова при каждом изменении."},
 };
 static_assert(coversEveryKey(Rows));
 

@@ -12,7 +12,7 @@ namespace armscore {
 
 enum class JournalText {
     RestoreCaption,
-    MessageCaption,       // a damaged journal, a failed write
+    MessageCaption,       // a damaged journal
     DocumentsNotRestored, // the protocol documents' part of a restored journal did not fit
     RestoreQuestion,      // "%1": the title, "%2": how many pullers
     // What is wrong with a journal ("%1": the detail)
@@ -29,7 +29,7 @@ enum class JournalText {
     NotSetAside,
     SetAsideAs, // "%1": the new name
     Damaged,    // "%1": what is wrong, "%2": where it was kept
-    WriteFailed, // "%1": the reason
+    WriteFailed, // the status line, "%1": the reason
     Count
 };
 
@@ -44,7 +44,7 @@ QString restoreQuestion(const TournamentState &restored);
 QString problemText(const JournalCheck &check, bool english);
 // The whole message: what is wrong, and under which name the journal was kept.
 QString damagedMessage(const JournalCheck &check, const QString &setAsidePath, bool english);
-// A journal write failed: the tournament goes on without a safety copy.
+// A journal write failed: the status line's text, with the reason worded.
 QString writeFailedMessage(const QString &reason, bool english);
 
 } // namespace armscore

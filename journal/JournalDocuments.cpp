@@ -24,10 +24,11 @@ const ListField TextLists[] = {
     {"FirstArmScores", &DoubleEventLists::FirstArmScores, DoubleEventLists::Slots + 1},
     {"SecondArmPlaces", &DoubleEventLists::SecondArmPlaces, DoubleEventLists::Slots + 1},
     {"SecondArmScores", &DoubleEventLists::SecondArmScores, DoubleEventLists::Slots + 1},
-    {"ProtocolLevels", &DoubleEventLists::ProtocolLevels, 0},
-    {"ProtocolTeams", &DoubleEventLists::ProtocolTeams, 0},
-    {"ProtocolPlaces", &DoubleEventLists::ProtocolPlaces, 0},
 };
+// Lists that journals have always carried, empty now: the printed forms of
+// the participant columns are made afresh with every fill.
+const char *const RetiredLists[] = {"ProtocolLevels", "ProtocolTeams", "ProtocolPlaces"};
+
 struct ValuesField {
     const char *name;
     std::array<int, DoubleEventLists::Slots> DoubleEventLists::*values;
@@ -75,6 +76,8 @@ QJsonObject documentsSection(const ProtocolDocument &protocol)
         lists.insert(QLatin1String(f.name), a);
     }
     lists.insert(QStringLiteral("DoubleEventCount"), l.DoubleEventCount);
+    for (const char *name : RetiredLists)
+        lists.insert(QLatin1String(name), QJsonArray());
 
     QJsonArray documents;
     for (const ProtocolDocument::KeptDocument &d : protocol.keptDocuments()) {
@@ -95,6 +98,11 @@ bool restoreDocumentsSection(ProtocolDocument &protocol, const QJsonObject &sect
     DoubleEventLists l;
     for (const ListField &f : TextLists) {
         if (!readTexts(lists.value(QLatin1String(f.name)), f.size, l.*f.list))
+            return false;
+    }
+    QStringList retired;
+    for (const char *name : RetiredLists) {
+        if (!readTexts(lists.value(QLatin1String(name)), 0, retired))
             return false;
     }
     for (const ValuesField &f : ValueLists) {

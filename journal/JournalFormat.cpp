@@ -80,15 +80,18 @@ constexpr auto InfoFields = [](auto &p, auto &&f) {
     f("FirstTournamentArm", p.FirstTournamentArm);
 };
 
+// A group holds at most every puller, a tour at most FightSlots fights; a
+// pair's first line moves two lines a fight from -2, and a back button may
+// move it on once more.
 constexpr auto TourFields = [](auto &p, auto &&f) {
-    f("GroupACount", p.GroupACount, Range{.to = JournalTourCounters});
-    f("GroupBCount", p.GroupBCount, Range{.to = JournalTourCounters});
+    f("GroupACount", p.GroupACount, Range{.min = 0, .max = MaxPullers, .to = JournalTourCounters});
+    f("GroupBCount", p.GroupBCount, Range{.min = 0, .max = MaxPullers, .to = JournalTourCounters});
     f("CarryA", p.CarryA, Flag);
     f("CarryB", p.CarryB, Flag);
     f("NoCarry", p.NoCarry, Flag);
-    f("LastFightIndex", p.LastFightIndex);
-    f("FightIndex", p.FightIndex);
-    f("PairLine", p.PairLine);
+    f("LastFightIndex", p.LastFightIndex, Range{-1, FightSlots});
+    f("FightIndex", p.FightIndex, Range{0, FightSlots});
+    f("PairLine", p.PairLine, Range{-2, 2 * FightSlots + 4});
     f("InGroupA", p.InGroupA, Flag);
 };
 
@@ -137,7 +140,7 @@ constexpr auto RegisterFields = [](auto &p, auto &&f, int pullers) {
     f("EditMode", p.EditMode, Flag);
     f("SelectedLine", p.SelectedLine, Range{-1, qMax(pullers, 0)});
     f("RatingBackup", p.RatingBackup);
-    f("RatingOtherCount", p.RatingOtherCount, Range{0, MaxLines});
+    f("RatingOtherCount", p.RatingOtherCount, Range{0, TableRows});
 };
 
 bool validTempName(const QString &name);
@@ -483,7 +486,7 @@ JournalCheck readPayload(const QJsonObject &p, JournalContents &out)
 
     readPart(r, p, "info", s.info, InfoFields);
     s.EnglishUi = r.integer(p, "EnglishUi", 0, 1) != 0;
-    s.PullerCount = r.integer(p, "PullerCount", 0, MaxLines);
+    s.PullerCount = r.integer(p, "PullerCount", 0, MaxPullers);
     const QJsonObject columns = r.object(p, "columns");
     for (int c = 1; c <= ColumnCount; ++c)
         readColumn(r, columns, c, s.column(columnAt(c)));

@@ -10,7 +10,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Armscore runs one weight class of an armwr
 or both arms of a double event: the entry of the pullers (by hand or from
 a list file), the random draw, the double-elimination bracket decided fight
 by fight with undo, places 1 to 6 with their scores, and the official
-protocol as a word-processor document. Russian and English.
+protocol as a word-processor document. Russian and English, with a
+scorer's guide in both languages (F1 in the program).
 .
 The package also holds armscore-trace, which plays a tournament from a
 script without windows.")

@@ -23,14 +23,26 @@ QString quoted(const QString &name)
 
 QString entryName(const TournamentState &s)
 {
-    return trimBlanks(controlsToSpaces(s.control(Control::Edit1).text));
+    return toEntryForm(tableName(s.control(Control::Edit1).text));
 }
 
 QVector<EntryFailure> checkEntry(const TournamentState &s, EntrySource source)
 {
-    const QString name = entryName(s);
-    if (name.isEmpty() || name == QString(NoBreakSpace))
+    if (isBlankName(s.control(Control::Edit1).text))
         return {{RegText::NameMissing, Control::Edit1}};
+    const QString name = entryName(s);
+
+    // No field longer than the table and the protocol take.
+    const std::pair<Control, int> bounded[] = {{Control::Edit1, MaxNameLength},
+                                               {Control::Edit3, s.english() ? MaxLevelLength : -1},
+                                               {Control::Edit4, MaxTeamLength},
+                                               {Control::Edit5, MaxWeightLength}};
+    for (const auto &[field, most] : bounded) {
+        const QString &typed = s.control(field).text;
+        const qsizetype length = field == Control::Edit1 ? name.size() : typed.size();
+        if (most >= 0 && length > most)
+            return {{RegText::TextTooLong, field}};
+    }
 
     // Compared in the entry form on both sides, so that a typed non-breaking
     // space cannot make a second puller of one name.
@@ -123,8 +135,7 @@ void ParticipantRegister::add()
     const QString team = s.control(Control::Edit4).text;
     const QString weight = s.control(Control::Edit5).text;
 
-    s.appendParticipant(toTableForm(entryName(s)), level,
-                        team.isEmpty() ? TeamFiller : toTableForm(controlsToSpaces(team)),
+    s.appendParticipant(tableName(s.control(Control::Edit1).text), level, team.isEmpty() ? TeamFiller : tableTeam(team),
                         weight.isEmpty() ? WeightFiller : weight);
     s.shadeParticipantTable();
     m_state.clearEntryRow();
@@ -151,7 +162,7 @@ void ParticipantRegister::saveEdited()
         s.window.Focus = Control::Edit1;
         return;
     }
-    const QString name = toTableForm(entryName(s));
+    const QString name = tableName(s.control(Control::Edit1).text);
     const QString weight = s.control(Control::Edit5).text;
     const QString team = s.control(Control::Edit4).text;
     QString level = levelText();
@@ -161,7 +172,7 @@ void ParticipantRegister::saveEdited()
 
     s.column(RE::RichEdit1).setText(row, name);
     s.column(RE::RichEdit4).setText(row, weight.isEmpty() || weight == Dash ? WeightFiller : weight);
-    s.column(RE::RichEdit3).setText(row, team.isEmpty() ? TeamFiller : toTableForm(controlsToSpaces(team)));
+    s.column(RE::RichEdit3).setText(row, team.isEmpty() ? TeamFiller : tableTeam(team));
     s.column(RE::RichEdit2).setText(row, level);
 
     endEdit();
@@ -314,7 +325,7 @@ void ParticipantRegister::Button5Click()
         if (result.error) {
             const QString cap = *result.error == RegText::MissingFile ? caption(RegText::MissingFileCaption, en)
                                                                        : caption(Text::ErrorCaption, en);
-            m_prompter.error(cap, caption(*result.error, en));
+            m_prompter.error(cap, loadErrorText(result, en));
         } else {
             replaceRegister(result.entries);
             s.control(Control::Button6).visible = true;
@@ -354,7 +365,8 @@ void ParticipantRegister::Button6Click()
         return;
     const SaveResult result = SaveListToFile(path, entries());
     if (!result.ok)
-        m_prompter.error(caption(Text::ErrorCaption, en), caption(RegText::SaveFailed, en) + result.error);
+        m_prompter.error(caption(Text::ErrorCaption, en),
+                         caption(RegText::SaveFailed, en) + fileErrorText(*result.error, en));
 }
 
 } // namespace armscore

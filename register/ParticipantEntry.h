@@ -28,8 +28,7 @@ enum class EntrySource { Button, EnterKey };
 // failure; the Enter key reports every line whose name matches, then stops.
 QVector<EntryFailure> checkEntry(const TournamentState &state, EntrySource source);
 
-// The name of the entry row as it is compared and stored: control characters
-// made spaces, blanks removed at both ends.
+// The name of the entry row as it is compared (tableName() in the entry form).
 QString entryName(const TournamentState &state);
 
 class ParticipantRegister {

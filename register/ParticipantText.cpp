@@ -6,26 +6,58 @@
 
 namespace armscore {
 
-QString trimBlanks(const QString &text)
+QString controlsToSpaces(const QString &text)
+{
+    QString out = text;
+    const qsizetype n = out.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = out[i];
+        switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph: out[i] = QLatin1Char(' '); break;
+        case QChar::Other_Surrogate:
+            // A pair is one character; half of one is none.
+            if (c.isHighSurrogate() && i + 1 < n && out[i + 1].isLowSurrogate())
+                ++i;
+            else
+                out[i] = QLatin1Char(' ');
+            break;
+        default: break;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+QString trimSpaces(const QString &text)
 {
     qsizetype first = 0;
     qsizetype last = text.size();
-    while (first < last && text[first].unicode() <= 0x20)
+    while (first < last && text[first].isSpace())
         ++first;
-    while (last > first && text[last - 1].unicode() <= 0x20)
+    while (last > first && text[last - 1].isSpace())
         --last;
     return text.mid(first, last - first);
 }
 
-QString controlsToSpaces(const QString &text)
+} // namespace
+
+QString tableName(const QString &text)
 {
-    QString out = text;
-    for (QChar &c : out) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029)
-            c = QLatin1Char(' ');
-    }
-    return out;
+    return toTableForm(trimSpaces(controlsToSpaces(text)));
+}
+
+QString tableTeam(const QString &text)
+{
+    return toTableForm(controlsToSpaces(text));
+}
+
+bool isBlankName(const QString &text)
+{
+    return trimSpaces(controlsToSpaces(text)).isEmpty();
 }
 
 QString toTableForm(const QString &text)

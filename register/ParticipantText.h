@@ -8,13 +8,20 @@
 
 namespace armscore {
 
-// Removes characters up to U+0020 at both ends. Unlike QString::trimmed() it
-// keeps a non-breaking space, which the name check must still see.
-QString trimBlanks(const QString &text);
-
-// Tabs and other control characters (pasted text) would split the fields of
-// a list file: each becomes a space.
+// The one normaliser of a participant's texts, typed or loaded from a list:
+// control characters (tabs and NUL, DEL, U+0085...), invisible format
+// characters (U+FEFF, direction marks...) and line separators each become a
+// space. They would split a list file's fields, or make two names that print
+// the same.
 QString controlsToSpaces(const QString &text);
+
+// A name as the table stores it: normalised, blanks (the non-breaking space
+// too) removed at both ends, inner spaces made non-breaking.
+QString tableName(const QString &text);
+// A team as the table stores it: normalised, spaces made non-breaking.
+QString tableTeam(const QString &text);
+// Nothing but blanks once normalised (spaces, non-breaking spaces, controls).
+bool isBlankName(const QString &text);
 
 // Spaces become non-breaking spaces (the table's form of names and teams), and back.
 QString toTableForm(const QString &text);

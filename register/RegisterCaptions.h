@@ -18,6 +18,7 @@ enum class RegText {
     BadEnding,
     OverClassButton,
     OverClassEnter,
+    TextTooLong,
     // Edit and delete questions (the name in quotes and "?" follow the text)
     EditCaption,
     EditQuestion,
@@ -26,11 +27,15 @@ enum class RegText {
     // List files (the file dialogs' captions are the buttons', Text::LoadList and Text::SaveList)
     MissingFileCaption, // "Error!" with its "!" in both languages
     MissingFile,
-    UnreadableFile,
+    UnreadableFile, // ": " and the reason follow
+    FileTooLarge,
+    InvalidUtf8,
+    NoPullers,
     BlankNames,
     NoWeights,
     IncorrectWeights,
     OverClassFile,
+    LineTooLong, // "%1": the line
     TooManyInFile,
     RepeatedNames,
     SaveFailed,

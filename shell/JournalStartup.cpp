@@ -13,9 +13,12 @@ namespace armscore {
 JournalStartup::JournalStartup(Program &program, const QString &folder)
     : m_program(program), m_journal(program.state, folder)
 {
-    m_journal.setPrompter(&program.prompter);
+    // A failed write is said once in the window's status line, not in a box.
+    m_journal.setStatusListener([this] { m_program.form1.refreshStatus(); });
+    program.form1.setStatusSource([this] { return m_journal.statusText(m_program.state.english()); });
     program.changes.add(&m_journal);
     keepDocumentsInJournal(m_journal, program.protocol);
+    m_journal.setSection(QStringLiteral("competition"), [&program] { return program.recorder.journalSection(); });
     // A normal end is the user's choice: nothing is left to restore, unless
     // the scorer ended the program in the middle of a tournament.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_journal.programEnds(); });
@@ -27,6 +30,7 @@ RestoreResult JournalStartup::restoreAtStartUp()
     const RestoreResult result = offerRestore(m_journal, m_program.state, m_program.prompter);
     if (!result.restored)
         return result;
+    m_program.recorder.restoreJournalSection(m_journal.restoredSection(QStringLiteral("competition")));
     if (!restoreDocumentsFromJournal(m_journal, m_program.protocol)) {
         const bool en = m_program.state.english();
         m_program.prompter.message(Prompter::Icon::Warning, caption(JournalText::RestoreCaption, en),
@@ -37,12 +41,15 @@ RestoreResult JournalStartup::restoreAtStartUp()
     // the first showing, but for a New Tournament later as always. A
     // tournament that was running goes on once the window is up.
     m_resumePending = result.stands == EventStands::Running;
+    m_completeEndPending = !m_resumePending && m_program.tournament.endIncomplete();
     auto firstShowing = std::make_shared<bool>(true);
     m_program.form1.setInfoDialog([this, firstShowing] {
         if (*firstShowing) {
             *firstShowing = false;
             if (m_resumePending)
                 resumeRestoredTournament();
+            else if (m_completeEndPending)
+                completeRestoredEnd();
             return;
         }
         m_program.form14.showInfo();
@@ -58,6 +65,15 @@ void JournalStartup::resumeRestoredTournament()
     m_journal.write();
     if (outcome == RunOutcome::Quit)
         QCoreApplication::quit(); // the scorer ended the program in a fight dialog
+}
+
+void JournalStartup::completeRestoredEnd()
+{
+    // The tournament ended as the program stopped: its protocol is filled now.
+    m_completeEndPending = false;
+    m_program.tournament.completeEnd();
+    m_program.form1.refresh();
+    m_journal.write();
 }
 
 bool JournalStartup::eventFilter(QObject *watched, QEvent *event)

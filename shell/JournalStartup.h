@@ -11,8 +11,9 @@
 //
 // At start-up, before the main window is shown, restoreAtStartUp() offers the
 // journals that runs which did not end normally left behind. After Yes the
-// window shows the restored event instead of opening Tournament Info, and a
-// tournament that was running goes on at the fight that waited.
+// window shows the restored event instead of opening Tournament Info, a
+// tournament that was running goes on at the fight that waited, and one that
+// ended as the program stopped gets its protocol filled.
 
 #include "journal/Journal.h"
 #include "journal/JournalRestore.h"
@@ -37,10 +38,12 @@ protected:
 
 private:
     void resumeRestoredTournament();
+    void completeRestoredEnd();
 
     Program &m_program;
     Journal m_journal;
     bool m_resumePending = false;
+    bool m_completeEndPending = false;
     bool m_windowShown = false;
 };
 

@@ -7,6 +7,7 @@
 #include "register/RegisterCaptions.h"
 #include "shell/AboutDialog.h"
 #include "shell/ColumnView.h"
+#include "shell/GuideWindow.h"
 #include "shell/ShellCaptions.h"
 
 #include <QAction>
@@ -126,7 +127,13 @@ TForm1::TForm1(TournamentState &state, Prompter &prompter, QWidget *parent)
     setObjectName(QStringLiteral("TForm1"));
     buildWidgets();
     buildLayout();
-    // Help: the About box, in the language of the moment.
+    // Help: the guide, also at F1 in every window of the program, and the
+    // About box, in the language of the moment.
+    ScorersGuide = mainMenu(MainMenu::Help)->addAction(QString());
+    ScorersGuide->setObjectName(QStringLiteral("ScorersGuide"));
+    ScorersGuide->setShortcut(QKeySequence(Qt::Key_F1));
+    ScorersGuide->setShortcutContext(Qt::ApplicationShortcut);
+    connect(ScorersGuide, &QAction::triggered, this, &TForm1::ScorersGuideClick);
     AboutArmscore = mainMenu(MainMenu::Help)->addAction(QString());
     AboutArmscore->setObjectName(QStringLiteral("AboutArmscore"));
     AboutArmscore->setMenuRole(QAction::AboutRole);
@@ -214,6 +221,10 @@ void TForm1::buildWidgets()
         link->setCursor(Qt::PointingHandCursor);
         link->setStyleSheet(QStringLiteral("color: blue;"));
     }
+    statusLine = plainLabel(w, "statusLine");
+    statusLine->setWordWrap(true);
+    statusLine->setStyleSheet(QStringLiteral("color: darkred;"));
+    statusLine->hide();
     connect(Label1, &LinkLabel::clicked, this, &TForm1::Label1Click);
     connect(Label2, &LinkLabel::clicked, this, &TForm1::Label2Click);
 
@@ -229,6 +240,11 @@ void TForm1::buildWidgets()
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems(russianLevels());
     ComboBox1->setCurrentIndex(-1);
+    // No longer than the table takes (ParticipantEntry checks it too).
+    Edit1->setMaxLength(MaxNameLength);
+    Edit3->setMaxLength(MaxLevelLength);
+    Edit4->setMaxLength(MaxTeamLength);
+    Edit5->setMaxLength(MaxWeightLength);
     // Only digits and the two decimal marks, typed or pasted.
     Edit5->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), Edit5));
 
@@ -467,6 +483,8 @@ void TForm1::buildLayout()
     bottom->addLayout(buttons, bracketStretchSum);
     main->addLayout(bottom);
 
+    main->addWidget(statusLine);
+
     // --- Footer, bottom right ---
     auto *footer = new QVBoxLayout;
     footer->setSpacing(0);
@@ -590,6 +608,26 @@ void TForm1::setFooter(const Footer &footer)
     refresh();
 }
 
+void TForm1::setStatusSource(std::function<QString()> source)
+{
+    m_statusSource = std::move(source);
+    refreshStatus();
+}
+
+void TForm1::refreshStatus()
+{
+    const QString text = m_statusSource ? m_statusSource() : QString();
+    if (statusLine->text() != text)
+        statusLine->setText(text);
+    statusLine->setVisible(!text.isEmpty());
+}
+
+void TForm1::setTitleSuffix(const QString &suffix)
+{
+    m_titleSuffix = suffix;
+    refresh();
+}
+
 void TForm1::setChangeListener(ChangeListener *listener)
 {
     m_listener = listener;
@@ -656,6 +694,8 @@ void TForm1::refreshCaptions()
             m_menus[k]->setTitle(caption(menuTitles[k], en));
     Reduct1->setText(caption(UiText::MenuEdit, en));
     delete1->setText(caption(UiText::MenuDelete, en));
+    if (ScorersGuide)
+        ScorersGuide->setText(caption(UiText::MenuGuide, en));
     if (AboutArmscore)
         AboutArmscore->setText(caption(UiText::MenuAbout, en));
     if (TournamentInfo)
@@ -753,6 +793,7 @@ void TForm1::refresh()
         TournamentInfo->setEnabled(!m_running && isInteractive());
     fitLongestName();
     refreshCaptions();
+    refreshStatus();
 
     const bool en = s.english();
     const std::pair<Control, QString> labelTexts[] = {{Control::Label3, caption(UiText::Puller, en)},
@@ -794,14 +835,15 @@ void TForm1::refresh()
             widget->setVisible(s.control(c).visible);
         widget->setEnabled(s.control(c).enabled);
     }
-    if (windowTitle() != s.window.WindowCaption)
-        setWindowTitle(s.window.WindowCaption);
+    if (windowTitle() != s.window.WindowCaption + m_titleSuffix)
+        setWindowTitle(s.window.WindowCaption + m_titleSuffix);
 
     if (s.window.Focus != Control::None) {
         if (QWidget *target = widgetFor(s.window.Focus))
             target->setFocus(Qt::OtherFocusReason);
         s.window.Focus = Control::None;
     }
+    emit refreshed();
 }
 
 // ---------------------------------------------------------------- handlers
@@ -905,6 +947,13 @@ void TForm1::Label2Click()
 {
     if (!m_footer.mailAddress.isEmpty())
         m_prompter.openExternally(QStringLiteral("mailto:") + m_footer.mailAddress);
+}
+
+void TForm1::ScorersGuideClick()
+{
+    if (!m_guide)
+        m_guide = new GuideWindow(this);
+    m_guide->showGuide(m_state.english());
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

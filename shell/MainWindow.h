@@ -32,6 +32,7 @@ class QGridLayout;
 namespace armscore {
 
 class ColumnView;
+class GuideWindow;
 class Tournament;
 
 // The footer's credit line and contact links, settings of the build.
@@ -81,6 +82,12 @@ public:
     // While "Start Tournament" runs its tournament.
     bool tournamentRunning() const { return m_running; }
     void setFooter(const Footer &footer);
+    // The status line under the buttons: what the journal has to say (a
+    // failed write), in the language of the moment; hidden while empty.
+    void setStatusSource(std::function<QString()> source);
+    void refreshStatus();
+    // Shown after the window caption (the open competition's name).
+    void setTitleSuffix(const QString &suffix);
     // Told of every change the window makes to the event: the register's, the
     // rating order and a new tournament.
     void setChangeListener(ChangeListener *listener);
@@ -138,6 +145,7 @@ public:
     QLabel *Label22;                              // "Questions and Suggestions:"
     LinkLabel *Label1;                            // web page link
     LinkLabel *Label2;                            // e-mail link
+    QLabel *statusLine;
 
     QLineEdit *Edit1; // name
     QLineEdit *Edit5; // weight
@@ -157,8 +165,13 @@ public:
     QMenu *PopupMenu1;
     QAction *Reduct1; // Edit
     QAction *delete1; // Delete
-    QAction *AboutArmscore = nullptr;  // Help menu: the About box
     QAction *TournamentInfo = nullptr; // Tournament menu: Tournament Info again, to correct it
+    QAction *ScorersGuide = nullptr;   // Help menu (and F1): the guide's window
+    QAction *AboutArmscore = nullptr;  // Help menu: the About box
+
+signals:
+    // After every refresh(): the state may have changed (the live views look again).
+    void refreshed();
 
 public slots:
     void Button1Click();
@@ -173,6 +186,8 @@ public slots:
     void delete1Click();
     void Label1Click();
     void Label2Click();
+    // The guide in the interface's language.
+    void ScorersGuideClick();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -204,8 +219,11 @@ private:
     QtLanguage m_qtLanguage;
     double m_basePointSize = 0;
     QSize m_baseSize; // the window at which the type is the desktop's own
+    std::function<QString()> m_statusSource;
     Footer m_footer;
+    QString m_titleSuffix;
     QWidget *m_client = nullptr;
+    GuideWindow *m_guide = nullptr; // made at its first opening
     QMenuBar *m_menuBar = nullptr;
     std::array<QMenu *, 4> m_menus{};
     std::array<ColumnView *, ColumnCount> m_columns{};

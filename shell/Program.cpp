@@ -7,7 +7,9 @@ namespace armscore {
 Program::Program(const Footer &footer)
     : prompter([this] { return state.english(); }), form1(state, prompter),
       tournament(state, prompter, form1, random), presenter(state, tournament.fightRules(), &form1),
-      protocol(state, prompter), form14(state, prompter, &form1)
+      protocol(state, prompter), form14(state, prompter, &form1), recorder(state, prompter),
+      competitionMenu(form1, competitionStore, recorder, prompter, [this] { return state.english(); }),
+      live(state, tournament, form1, prompter)
 {
     prompter.setParentWidget(&form1);
     form1.setFooter(footer);
@@ -31,6 +33,11 @@ Program::Program(const Footer &footer)
     // Tournament Info again, to correct it: the protocols follow.
     form1.setCorrectInfo([this] { form14.showForCorrection(); });
     form14.setInfoCorrected([this] { protocol.eventInfoChanged(); });
+
+    recorder.setDoubleEventLists([this] { return &protocol.lists(); });
+    tournament.addChangeListener(&recorder);
+    // The live page shows every table of the competition open.
+    QObject::connect(&competitionMenu, &CompetitionMenu::competitionChanged, &live, &LiveViews::setCompetition);
 }
 
 } // namespace armscore

@@ -4,9 +4,13 @@
 // main window, the ten fight dialogs, Tournament Info. main() and the widget
 // tests build the same program from this.
 
+#include "competition/CompetitionRecorder.h"
+#include "competition/CompetitionStore.h"
 #include "documents/ProtocolDocument.h"
 #include "engine/Tournament.h"
 #include "engine/TournamentState.h"
+#include "shell/CompetitionMenu.h"
+#include "shell/LiveViews.h"
 #include "shell/MainWindow.h"
 #include "shell/QtFightPresenter.h"
 #include "shell/QtPrompter.h"
@@ -34,6 +38,11 @@ public:
     QtFightPresenter presenter; // TForm2 .. TForm12
     ProtocolDocument protocol;
     TForm14 form14;
+    // The competition every tournament that ends is recorded into, when one is open.
+    CompetitionStore competitionStore;
+    CompetitionRecorder recorder;
+    CompetitionMenu competitionMenu;
+    LiveViews live; // the hall display and the live page
 };
 
 } // namespace armscore

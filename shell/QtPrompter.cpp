@@ -137,8 +137,31 @@ Prompter::Answer QtPrompter::message(Icon icon, const QString &caption, const QS
     }
 }
 
+QStringList qtNameFilters(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString &description = parts[i];
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        out.append(description == parts[i + 1] ? patterns
+                                               : description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    }
+    if (out.isEmpty())
+        out.append(filter);
+    return out;
+}
+
 QString QtPrompter::saveFileName(const QString &caption, const QString &proposed, const QString &filter)
 {
+    int type = 0;
+    return saveFileNameOfType(caption, proposed, filter, type);
+}
+
+QString QtPrompter::saveFileNameOfType(const QString &caption, const QString &proposed, const QString &filter,
+                                       int &chosenType)
+{
+    chosenType = 0;
     Facade &f = facade();
     f.proposed.append(proposed);
     f.filters.append(filter);
@@ -148,7 +171,9 @@ QString QtPrompter::saveFileName(const QString &caption, const QString &proposed
         ++f.unanswered;
         return QString();
     }
-    QFileDialog dialog(owner(), caption, proposed, filter);
+    QFileDialog dialog(owner(), caption, proposed);
+    const QStringList filters = qtNameFilters(filter);
+    dialog.setNameFilters(filters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The caller adds the suffix and asks about replacing a file itself.
@@ -158,6 +183,7 @@ QString QtPrompter::saveFileName(const QString &caption, const QString &proposed
         dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
+    chosenType = int(qMax<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())));
     return dialog.selectedFiles().constFirst();
 }
 
@@ -171,7 +197,8 @@ QString QtPrompter::openFileName(const QString &caption, const QString &filter)
         ++f.unanswered;
         return QString();
     }
-    QFileDialog dialog(owner(), caption, QString(), filter);
+    QFileDialog dialog(owner(), caption);
+    dialog.setNameFilters(qtNameFilters(filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // A name that does not exist reaches the caller, which reports it.
     dialog.setFileMode(QFileDialog::AnyFile);

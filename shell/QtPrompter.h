@@ -16,6 +16,11 @@ class QWidget;
 
 namespace armscore {
 
+// The file dialog's name filters of "description|pattern" pairs ("List|*.txt"
+// becomes "List (*.txt)"; a pair whose description is its pattern stays the
+// bare pattern).
+QStringList qtNameFilters(const QString &filter);
+
 class QtPrompter : public Prompter {
 public:
     // `english` gives the language of the moment, for the boxes' buttons.
@@ -28,6 +33,8 @@ public:
     Answer message(Icon icon, const QString &caption, const QString &text, Buttons buttons,
                    Answer defaultAnswer) override;
     QString saveFileName(const QString &caption, const QString &proposed, const QString &filter) override;
+    QString saveFileNameOfType(const QString &caption, const QString &proposed, const QString &filter,
+                               int &chosenType) override;
     QString openFileName(const QString &caption, const QString &filter) override;
     void openExternally(const QString &pathOrUrl) override;
 

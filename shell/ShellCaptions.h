@@ -32,7 +32,14 @@ enum class UiText {
     MenuCompetition,
     MenuView,
     MenuHelp,
+    MenuGuide,
     MenuAbout,
+    // The guide's window
+    GuideCaption,
+    GuideContents,
+    GuideBack,
+    GuideForward,
+    GuideMissing,
     // The About box
     AboutCaption,
     AboutSummary,

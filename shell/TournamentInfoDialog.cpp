@@ -103,6 +103,9 @@ TForm14::TForm14(TournamentState &state, Prompter &prompter, TForm1 *mainWindow)
         ComboBox2->addItem(QString::number(n));
     for (QComboBox *box : {ComboBox3, ComboBox1, ComboBox2})
         box->setCurrentIndex(-1);
+    // The texts go into the journal and the protocol: each has its bound.
+    for (QLineEdit *edit : {Edit1, Edit2, Edit4, Edit5})
+        edit->setMaxLength(MaxInfoLength);
     CheckBox1 = new QCheckBox(this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     for (QWidget *field : std::initializer_list<QWidget *>{Edit1, Edit2, Edit4, Edit5, ComboBox1, ComboBox2,

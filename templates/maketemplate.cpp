@@ -9,6 +9,8 @@
 // text runs, some with proofing marks or a bookmark between the runs, so that
 // the replacement has to match the visible text of a paragraph.
 
+#include "documents/ProtocolLayout.h"
+
 #include <zip.h>
 
 #include <cstdio>
@@ -19,6 +21,8 @@
 #include <vector>
 
 namespace {
+
+namespace layout = armscore::layout;
 
 bool english = false;
 int splitCounter = 0;
@@ -45,7 +49,7 @@ std::string pick(const char *ru, const char *en) { return english ? en : ru; }
 
 struct Font {
     bool narrow = true; // Arial Narrow in the tables, the default font in the heading
-    int halfPoints = 16;
+    int halfPoints = layout::EntryHalfPoints;
     bool bold = false;
 };
 
@@ -138,7 +142,9 @@ std::string cellStart(int width, int span = 1, bool vcenter = false)
     return c + "</w:tcPr>";
 }
 
-std::string tableStart(const std::vector<int> &widths, bool borders, int indent = 0)
+// The space beside the cells' text is given with every table: word processors
+// differ in what they take for a table without it.
+std::string tableStart(const std::vector<int> &widths, bool borders, int cellMargin = layout::CellMargin)
 {
     int total = 0;
     for (int w : widths)
@@ -147,22 +153,28 @@ std::string tableStart(const std::vector<int> &widths, bool borders, int indent 
     if (borders)
         t += "<w:tblStyle w:val=\"TableGrid\"/>";
     t += "<w:tblW w:w=\"" + std::to_string(total) + "\" w:type=\"dxa\"/>";
-    if (indent != 0)
-        t += "<w:tblInd w:w=\"" + std::to_string(indent) + "\" w:type=\"dxa\"/>";
     if (!borders)
         t += "<w:tblBorders><w:top w:val=\"nil\"/><w:left w:val=\"nil\"/><w:bottom w:val=\"nil\"/>"
              "<w:right w:val=\"nil\"/><w:insideH w:val=\"nil\"/><w:insideV w:val=\"nil\"/></w:tblBorders>";
-    t += "<w:tblLayout w:type=\"fixed\"/><w:tblLook w:val=\"0000\"/></w:tblPr><w:tblGrid>";
+    t += "<w:tblLayout w:type=\"fixed\"/>";
+    const std::string m = std::to_string(cellMargin);
+    t += "<w:tblCellMar><w:left w:w=\"" + m + "\" w:type=\"dxa\"/><w:right w:w=\"" + m +
+         "\" w:type=\"dxa\"/></w:tblCellMar>";
+    t += "<w:tblLook w:val=\"0000\"/></w:tblPr><w:tblGrid>";
     for (int w : widths)
         t += "<w:gridCol w:w=\"" + std::to_string(w) + "\"/>";
     return t + "</w:tblGrid>";
 }
 
-std::string rowStart(int exactHeight = 0)
+// Rows of an exact height cut what does not fit; the others grow with their text.
+enum class Height { Exact, AtLeast };
+
+std::string rowStart(int height = 0, Height rule = Height::Exact)
 {
-    if (exactHeight <= 0)
+    if (height <= 0)
         return "<w:tr>";
-    return "<w:tr><w:trPr><w:trHeight w:val=\"" + std::to_string(exactHeight) + "\" w:hRule=\"exact\"/></w:trPr>";
+    return "<w:tr><w:trPr><w:trHeight w:val=\"" + std::to_string(height) + "\" w:hRule=\"" +
+           (rule == Height::Exact ? "exact" : "atLeast") + "\"/></w:trPr>";
 }
 
 std::string two(int n)
@@ -186,7 +198,9 @@ std::string headingCell(int width, const std::string &text, Align a, int span = 
 
 std::string heading(bool result)
 {
-    const std::vector<int> w = {2300, 1100, 500, 7300, 2100, 2100};
+    // The venue and date cells hold their 25-underscore fallback on one line,
+    // the event name's cell its 63 underscores.
+    const std::vector<int> w = {2300, 1100, 500, 6750, 2100, 2450};
     std::string t = tableStart(w, false);
     t += rowStart();
     t += headingCell(w[0], pick("ВЕСОВАЯ КАТЕГОРИЯ", "WEIGHT CLASS"), Align::Left);
@@ -217,35 +231,50 @@ std::string heading(bool result)
 Font captionFont()
 {
     Font f;
-    f.halfPoints = 18;
+    f.halfPoints = layout::CaptionHalfPoints;
     f.bold = true;
     return f;
 }
 
 Font entryFont() { return Font{}; }
 
+Font participantFont(int halfPoints)
+{
+    Font f;
+    f.halfPoints = halfPoints;
+    return f;
+}
+
+std::string bodyCell(int width, const std::string &text, Align a, const Font &f)
+{
+    return cellStart(width, 1, true) + paragraph(text, a, f) + "</w:tc>";
+}
+
 std::string bodyCell(int width, const std::string &text, Align a, bool header)
 {
-    return cellStart(width, 1, true) + paragraph(text, a, header ? captionFont() : entryFont()) + "</w:tc>";
+    return bodyCell(width, text, a, header ? captionFont() : entryFont());
 }
 
 std::string participantTable()
 {
-    const std::vector<int> w = {380, 1880, 700, 1360, 400, 402};
-    std::string t = tableStart(w, true);
+    // Within the 5122 twips of its cell: the captions "Place", "Score" and
+    // theirs whole in 9 pt bold, a name of 40 letters on one line at 6 pt, and
+    // a team of as many in two lines at 5 pt within the row's 240 twips.
+    const std::vector<int> w = {230, 2340, 470, 990, 530, 500};
+    std::string t = tableStart(w, true, layout::ParticipantCellMargin);
     const std::vector<std::string> head = english
         ? std::vector<std::string>{"№", "Pullers", "Level", "Team", "Place", "Score"}
         : std::vector<std::string>{"№", "Фамилия, Имя", "Квал.", "Команда", "Место", "Очки"};
-    t += rowStart(260);
+    t += rowStart(260, Height::AtLeast);
     for (size_t c = 0; c < w.size(); ++c)
         t += bodyCell(w[c], head[c], Align::Center, true);
     t += "</w:tr>";
     for (int n = 1; n <= 32; ++n) {
-        t += rowStart(240);
+        t += rowStart(240, Height::AtLeast);
         t += bodyCell(w[0], std::to_string(n), Align::Center, false);
-        t += bodyCell(w[1], ph("F", n), Align::Left, false);
+        t += bodyCell(w[1], ph("F", n), Align::Left, participantFont(layout::ParticipantNameHalfPoints));
         t += bodyCell(w[2], ph("L", n), Align::Center, false);
-        t += bodyCell(w[3], ph("T", n), Align::Left, false);
+        t += bodyCell(w[3], ph("T", n), Align::Left, participantFont(layout::ParticipantTeamHalfPoints));
         t += bodyCell(w[4], ph("P", n), Align::Center, false);
         t += bodyCell(w[5], ph("I", n), Align::Center, false);
         t += "</w:tr>";
@@ -256,9 +285,9 @@ std::string participantTable()
 // A pair box: the two pullers of one fight.
 std::string pairBox(const std::string &family, int box)
 {
-    std::string t = tableStart({1474}, true);
+    std::string t = tableStart({layout::PairBoxWidth}, true);
     for (int k = 0; k < 2; ++k) {
-        t += rowStart(227) + cellStart(1474, 1, true) +
+        t += rowStart(layout::PairBoxRowHeight) + cellStart(layout::PairBoxWidth, 1, true) +
              paragraph(ph(family, 2 * box - 1 + k), Align::Left, entryFont()) + "</w:tc></w:tr>";
     }
     return t + "</w:tbl>";
@@ -306,7 +335,9 @@ std::string bracketBody()
 
 std::string resultTable()
 {
-    const std::vector<int> w = {900, 3598, 1200, 2400, 1400, 900, 1400, 900, 1000, 1000};
+    // Every caption word whole in 9 pt bold ("«двоеборью»", "Квалификация",
+    // "спортсмена"), and names and teams of 40 letters on one line at 8 pt.
+    const std::vector<int> w = {1140, 3400, 1220, 3400, 1380, 620, 1380, 620, 900, 1000};
     std::string t = tableStart(w, true);
     const std::vector<std::string> head = english
         ? std::vector<std::string>{"Place in Double-event", "Pullers", "Level", "Team",
@@ -328,7 +359,7 @@ std::string resultTable()
     t += "</w:tr>";
     const char *families[] = {"F", "L", "T", "PL", "IL", "PR", "IR", "I", "W"};
     for (int n = 1; n <= 32; ++n) {
-        t += rowStart(240);
+        t += rowStart(240, Height::AtLeast);
         t += bodyCell(w[0], std::to_string(n), Align::Center, false);
         for (int k = 0; k < 9; ++k) {
             const Align a = (k == 0 || k == 2) ? Align::Left : Align::Center;
@@ -365,7 +396,9 @@ std::string documentXml(bool result)
     for (int w : outer)
         total += w;
     const int span = int(outer.size());
-    d += tableStart(outer, false);
+    // The outer table only places its parts: no space beside its cells, so
+    // that the inner tables have the whole width of their cells.
+    d += tableStart(outer, false, 0);
     d += rowStart() + cellStart(total, span) + heading(result) + gap() + "</w:tc></w:tr>";
     if (result)
         d += rowStart() + cellStart(total) + resultTable() + gap() + "</w:tc></w:tr>";

@@ -95,7 +95,9 @@ public:
     QStringList failures;
     int maxShowings = 60;
     std::function<void()> onGiveUp; // also answer another prompter Yes
-    std::function<void(FightDialog *)> onShown; // looks at the program as each showing found it
+    // Sees every showing before the plan's action (the program as it found it,
+    // a picture of the moment, ...).
+    std::function<void(const Seen &)> onShowing;
 
     void start()
     {
@@ -127,6 +129,8 @@ private:
         }
         m_idle.restart();
         record(dialog);
+        if (onShowing)
+            onShowing(seen.last());
         Act act = m_giveUp ? Act::Reject : m_plan.next(dialog->objectName());
         if (!m_giveUp && seen.size() > maxShowings) {
             failures.append(QStringLiteral("dialogs shown without end"));
@@ -163,8 +167,6 @@ private:
         s.frame = d->frameGeometry();
         s.modal = d->isModal();
         seen.append(s);
-        if (onShown)
-            onShown(d);
     }
 
     static void click(FightDialog *d, const char *name)

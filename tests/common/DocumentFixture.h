@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <pugixml.hpp>
 
@@ -85,6 +86,23 @@ public:
     RecordingPrompter prompter;
     ProtocolDocument protocol;
     int repaints = 0;
+};
+
+// PATH for the lifetime of the object, so that what the program finds on it
+// (LibreOffice) is what the test chose: `folder` alone, or nothing at all.
+class ScopedPath {
+public:
+    explicit ScopedPath(const QString &folder) : m_old(qgetenv("PATH"))
+    {
+        qputenv("PATH", folder.isEmpty() ? m_empty.path().toLocal8Bit() : folder.toLocal8Bit());
+    }
+    ~ScopedPath() { qputenv("PATH", m_old); }
+    ScopedPath(const ScopedPath &) = delete;
+    ScopedPath &operator=(const ScopedPath &) = delete;
+
+private:
+    QByteArray m_old;
+    QTemporaryDir m_empty;
 };
 
 // The joined visible text of every paragraph of the main document part.

@@ -136,11 +136,19 @@ public:
 };
 
 // A decision that depends only on the fight (stage and the two names), so that
-// a fight shown again after an undo is decided the same way.
+// a fight shown again after an undo is decided the same way, and the same in
+// every run (qHash is seeded afresh in each process).
 inline Act fightOutcome(unsigned seed, int stage, const DialogTexts &t)
 {
-    const size_t h = qHash(t.button1, seed) ^ (qHash(t.button2, seed * 31u + 7u) * 3u) ^ size_t(stage) * 0x9e37u;
-    std::mt19937 g{static_cast<unsigned>(h)};
+    quint32 h = 2166136261u ^ seed;
+    auto mix = [&h](const QString &text) {
+        for (QChar c : text)
+            h = (h ^ c.unicode()) * 16777619u;
+        h = (h ^ 0xffffu) * 16777619u;
+    };
+    mix(t.button1);
+    mix(t.button2);
+    std::mt19937 g{h ^ (quint32(stage) * 0x9e3779b9u)};
     return (g() & 1) ? Act::Win1 : Act::Win2;
 }
 

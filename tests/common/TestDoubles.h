@@ -64,6 +64,13 @@ public:
         filters.append(filter);
         return nextFile();
     }
+    int chosenType = 0; // the file type every save dialog with a choice returns
+    QString saveFileNameOfType(const QString &caption, const QString &proposed, const QString &filter,
+                               int &type) override
+    {
+        type = chosenType;
+        return saveFileName(caption, proposed, filter);
+    }
     QString openFileName(const QString &, const QString &filter) override
     {
         filters.append(filter);

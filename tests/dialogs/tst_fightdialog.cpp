@@ -682,7 +682,8 @@ void TestFightDialog::scorersPlaceAndSizeAreKept()
     QRect given;
     Plan plan;
     DialogDriver driver(event.prompter, plan);
-    driver.onShown = [&](FightDialog *d) {
+    driver.onShowing = [&](const Seen &seen) {
+        FightDialog *d = seen.dialog;
         if (driver.seen.size() == 1) {
             QCOMPARE(d->size(), QSize(FightDialog::ClientWidth, FightDialog::DesignHeight));
             d->move(d->pos() + QPoint(60, -40));

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace armscore;
 using namespace armscore::test;
 
@@ -53,6 +55,8 @@ private slots:
     void overwriteQuestion();
     void saveFailuresKeepTheOldFile();
     void failedFillIsReportedAndRepeated();
+    void noLinkInTheWorkFolderIsFollowed_data();
+    void noLinkInTheWorkFolderIsFollowed();
     void doubleEvent();
 
     void bracketEntries_data();
@@ -64,6 +68,11 @@ private slots:
     void ranking_data();
     void ranking();
     void pullersOfBothTournaments();
+    void pairBoxLine_data();
+    void pairBoxLine();
+    void longNameWholeInTheTableShortenedInTheBoxes();
+    void resultColumnsFollowTheArm_data();
+    void resultColumnsFollowTheArm();
 
 private:
     QTemporaryDir m_dir;
@@ -111,10 +120,14 @@ void TestProtocol::oneArmEventFillsAndSaves()
     QCOMPARE(s.documents.ProtocolSaved, 0);
 
     // The save: a name without extension gets ".docx"; the copy is opened.
+    // Without LibreOffice on PATH only DOCX is offered.
     const QString target = m_dir.filePath(QStringLiteral("oneArm"));
-    e.save(target);
+    {
+        const ScopedPath noOffice(QString{});
+        e.save(target);
+    }
     QCOMPARE(e.prompter.proposals, QStringList{QStringLiteral("Кубок_80_Правая.docx")});
-    QCOMPARE(e.prompter.filters, QStringList{QStringLiteral("Документы Word (*.docx)")});
+    QCOMPARE(e.prompter.filters, QStringList{QStringLiteral("Документы Word|*.docx")});
     QCOMPARE(e.prompter.opened, QStringList{target + QStringLiteral(".docx")});
     QCOMPARE(bytesOf(target + QStringLiteral(".docx")), bytesOf(table1));
     QCOMPARE(s.documents.ProtocolSaved, 1);
@@ -219,6 +232,75 @@ void TestProtocol::failedFillIsReportedAndRepeated()
     QCOMPARE(e.state().documents.ProtocolSaved, 1);
 }
 
+void TestProtocol::noLinkInTheWorkFolderIsFollowed_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("message"); // how the error box begins; empty: no error
+    QTest::newRow("link at Res.docx") << "Res.docx" << true
+                                      << "The double-event result could not be made: %1 cannot be written: it is a "
+                                         "symbolic link, and the program follows no link in its work folder";
+    QTest::newRow("link at Table1.docx after the fill")
+        << "Table1.docx" << false
+        << "Не удалось сохранить протокол: не удаётся прочитать %1: это символическая ссылка, а программа не "
+           "переходит по ссылкам в своей рабочей папке";
+    QTest::newRow("link at Table1.docx before the fill") << "before" << true << "";
+    QTest::newRow("Table1.docx of another user") << "owner" << true
+                                                 << "The protocol could not be saved: %1 cannot be read: it belongs "
+                                                    "to another user";
+}
+
+void TestProtocol::noLinkInTheWorkFolderIsFollowed()
+{
+    QFETCH(QString, planted);
+    QFETCH(bool, english);
+    QFETCH(QString, message);
+    if (planted == QLatin1String("owner") && ::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+    DocumentEvent e(5);
+    TournamentState &s = e.state();
+    s.EnglishUi = english;
+    s.info.EventType = caption(planted == QLatin1String("Res.docx") ? Text::DoubleEvent : Text::OneArmEvent, english);
+    for (int i = 0; i < 4; ++i)
+        e.addPuller({QStringLiteral("Puller %1").arg(i), {}, {}, QStringLiteral("7%1").arg(i)});
+    // What a link would lead to: a file of the user's, kept as it is.
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("victim.docx"));
+    writeBytes(victim, "the user's own file");
+    const QString table1 = e.workFile(QStringLiteral("Table1.docx"));
+    QString work = e.workFile(planted == QLatin1String("Res.docx") ? planted : QStringLiteral("Table1.docx"));
+    QFile::remove(work);
+    if (planted == QLatin1String("before"))
+        QVERIFY(QFile::link(victim, table1));
+
+    QCOMPARE(e.play(), RunOutcome::Finished);
+    if (planted == QLatin1String("Res.docx")) {
+        QCOMPARE(e.play(), RunOutcome::Finished);
+        QVERIFY(QFile::link(victim, work));
+    } else if (planted == QLatin1String("Table1.docx")) {
+        QVERIFY(QFile::remove(table1));
+        QVERIFY(QFile::link(victim, table1));
+    } else if (planted == QLatin1String("owner")) {
+        QCOMPARE(::chown(QFile::encodeName(table1).constData(), 65534, 65534), 0);
+    }
+    QCOMPARE(e.prompter.errors(), 0);
+    const QString target = m_dir.filePath(QStringLiteral("linked-%1.docx").arg(QTest::currentDataTag()).replace(' ', '_'));
+    e.save(target);
+
+    QCOMPARE(bytesOf(victim), QByteArray("the user's own file"));
+    if (message.isEmpty()) {
+        QCOMPARE(e.prompter.errors(), 0);
+        QVERIFY(!QFileInfo(table1).isSymLink());
+        QCOMPARE(placeholdersIn(paragraphTexts(target)), QStringList());
+        return;
+    }
+    QCOMPARE(e.prompter.errors(), 1);
+    QCOMPARE(e.prompter.shown.last().text, message.arg(work));
+    QVERIFY(!QFileInfo::exists(target));
+    QVERIFY(e.prompter.opened.isEmpty());
+    QCOMPARE(s.documents.ProtocolSaved, 0);
+}
+
 void TestProtocol::doubleEvent()
 {
     DocumentEvent e(7);
@@ -290,6 +372,16 @@ void TestProtocol::doubleEvent()
     const int row1 = int(text.indexOf(QStringLiteral("1"), int(text.indexOf(QStringLiteral("Weight"), result))));
     QCOMPARE(text[row1 + 1], s.snapshots.SnapshotNames[s.documents.ResultOrder[0]]);
     QCOMPARE(text[row1 + 8], QString::number(l.TotalScores[0]));
+    // Begun on the right arm: the first tournament's place stands under the
+    // right-arm heading, the second's under the left-arm one.
+    int differing = 0;
+    for (int k = 0; k < 10; ++k) {
+        const int p = s.documents.ResultOrder[k];
+        QCOMPARE(text.mid(row1 + 10 * k + 4, 4), QStringList({l.SecondArmPlaces[p], l.SecondArmScores[p],
+                                                              l.FirstArmPlaces[p], l.FirstArmScores[p]}));
+        differing += l.FirstArmPlaces[p] != l.SecondArmPlaces[p];
+    }
+    QVERIFY(differing > 0);
     QCOMPARE(text[row1 + 9], s.snapshots.SnapshotWeights[s.documents.ResultOrder[0]]);
     QVERIFY(text.contains(QStringLiteral("70,25")));
 
@@ -335,8 +427,7 @@ void TestProtocol::bracketEntries()
     s.column(RichEdit::RichEdit19).setTexts({"semi"});
     s.column(RichEdit::RichEdit18).setTexts({"fin1", "fin2"});
     s.column(RichEdit::RichEdit20).setTexts({"super"});
-    DoubleEventLists lists;
-    const TReplaces list = armscore::bracketEntries(s, lists, false);
+    const TReplaces list = armscore::bracketEntries(s);
     QCOMPARE(list.size(), 291);
     QCOMPARE(list[0].FindText, QStringLiteral("$W$"));
     QCOMPARE(list.last().FindText, QStringLiteral("$SFINP02$"));
@@ -344,6 +435,9 @@ void TestProtocol::bracketEntries()
         QCOMPARE(r.Flags, quint8(ReplaceAll));
     QCOMPARE(findValue(list, find), expected);
     // The kept first-arm scores get "0" where the table has none.
+    DoubleEventLists lists;
+    lists.keepFirstArm(s);
+    lists.fillAbsentScores(s);
     QCOMPARE(lists.FirstArmScores[7], QStringLiteral("0"));
 }
 
@@ -453,11 +547,11 @@ void TestProtocol::ranking()
             second.append(f);
     }
     fillTable(first, 2);
-    keepFirstArm(s, l);
-    fillAbsentScores(s, l);
+    l.keepFirstArm(s);
+    l.fillAbsentScores(s);
     fillTable(second, 3);
-    mergeSecondArm(s, l);
-    fillAbsentScores(s, l);
+    l.mergeSecondArm(s);
+    l.fillAbsentScores(s);
 
     QCOMPARE(l.DoubleEventCount, int(pullers.size()));
     QStringList got;
@@ -523,6 +617,97 @@ void TestProtocol::pullersOfBothTournaments()
         const QStringList text = paragraphTexts(e.workFile(QStringLiteral("Result.docx")));
         QCOMPARE(placeholdersIn(text), QStringList());
     }
+}
+
+void TestProtocol::pairBoxLine_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("line");
+    const QString fifteen = QStringLiteral("Абвгдежзийклмно");
+    QTest::newRow("short: whole") << nbsp("Ян Ли") << nbsp("Ян Ли");
+    QTest::newRow("as long as the line: whole") << fifteen << fifteen;
+    QTest::newRow("one letter more: its beginning and …") << fifteen + "п" << fifteen.left(13) + "…";
+    QTest::newRow("40 letters") << nbsp("Константинопольская-Задунайская Василиса")
+                                << QStringLiteral("Константинопо…");
+    QTest::newRow("no space before …") << nbsp("Абвгдежзийкл Мнопрст") << QStringLiteral("Абвгдежзийкл…");
+    QTest::newRow("a letter beyond the first plane is not split")
+        << QStringLiteral("Абвгдежзийкл\U0001D400xyz") << QStringLiteral("Абвгдежзийкл…");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestProtocol::pairBoxLine()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, line);
+    QCOMPARE(armscore::pairBoxLine(name), line);
+}
+
+// The participant table prints a long name whole; every pair box it reaches
+// prints the same shortened line.
+void TestProtocol::longNameWholeInTheTableShortenedInTheBoxes()
+{
+    DocumentEvent e;
+    TournamentState &s = e.state();
+    const QString name = nbsp("Константинопольская-Задунайская Василиса");
+    QCOMPARE(name.size(), 40);
+    e.addPuller({"Константинопольская-Задунайская Василиса", "КМС", "Спортивный клуб «Богатырь» Новосибирск", "80"});
+    for (int i = 0; i < 3; ++i)
+        e.addPuller({QStringLiteral("Puller %1").arg(i), {}, {}, {}});
+    s.column(RichEdit::RichEdit7).setTexts({s.line(RichEdit::RichEdit1, 1), name});
+    s.column(RichEdit::RichEdit18).setTexts({s.line(RichEdit::RichEdit1, 1), name});
+    const TReplaces list = armscore::bracketEntries(s);
+    QCOMPARE(findValue(list, "$F01$"), name);
+    QCOMPARE(findValue(list, "$T01$"), nbsp("Спортивный клуб «Богатырь» Новосибирск"));
+    QCOMPARE(findValue(list, "$T1G_P01$"), s.line(RichEdit::RichEdit1, 1));
+    QCOMPARE(findValue(list, "$T1G_P02$"), QStringLiteral("Константинопо…"));
+    QCOMPARE(findValue(list, "$FINP02$"), QStringLiteral("Константинопо…"));
+    // The double-event lists keep the name whole.
+    DoubleEventLists lists;
+    lists.keepFirstArm(s);
+    QCOMPARE(lists.FirstArmNames[0], name);
+}
+
+void TestProtocol::resultColumnsFollowTheArm_data()
+{
+    QTest::addColumn<QString>("firstArm");
+    QTest::addColumn<bool>("firstUnderRight");
+    QTest::newRow("begun on the right") << "Right" << true;
+    QTest::newRow("begun on the right, Russian") << "Правая" << true;
+    QTest::newRow("begun on the left") << "Left" << false;
+    QTest::newRow("begun on the left, Russian") << "Левая" << false;
+    QTest::newRow("no arm given: the columns' order") << "" << false;
+}
+
+void TestProtocol::resultColumnsFollowTheArm()
+{
+    QFETCH(QString, firstArm);
+    QFETCH(bool, firstUnderRight);
+    TournamentState s;
+    DoubleEventLists l;
+    s.info.FirstTournamentArm = firstArm;
+    s.info.Arm = firstUnderRight ? QStringLiteral("Left") : QStringLiteral("Right");
+    s.documents.resetResultOrder();
+    s.snapshots.SnapshotNames = QStringList{"A", "B"};
+    for (int p = 0; p < 2; ++p) {
+        l.FirstArmNames[p] = s.snapshots.SnapshotNames[p];
+        l.FirstArmPlaces[p] = QString::number(p + 1);
+        l.FirstArmScores[p] = p == 0 ? "25" : "17";
+        l.SecondArmPlaces[p] = QString::number(4 - p);
+        l.SecondArmScores[p] = p == 0 ? "5" : "9";
+    }
+    const TReplaces list = resultEntries(s, l);
+    const QStringList firstColumns = {"$PL01$", "$IL01$", "$PL02$", "$IL02$"};
+    const QStringList secondColumns = {"$PR01$", "$IR01$", "$PR02$", "$IR02$"};
+    const QStringList &underFirst = firstUnderRight ? secondColumns : firstColumns;
+    const QStringList &underSecond = firstUnderRight ? firstColumns : secondColumns;
+    QCOMPARE(findValue(list, underFirst[0]), "1");
+    QCOMPARE(findValue(list, underFirst[1]), "25");
+    QCOMPARE(findValue(list, underFirst[2]), "2");
+    QCOMPARE(findValue(list, underFirst[3]), "17");
+    QCOMPARE(findValue(list, underSecond[0]), "4");
+    QCOMPARE(findValue(list, underSecond[1]), "5");
+    QCOMPARE(findValue(list, underSecond[2]), "3");
+    QCOMPARE(findValue(list, underSecond[3]), "9");
 }
 
 QTEST_GUILESS_MAIN(TestProtocol)

@@ -2,12 +2,14 @@
 // opened by a real word processor (LibreOffice, headless) and converted to
 // text, which must hold every value where the protocol puts it.
 
+#include "engine/Captions.h"
 #include "tests/common/DocumentFixture.h"
 #include "tests/common/OfficeText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,6 +23,56 @@ QString plain(QString s)
 {
     s.replace(NoBreakSpace, QLatin1Char(' '));
     return s;
+}
+
+// Whether `word` stands whole in `text`, not as part of a longer word.
+bool hasWord(const QString &text, const QString &word)
+{
+    const QRegularExpression re(QStringLiteral("(?<![\\w_])") + QRegularExpression::escape(word) +
+                                    QStringLiteral("(?![\\w_])"),
+                                QRegularExpression::UseUnicodePropertiesOption);
+    return re.match(text).hasMatch();
+}
+
+// How often a line of exactly `n` underscores stands in `text`.
+int underscoreLines(const QString &text, int n)
+{
+    const QRegularExpression re(QStringLiteral("(?<!_)_{%1}(?!_)").arg(n));
+    int count = 0;
+    for (auto it = re.globalMatch(text); it.hasNext(); it.next())
+        ++count;
+    return count;
+}
+
+QString firstLine(const QString &page)
+{
+    for (const QString &line : page.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            return line.trimmed();
+    return QString();
+}
+
+// A double event of `pullers`, begun on `arm`, with `name` and `team` on the
+// first line; the first arm's protocol is saved as `firstArm`, the event's as
+// `combined`.
+void playDoubleEvent(DocumentEvent &e, int pullers, const QString &arm, const QString &name, const QString &team,
+                     const QString &firstArm, const QString &combined)
+{
+    TournamentState &s = e.state();
+    s.info.EventType = caption(Text::DoubleEvent, s.english());
+    s.info.EventName = s.english() ? QStringLiteral("Spring Cup") : QStringLiteral("Кубок Севера");
+    s.info.WeightClass = QStringLiteral("80");
+    s.info.Arm = arm;
+    e.addPuller({name, QStringLiteral("КМС"), team, QStringLiteral("79,5")});
+    for (int i = 1; i < pullers; ++i)
+        e.addPuller({QStringLiteral("%1 %2").arg(s.english() ? "Puller" : "Спортсмен").arg(i + 1), QStringLiteral("1"),
+                     QStringLiteral("Динамо"), QStringLiteral("7%1").arg(i % 10)});
+    QCOMPARE(e.play(), RunOutcome::Finished);
+    if (!firstArm.isEmpty())
+        e.save(firstArm);
+    QCOMPARE(e.play(), RunOutcome::Finished);
+    e.save(combined);
+    QCOMPARE(e.prompter.errors(), 0);
 }
 
 // The line after `caption` at or after `from`.
@@ -37,6 +89,7 @@ class TestRealClient : public QObject {
 private slots:
     void oneArmEvent();
     void doubleEventWithSuperFinal();
+    void printedPages();
 
 private:
     QTemporaryDir m_dir;
@@ -170,6 +223,92 @@ void TestRealClient::doubleEventWithSuperFinal()
     }
     QCOMPARE(lines[header + 1 + 9 * 10], QStringLiteral("10"));
     QCOMPARE(lines.mid(header + 92, 9), QStringList(9, QString())); // row 10: its number only
+}
+
+// The protocols as LibreOffice prints them: the combined double-event
+// document has each part on a page of its own, every caption word and the
+// underscore fallbacks stand whole, and a 40-letter name is whole in the
+// participant and result tables (shortened in the pair boxes).
+void TestRealClient::printedPages()
+{
+    // LibreOffice lays the protocols out with the fonts it finds: the checks
+    // hold with fonts of Arial Narrow's and Times New Roman's widths.
+    QProcess fonts;
+    fonts.start(QStringLiteral("fc-match"), {QStringLiteral("Arial Narrow")});
+    QVERIFY(fonts.waitForFinished(30000));
+    QVERIFY2(fonts.readAllStandardOutput().contains("Liberation Sans Narrow"),
+             "no font of Arial Narrow's widths; scripts/bootstrap installs fonts-liberation");
+
+    const QString ruName = QStringLiteral("Константинопольская-Задунайская Василиса");
+    const QString ruTeam = QStringLiteral("Клуб армрестлинга «Богатырь» Новосибирск");
+    const QString enName = QStringLiteral("Kristopher Alexanderson Montgomery-Smith");
+    QCOMPARE(ruName.size(), 40);
+    QCOMPARE(ruTeam.size(), 40);
+    QCOMPARE(enName.size(), 40);
+    const QString ruBracket = m_dir.filePath(QStringLiteral("ru-bracket.docx"));
+    const QString ruCombined = m_dir.filePath(QStringLiteral("ru-combined.docx"));
+    const QString enCombined = m_dir.filePath(QStringLiteral("en-combined.docx"));
+    // Venue and date stay empty: their fallback lines are printed.
+    DocumentEvent ru(3);
+    playDoubleEvent(ru, 32, QStringLiteral("Правая"), ruName, ruTeam, ruBracket, ruCombined);
+    DocumentEvent en(4);
+    en.state().EnglishUi = true;
+    playDoubleEvent(en, 6, QStringLiteral("Left"), enName, QStringLiteral("Club"), QString(), enCombined);
+
+    QString error;
+    const QVector<QStringList> pdf = convertToPdfPages({ruBracket, ruCombined, enCombined}, error,
+                                                       qEnvironmentVariable("ARMSCORE_KEEP_PDF"));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QStringList &bracket = pdf[0];
+    const QStringList &ruPages = pdf[1];
+    const QStringList &enPages = pdf[2];
+
+    // Pages, and the part each begins with.
+    QCOMPARE(bracket.size(), 1);
+    QCOMPARE(ruPages.size(), 3);
+    QCOMPARE(enPages.size(), 3);
+    for (const QStringList *pages : {&bracket, &ruPages})
+        for (const QString &page : *pages)
+            QVERIFY2(firstLine(page).startsWith(QStringLiteral("ВЕСОВАЯ КАТЕГОРИЯ")), qPrintable(page.left(400)));
+    for (const QString &page : enPages)
+        QVERIFY2(firstLine(page).startsWith(QStringLiteral("WEIGHT CLASS")), qPrintable(page.left(400)));
+    QVERIFY(hasWord(ruPages[0], QStringLiteral("Правая")) && !hasWord(ruPages[0], QStringLiteral("Левая")));
+    QVERIFY(hasWord(ruPages[1], QStringLiteral("Левая")) && !hasWord(ruPages[1], QStringLiteral("Правая")));
+    QVERIFY(ruPages[2].contains(QStringLiteral("РЕЗУЛЬТАТЫ ПО «ДВОЕБОРЬЮ»")));
+    QVERIFY(hasWord(enPages[0], QStringLiteral("Left")) && hasWord(enPages[1], QStringLiteral("Right")));
+    QVERIFY(enPages[2].contains(QStringLiteral("DOUBLE-EVENT")));
+
+    // Caption words whole, in both languages.
+    const QStringList ruBracketWords = {"Фамилия", "Имя", "Квал.", "Команда", "Место", "Очки", "ВЕСОВАЯ",
+                                        "КАТЕГОРИЯ", "МЕСТО", "ПРОВЕДЕНИЯ", "НАЗВАНИЕ", "СОРЕВНОВАНИЙ", "СУПЕРФИНАЛ"};
+    const QStringList enBracketWords = {"Pullers", "Level", "Team", "Place", "Score", "WEIGHT", "CLASS", "VENUE",
+                                        "SUPERFINAL"};
+    const QStringList ruResultWords = {"«двоеборью»", "Квалификация", "Команда", "борьбе", "левой", "правой",
+                                       "руке", "Очки", "Сумма", "очков", "Вес", "спортсмена"};
+    const QStringList enResultWords = {"Double-event", "Pullers", "Level", "Team", "Place", "Left", "Right", "Arm",
+                                       "Tournament", "Score", "Total", "Weight"};
+    for (const QString &page : {bracket[0], ruPages[0], ruPages[1]})
+        for (const QString &w : ruBracketWords)
+            QVERIFY2(hasWord(page, w), qPrintable(w));
+    for (const QString &page : {enPages[0], enPages[1]})
+        for (const QString &w : enBracketWords)
+            QVERIFY2(hasWord(page, w), qPrintable(w));
+    for (const QString &w : ruResultWords)
+        QVERIFY2(hasWord(ruPages[2], w), qPrintable(w));
+    for (const QString &w : enResultWords)
+        QVERIFY2(hasWord(enPages[2], w), qPrintable(w));
+    // The venue's and the date's fallback: 25 underscores on one line each.
+    for (const QString &page : bracket + ruPages + enPages)
+        QVERIFY2(underscoreLines(page, 25) >= 2, qPrintable(page.left(800)));
+
+    // The 40-letter name: whole in the participant and result tables, its
+    // beginning with "…" in the pair boxes; the team whole in the result table.
+    for (const QString &page : {bracket[0], ruPages[0], ruPages[1], ruPages[2]})
+        QVERIFY2(page.contains(ruName), qPrintable(page.left(3000)));
+    for (const QString &page : {enPages[0], enPages[1], enPages[2]})
+        QVERIFY2(page.contains(enName), qPrintable(page.left(3000)));
+    QVERIFY(bracket[0].contains(plain(pairBoxLine(nbsp(ruName)))));
+    QVERIFY(ruPages[2].contains(ruTeam));
 }
 
 QTEST_GUILESS_MAIN(TestRealClient)

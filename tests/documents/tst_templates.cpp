@@ -1,6 +1,7 @@
 // The four protocol templates as carried by the program, and their extraction.
 
 #include "documents/DocumentTexts.h"
+#include "documents/ProtocolLayout.h"
 #include "documents/TemplateStore.h"
 #include "tests/common/DocumentFixture.h"
 
@@ -120,6 +121,8 @@ private slots:
     void catalogue();
     void cells_data();
     void cells();
+    void rowsAndBoxes_data();
+    void rowsAndBoxes();
     void reproducible();
     void lookup_data();
     void lookup();
@@ -274,6 +277,51 @@ void TestTemplates::cells()
             QCOMPARE(rowTexts(rows[size_t(n)]), expected);
         }
     }
+}
+
+void TestTemplates::rowsAndBoxes_data()
+{
+    catalogue_data();
+}
+
+// The rows of the participant and result tables grow with their text; the
+// pair boxes keep their fixed rows, and their width and font are the ones the
+// entries shorten long names for. Every table gives its cell margins.
+void TestTemplates::rowsAndBoxes()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, bracket);
+    Loaded t(name);
+    QVERIFY(t.ok);
+    auto value = [](pugi::xml_node n, const char *child, const char *attribute) {
+        return QByteArray(n.child(child).attribute(attribute).value());
+    };
+    pugi::xml_node table = t.body().child("w:tbl").child("w:tr").next_sibling("w:tr").child("w:tc").child("w:tbl");
+    int rows = 0;
+    for (pugi::xml_node tr : table.children("w:tr")) {
+        // The result table's header row has no height of its own.
+        const bool header = !tr.previous_sibling("w:tr");
+        QCOMPARE(value(tr.child("w:trPr"), "w:trHeight", "w:hRule"),
+                 header && !bracket ? QByteArray() : QByteArray("atLeast"));
+        ++rows;
+    }
+    QCOMPARE(rows, 33);
+
+    int boxes = 0;
+    for (pugi::xpath_node box : t.doc.select_nodes("//w:tbl[count(w:tblGrid/w:gridCol) = 1][count(w:tr) = 2]")) {
+        QCOMPARE(value(box.node().child("w:tblGrid"), "w:gridCol", "w:w"), QByteArray::number(layout::PairBoxWidth));
+        for (pugi::xml_node tr : box.node().children("w:tr")) {
+            QCOMPARE(value(tr.child("w:trPr"), "w:trHeight", "w:val"), QByteArray::number(layout::PairBoxRowHeight));
+            QCOMPARE(value(tr.child("w:trPr"), "w:trHeight", "w:hRule"), QByteArray("exact"));
+            QCOMPARE(QByteArray(tr.select_node(".//w:r/w:rPr/w:sz").node().attribute("w:val").value()),
+                     QByteArray::number(layout::EntryHalfPoints));
+        }
+        ++boxes;
+    }
+    QCOMPARE(boxes, bracket ? 63 : 0);
+
+    for (pugi::xpath_node tbl : t.doc.select_nodes("//w:tbl"))
+        QVERIFY(tbl.node().child("w:tblPr").child("w:tblCellMar").child("w:left"));
 }
 
 // Made again from the reviewable source, each template is the same bytes as

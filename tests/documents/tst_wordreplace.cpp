@@ -99,6 +99,7 @@ private slots:
     void onlyTheMainPartIsSearched();
     void writtenAsANewFile();
     void merge();
+    void mergedDocumentDefinesEachStyleOnce();
     void mergeMissingInput();
 
 private:
@@ -317,7 +318,16 @@ void TestWordReplace::merge()
     const QByteArray xml = package.part("word/document.xml");
     pugi::xml_document doc;
     QVERIFY(doc.load_buffer(xml.constData(), size_t(xml.size())));
-    QCOMPARE(int(doc.select_nodes("//w:br[@w:type='page']").size()), 2);
+    // The second and the third part each begin with an empty paragraph that
+    // starts a new page; no page break stands in a run (some word processors
+    // drop one in the paragraph before a table).
+    QStringList startingNewPage;
+    for (pugi::xpath_node p : doc.select_nodes("/w:document/w:body/w:p[w:pPr/w:pageBreakBefore]")) {
+        QVERIFY(!p.node().child("w:r"));
+        startingNewPage.append(QString::fromUtf8(p.node().next_sibling().select_node(".//w:t").node().text().get()));
+    }
+    QCOMPARE(startingNewPage, QStringList({"second", "base"}));
+    QCOMPARE(int(doc.select_nodes("//w:br").size()), 0);
     const pugi::xpath_node_set sections = doc.select_nodes("//w:sectPr");
     QCOMPARE(int(sections.size()), 1);
     pugi::xml_node sect = sections[0].node();
@@ -347,6 +357,39 @@ void TestWordReplace::merge()
         if (id == rel.attribute("Id").value())
             found = QByteArray(rel.attribute("Target").value()) == "http://example.org/";
     QVERIFY(found);
+}
+
+void TestWordReplace::mergedDocumentDefinesEachStyleOnce()
+{
+    // The combined document of the program: two bracket protocols (of either
+    // language) into the result table. A style the result lacks comes along
+    // once; a style both have stays the result's.
+    RecordingPrompter p;
+    const QString first = file("styles-first.docx"), second = file("styles-second.docx"),
+                  base = file("styles-base.docx"), target = file("styles-merged.docx");
+    QVERIFY(ExtractRes(p, true, RcData, "table", first));
+    QVERIFY(ExtractRes(p, true, RcData, "tableEn", second));
+    QVERIFY(ExtractRes(p, true, RcData, "result1", base));
+    WordReplaceContext context;
+    QVERIFY(MergeDocuments(first, second, base, target, context));
+
+    auto styleIds = [](const QString &path) {
+        DocxPackage package(path);
+        const QByteArray xml = package.part("word/styles.xml");
+        pugi::xml_document doc;
+        doc.load_buffer(xml.constData(), size_t(xml.size()));
+        QStringList ids;
+        for (pugi::xpath_node s : doc.select_nodes("//w:style"))
+            ids.append(QString::fromUtf8(s.node().attribute("w:styleId").value()));
+        return ids;
+    };
+    const QStringList merged = styleIds(target);
+    QStringList unique = merged;
+    unique.removeDuplicates();
+    QCOMPARE(merged, unique);
+    for (const QString &path : {first, second, base})
+        for (const QString &id : styleIds(path))
+            QVERIFY2(merged.contains(id), qPrintable(id));
 }
 
 void TestWordReplace::mergeMissingInput()

@@ -6,6 +6,7 @@
 #include "journal/JournalCaptions.h"
 #include "journal/JournalDocuments.h"
 #include "journal/JournalRestore.h"
+#include "tests/common/DocumentFixture.h"
 #include "tests/common/JournalFixture.h"
 
 #include <QDir>
@@ -83,9 +84,11 @@ private slots:
     void damaged_data();
     void damaged();
     void changedBytesNeverPassUnnoticed();
+    void largestJournalIsRead();
     void writeReplacesTheJournalAtomically();
     void removeDeletesTheJournalForGood();
     void chosenQuitInADialogKeepsTheTournament();
+    void showingAFightWritesNothing();
     void newTournamentStartsAFreshJournal();
     void twoCopiesKeepTheirOwnJournals();
     void defaultFolderIsTheApplicationDataFolder();
@@ -247,6 +250,32 @@ void TestJournal::damaged_data()
                                                      << false;
     s = entryState(3, true);
     QTest::newRow("running with 3 pullers") << encoded(s, EventStands::Running) << P::NotReplayable << true;
+
+    // Counts and indices out of their ranges, in a journal that is not
+    // replayed on trial (the event is over): nothing else would notice them.
+    s = entryState(MaxPullers + 1, true);
+    QTest::newRow("33 pullers") << encoded(s, EventStands::Over) << P::BadContents << true;
+    const QByteArray over = edit({"stands"}, QStringLiteral("over"));
+    auto editOver = [&over](const QStringList &path, const QJsonValue &value) {
+        return withPayload(over, [&](QJsonObject &p) { setAt(p, path, value); });
+    };
+    JournalContents o;
+    QVERIFY(decodeJournal(over, o).ok());
+    QJsonArray counts;
+    for (int t = 0; t < 8; ++t)
+        counts.append(t == 3 ? 1000000 : 0);
+    QTest::newRow("a group count of a million") << editOver({"tour", "GroupBCount"}, counts) << P::BadContents << false;
+    QTest::newRow("a negative group count") << editOver({"tour", "GroupACount"}, QJsonArray{0, 0, -1, 0, 0, 0, 0, 0})
+                                           << P::BadContents << true;
+    QTest::newRow("fight index beyond a tour") << editOver({"tour", "FightIndex"}, 33) << P::BadContents << false;
+    QTest::newRow("last fight index beyond a tour") << editOver({"tour", "LastFightIndex"}, 1 << 30) << P::BadContents
+                                                   << true;
+    QJsonArray pairLines;
+    for (int t = 0; t <= TourCount; ++t)
+        pairLines.append(t == 2 ? 70 : -2);
+    QTest::newRow("pair line beyond a tour") << editOver({"tour", "PairLine"}, pairLines) << P::BadContents << false;
+    QTest::newRow("rating count beyond the table") << editOver({"register", "RatingOtherCount"}, 34) << P::BadContents
+                                                  << true;
 }
 
 void TestJournal::damaged()
@@ -313,6 +342,55 @@ void TestJournal::changedBytesNeverPassUnnoticed()
         QCOMPARE(payloadOf(c.state), payloadOf(original.state));
     }
     QVERIFY(noticed > 550);
+}
+
+void TestJournal::largestJournalIsRead()
+{
+    // Every text at its bound, in the characters that take the most bytes:
+    // 32 pullers in each arm of a double event, none in both, super finals,
+    // the combined document made, the entry row and Tournament Info full. The
+    // journal of it is read back whole: the reader takes all its writer makes.
+    const QString wide(MaxNameLength - 3, QChar(0x20AC)); // three bytes each
+    auto widest = [](int length) { return QString(length, QChar(0xD800)); }; // "\ud800": six bytes
+    DocumentEvent event(3);
+    TournamentState &s = event.state();
+    s.documents.TempName = QStringLiteral("large00001");
+    s.info.EventType = caption(Text::DoubleEvent, true);
+    s.info.WeightClass = QString(MaxInfoLength - 1, QLatin1Char('9')) + QLatin1Char('+');
+    for (QString *t : {&s.info.EventName, &s.info.Venue, &s.info.EventDate, &s.info.TableNumber})
+        *t = widest(MaxInfoLength);
+    s.info.Arm = caption(Text::RightArm, true);
+    auto field = [&](const QString &arm) {
+        for (int i = 0; i < MaxPullers; ++i)
+            s.appendParticipant(wide + arm + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')),
+                                QString(MaxLevelLength, QChar(0x20AC)), QString(MaxTeamLength, QChar(0x20AC)),
+                                QStringLiteral("12345678,9"));
+    };
+    field(QStringLiteral("A"));
+    auto superFinals = [](const Harness &, int stage) { return stage == Stage::Final ? Act::Win2 : Act::Win1; };
+    QCOMPARE(event.play(superFinals), RunOutcome::Finished);
+    for (int i = 0; i < MaxPullers; ++i)
+        event.removePuller(s.line(RichEdit::RichEdit1, 0));
+    field(QStringLiteral("B"));
+    QCOMPARE(event.play(superFinals), RunOutcome::Finished);
+    QTemporaryDir dir;
+    event.save(dir.filePath(QStringLiteral("both.docx")));
+    QCOMPARE(event.prompter.errors(), 0);
+    QCOMPARE(event.protocol.keptDocuments().size(), 3);
+    for (Control c : {Control::Edit1, Control::Edit3, Control::Edit4})
+        s.control(c).text = QString(MaxNameLength, QChar(0x20AC));
+
+    const QJsonObject sections{{QStringLiteral("documents"), documentsSection(event.protocol)}};
+    const QByteArray bytes = encodeJournal(s, EventStands::Over, sections, Written);
+    qInfo("the largest journal: %lld bytes", qlonglong(bytes.size()));
+    QVERIFY(bytes.size() < MaxJournalBytes / 4);
+    JournalContents c;
+    const JournalCheck check = decodeJournal(bytes, c);
+    QVERIFY2(check.ok(), qPrintable(problemText(check, true)));
+    QCOMPARE(payloadOf(c.state), payloadOf(s));
+    ProtocolDocument restored(c.state, event.prompter);
+    QVERIFY(restoreDocumentsSection(restored, c.sections.value(QStringLiteral("documents")).toObject()));
+    QCOMPARE(restored.lists().DoubleEventCount, 2 * MaxPullers);
 }
 
 void TestJournal::writeReplacesTheJournalAtomically()
@@ -382,6 +460,21 @@ void TestJournal::chosenQuitInADialogKeepsTheTournament()
     journal.tournamentChanged(ChangeListener::Change::End);
     journal.programEnds();
     QVERIFY(filesIn(dir.path()).isEmpty());
+}
+
+void TestJournal::showingAFightWritesNothing()
+{
+    // A dialog set up for a decision changes nothing the journal keeps; the
+    // live views alone follow it.
+    QTemporaryDir dir;
+    TournamentState state = entryState(6, true);
+    Journal journal(state, dir.path());
+    journal.tournamentChanged(ChangeListener::Change::Start);
+    QVERIFY(QFile::remove(journal.path()));
+    journal.tournamentChanged(ChangeListener::Change::Shown);
+    QVERIFY(!QFile::exists(journal.path()));
+    journal.tournamentChanged(ChangeListener::Change::Decision);
+    QVERIFY(QFile::exists(journal.path()));
 }
 
 void TestJournal::newTournamentStartsAFreshJournal()
@@ -457,21 +550,30 @@ void TestJournal::failedWriteIsReportedOnce()
     const QString folder = dir.filePath(QStringLiteral("journal"));
     TournamentState state = entryState(4, true);
     Journal journal(state, folder);
-    ScriptedPrompter prompter;
-    journal.setPrompter(&prompter);
+    int told = 0;
+    journal.setStatusListener([&told] { ++told; });
     QVERIFY(journal.write());
+    QVERIFY(journal.statusText(true).isEmpty());
+    QCOMPARE(told, 0);
 
     QVERIFY(QDir(folder).removeRecursively()); // the folder is gone (a pulled stick, say)
     QVERIFY(!journal.write());
     QVERIFY(!journal.write());
-    QCOMPARE(prompter.messages.size(), 1);
-    QVERIFY(prompter.messages[0].startsWith(QStringLiteral("The tournament journal cannot be written")));
+    QCOMPARE(told, 1); // said once, not at every change
+    QCOMPARE(journal.statusText(true),
+             QStringLiteral("The tournament journal cannot be written (No such file or directory). After a crash the "
+                            "tournament would be restored as it was last written; the program tries again at every "
+                            "change."));
+    QVERIFY(journal.statusText(false).startsWith(
+        QStringLiteral("Не удаётся записать журнал турнира (Нет такого файла или каталога).")));
 
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(journal.write());
+    QCOMPARE(told, 2);
+    QVERIFY(journal.statusText(true).isEmpty());
     QVERIFY(QDir(folder).removeRecursively());
     QVERIFY(!journal.write());
-    QCOMPARE(prompter.messages.size(), 2);
+    QCOMPARE(told, 3);
 }
 
 void TestJournal::restoreQuestion_data()
@@ -677,8 +779,8 @@ void TestJournal::protocolDocumentsSectionRoundTrip()
     DoubleEventLists lists;
     h.state.column(RichEdit::RichEdit5).setTexts({"1", "2", "3", "4", "5", "6"});
     h.state.column(RichEdit::RichEdit21).setTexts({"25", "17", "9", "5", "3", "2"});
-    keepFirstArm(h.state, lists);
-    lists.ProtocolTeams = QStringList{QStringLiteral("-"), QStringLiteral("Север")};
+    lists.keepFirstArm(h.state);
+    lists.FirstArmTeams[1] = QStringLiteral("Север \"№1\"");
     first.restoreKept(lists, {{QStringLiteral("Table1.docx"), QStringLiteral("tableEn"),
                                {{QStringLiteral("$F01$"), QStringLiteral("P01 & \"Co\""), ReplaceAll}}, true}});
     const QJsonObject section = documentsSection(first);
@@ -687,6 +789,7 @@ void TestJournal::protocolDocumentsSectionRoundTrip()
     ProtocolDocument second(h.state, h.prompter);
     QVERIFY(restoreDocumentsSection(second, section));
     QCOMPARE(second.lists().FirstArmNames, lists.FirstArmNames);
+    QCOMPARE(second.lists().FirstArmTeams, lists.FirstArmTeams);
     QCOMPARE(second.lists().FirstArmScores.value(0), QStringLiteral("25"));
     QCOMPARE(second.lists().DoubleEventCount, 6);
     const QVector<ProtocolDocument::KeptDocument> kept = second.keptDocuments();

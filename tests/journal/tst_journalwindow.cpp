@@ -4,6 +4,7 @@
 // waited, No setting the journal aside, and the window's own changes and its
 // chosen close reaching the journal.
 
+#include "documents/DocxPackage.h"
 #include "journal/JournalFormat.h"
 #include "shell/ColumnView.h"
 #include "shell/JournalStartup.h"
@@ -124,6 +125,8 @@ private slots:
     void noSetsAsideAndStartsAsUsual();
     void windowChangesAndChosenCloseReachTheJournal();
     void quitInAFightDialogIsOfferedAtTheNextStart();
+    void failedJournalWriteIsSaidInTheStatusLine();
+    void tournamentEndedAtTheCrashGetsItsProtocol();
 };
 
 void TestJournalWindow::restoredTournamentGoesOnAtTheWaitingFight()
@@ -315,6 +318,93 @@ void TestJournalWindow::quitInAFightDialogIsOfferedAtTheNextStart()
     QCOMPARE(driver.seen.first().button1, quitAt.button1);
     QCOMPARE(driver.seen.first().button2, quitAt.button2);
     QCOMPARE(driver.seen.first().lastDecision, quitAt.lastDecision);
+}
+
+void TestJournalWindow::failedJournalWriteIsSaidInTheStatusLine()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("journal"));
+    Program program;
+    JournalStartup startup(program, folder);
+    QVERIFY(!startup.restoreAtStartUp().restored);
+    program.show();
+    QTRY_VERIFY(program.form14.isVisible());
+    QtPrompter::setNextAnswer(A::Ok);
+    program.form14.close();
+    QTRY_VERIFY(!program.form14.isVisible());
+    QLineEdit *name = program.form1.findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    QLineEdit *weight = program.form1.findChild<QLineEdit *>(QStringLiteral("Edit5"));
+    auto add = [&](const QString &text) {
+        QTest::keyClicks(name, text);
+        QTest::keyClicks(weight, QStringLiteral("80"));
+        QTest::mouseClick(program.form1.Button1, Qt::LeftButton);
+    };
+    add(QStringLiteral("Alpha"));
+    QVERIFY(!program.form1.statusLine->isVisible());
+
+    // The journal cannot be written: the window says so in its status line,
+    // asks nothing, and the scorer goes on.
+    QVERIFY(QDir(folder).removeRecursively());
+    const int boxes = int(QtPrompter::shown().size());
+    add(QStringLiteral("Bravo"));
+    add(QStringLiteral("Charlie"));
+    QCOMPARE(int(QtPrompter::shown().size()), boxes);
+    QCOMPARE(program.state.PullerCount, 3);
+    QVERIFY(program.form1.statusLine->isVisible());
+    QVERIFY2(program.form1.statusLine->text().startsWith(
+                 QStringLiteral("Не удаётся записать журнал турнира (Нет такого файла или каталога).")),
+             qPrintable(program.form1.statusLine->text()));
+
+    // Written again at the next change: the status line goes.
+    QVERIFY(QDir().mkpath(folder));
+    add(QStringLiteral("Delta"));
+    QVERIFY(!program.form1.statusLine->isVisible());
+    QFile f(startup.journal().path());
+    JournalContents c;
+    QVERIFY(f.open(QIODevice::ReadOnly) && decodeJournal(f.readAll(), c).ok());
+    QCOMPARE(c.state.PullerCount, 4);
+    QtPrompter::setNextAnswer(A::Ok);
+    program.form1.close();
+}
+
+void TestJournalWindow::tournamentEndedAtTheCrashGetsItsProtocol()
+{
+    // The journal written as the tournament ended, before its protocol was
+    // filled: the window shows the finished tournament and fills the protocol.
+    EnginePlay h;
+    h.state.info.EventType = QStringLiteral("One Arm Event");
+    h.state.documents.TempName = QStringLiteral("w1n2d3o4w5");
+    h.addPullers(5);
+    QByteArray atEnd;
+    h.actions.onButton4 = [&] { atEnd = h.journal; };
+    QCOMPARE(h.tournament.Button2Click(), RunOutcome::Finished);
+    QVERIFY(!atEnd.isEmpty());
+    QTemporaryDir dir;
+    putAbandoned(dir.path(), atEnd);
+
+    Program program;
+    JournalStartup startup(program, dir.path());
+    QtPrompter::setNextAnswer(A::Yes);
+    const RestoreResult result = startup.restoreAtStartUp();
+    QCOMPARE(result.stands, EventStands::Over);
+    const QString work = program.protocol.workFile(QStringLiteral("Table1.docx"));
+    QFile::remove(work);
+    test::ScriptedPrompter unused;
+    test::Plan plan;
+    test::DialogDriver driver(unused, plan);
+    driver.start();
+    program.show();
+    QTRY_VERIFY(program.state.flags.TournamentFinished);
+    driver.stop();
+    QVERIFY(driver.seen.isEmpty()); // no fight comes back
+    QVERIFY(!program.form14.isVisible());
+    QVERIFY(program.form1.Button7->isVisible());
+    QCOMPARE(QtPrompter::shown().size(), 1); // the restore question only
+    const DocxPackage filled(work);
+    QVERIFY(filled.part(filled.mainPartName()).contains("Puller 5"));
+    QVERIFY(!filled.part(filled.mainPartName()).contains("$F05$"));
+    QtPrompter::setNextAnswer(A::Ok);
+    program.form1.close();
 }
 
 QTEST_MAIN(TestJournalWindow)

@@ -4,10 +4,18 @@
 // bracket by its replay, show that same fight again (PairLine = 2 x FightIndex)
 // and, given the same clicks, end exactly as the uninterrupted run.
 
+#include "journal/Journal.h"
+#include "journal/JournalCaptions.h"
+#include "journal/JournalDocuments.h"
+#include "journal/JournalRestore.h"
+#include "tests/common/DocumentFixture.h"
 #include "tests/common/JournalFixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <map>
@@ -140,6 +148,67 @@ struct Coverage {
     int secondArm = 0;
 };
 
+// An event played through the engine with the real protocol and the real
+// journal on disk, as the program runs it: the journal hears the run loop,
+// the window's "Rating" presses and the protocol. `crashImages` keeps the
+// journal file as a crash would leave it at named moments of the end of the
+// event's last tournament.
+class JournalledEvent : public ChangeListener {
+public:
+    explicit JournalledEvent(unsigned seed) : event(seed), journal(event.state(), dir.filePath("journal"))
+    {
+        keepDocumentsInJournal(journal, event.protocol);
+        event.harness.tournament.addChangeListener(&journal);
+        event.harness.tournament.addChangeListener(this);
+        event.protocol.setChangeListener(&journal);
+        event.harness.actions.onButton3 = [this] {
+            journal.tournamentChanged(Change::Window);
+            ++ratings;
+        };
+        event.harness.actions.onButton4 = [this] {
+            keep(QStringLiteral("at the fill"));
+            event.protocol.Button4Click();
+            keep(QStringLiteral("after the fill"));
+        };
+        static int runs = 0;
+        event.state().documents.TempName = QStringLiteral("endrun%1").arg(++runs, 4, 10, QLatin1Char('0'));
+        event.state().info.EventName = QStringLiteral("Cup");
+        event.state().info.WeightClass = QStringLiteral("80");
+    }
+    void tournamentChanged(Change change) override
+    {
+        if (change == Change::End)
+            keep(QStringLiteral("at the end"));
+    }
+    void keep(const QString &moment)
+    {
+        QFile f(journal.path());
+        crashImages[moment] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    DocumentEvent event;
+    Journal journal;
+    std::map<QString, QByteArray> crashImages;
+    int ratings = 0;
+};
+
+// The parts of an event that must come back: the state and what the
+// protocol documents keep. Whether a work file of an earlier tournament is
+// filled is left out: a restored one is filled again when it is saved.
+QJsonObject eventImage(TournamentState &state, ProtocolDocument &protocol)
+{
+    QJsonObject documents = documentsSection(protocol);
+    QJsonArray work = documents.value(QStringLiteral("workDocuments")).toArray();
+    for (QJsonValueRef d : work) {
+        QJsonObject o = d.toObject();
+        o.remove(QStringLiteral("filled"));
+        d = o;
+    }
+    documents.insert(QStringLiteral("workDocuments"), work);
+    return QJsonObject{{QStringLiteral("state"), endState(state)}, {QStringLiteral("documents"), documents}};
+}
+
 } // namespace
 
 class TestResume : public QObject {
@@ -151,6 +220,8 @@ private slots:
     void resumeRefusesRecordsBeyondTheWaitingFight();
     void resumeRefusesA1stTourThatIsNotTheDraw();
     void resumeKeepsTheRecords();
+    void crashAtTheEndRestoresTheFinishedTournament_data();
+    void crashAtTheEndRestoresTheFinishedTournament();
 
 private:
     // Restores journalAt[i] of `rec` into a fresh engine, resumes with the same
@@ -385,6 +456,83 @@ void TestResume::resumeKeepsTheRecords()
     QCOMPARE(recordsAtFirstShowing[0][3], 0);
     // The three replayed winners stand in the 2nd Tour's Group A column.
     QCOMPARE(r.state.lineCount(RichEdit::RichEdit8), 3);
+}
+
+void TestResume::crashAtTheEndRestoresTheFinishedTournament_data()
+{
+    QTest::addColumn<bool>("doubleEvent");
+    QTest::addColumn<bool>("superFinal");
+    QTest::addColumn<QString>("moment");
+    for (const char *moment : {"at the end", "at the fill", "after the fill"}) {
+        QTest::addRow("one arm, final, %s", moment) << false << false << moment;
+        QTest::addRow("one arm, super final, %s", moment) << false << true << moment;
+        QTest::addRow("double event, second arm, %s", moment) << true << false << moment;
+    }
+}
+
+void TestResume::crashAtTheEndRestoresTheFinishedTournament()
+{
+    // The program stops while the protocol of a just finished tournament is
+    // filled: the next start shows that tournament finished, asks for no
+    // fight again, and fills the protocol.
+    QFETCH(bool, doubleEvent);
+    QFETCH(bool, superFinal);
+    QFETCH(QString, moment);
+    JournalledEvent run(31);
+    TournamentState &s = run.event.state();
+    s.info.EventType = caption(doubleEvent ? Text::DoubleEvent : Text::OneArmEvent, false);
+    for (int i = 0; i < 7; ++i)
+        run.event.addPuller({QStringLiteral("Puller %1").arg(i + 1), {}, {}, QStringLiteral("7%1").arg(i)});
+    auto policy = [superFinal](const Harness &, int stage) {
+        return stage == Stage::Final && superFinal ? Act::Win2 : Act::Win1;
+    };
+    QCOMPARE(run.event.play(policy), RunOutcome::Finished);
+    if (doubleEvent)
+        QCOMPARE(run.event.play(policy), RunOutcome::Finished);
+    const QByteArray image = run.crashImages[moment];
+    QVERIFY(!image.isEmpty());
+    const QString workFile = run.event.workFile(doubleEvent ? QStringLiteral("Table2.docx") : QStringLiteral("Table1.docx"));
+    const QStringList filled = paragraphTexts(workFile);
+    QVERIFY(placeholdersIn(filled).isEmpty());
+
+    JournalContents contents;
+    const JournalCheck check = decodeJournal(image, contents);
+    QVERIFY2(check.ok(), qPrintable(problemText(check, true)));
+    QCOMPARE(contents.stands, EventStands::Over);
+
+    // The next start, with the work file gone as in a fresh temporary folder.
+    QVERIFY(QFile::remove(workFile));
+    QTemporaryDir again;
+    QVERIFY(QDir().mkpath(again.filePath("journal")));
+    QFile copy(again.filePath("journal/journal-crashed.json"));
+    QVERIFY(copy.open(QIODevice::WriteOnly));
+    copy.write(image);
+    copy.close();
+    DocumentEvent restored(77);
+    restored.harness.actions.onButton4 = [&restored] { restored.protocol.Button4Click(); };
+    restored.prompter.answers = {Prompter::Answer::Yes}; // restore the tournament?
+    Journal journal(restored.state(), again.filePath("journal"));
+    const RestoreResult result = offerRestore(journal, restored.state(), restored.prompter);
+    QVERIFY(result.restored);
+    QVERIFY(restoreDocumentsFromJournal(journal, restored.protocol));
+    QVERIFY(restored.harness.tournament.endIncomplete());
+    restored.harness.tournament.completeEnd();
+
+    QVERIFY(restored.harness.showings.isEmpty());
+    QCOMPARE(restored.prompter.errors(), 0);
+    // As the journal left by the uninterrupted run would restore it (the start
+    // button's handler was still running when it was written).
+    run.keep(QStringLiteral("after the run"));
+    JournalContents uninterrupted;
+    QVERIFY(decodeJournal(run.crashImages[QStringLiteral("after the run")], uninterrupted).ok());
+    QVERIFY(uninterrupted.state.flags.TournamentFinished);
+    QCOMPARE(uninterrupted.state.column(RichEdit::RichEdit1), s.column(RichEdit::RichEdit1));
+    const QString difference = firstDifference(eventImage(restored.state(), restored.protocol),
+                                               eventImage(uninterrupted.state, run.event.protocol));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    QCOMPARE(paragraphTexts(workFile), filled);
+    // Nothing is left to do at a later start.
+    QVERIFY(!restored.harness.tournament.endIncomplete());
 }
 
 QTEST_GUILESS_MAIN(TestResume)

@@ -10,11 +10,16 @@
 #include "register/RegisterCaptions.h"
 #include "tests/common/TestDoubles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <deque>
+#include <random>
+
+#include <sys/stat.h>
 
 using namespace armscore;
 
@@ -88,6 +93,17 @@ private slots:
     void encodingFallsBackToUtf8();
     void loadChecks_data();
     void loadChecks();
+    void loadMessagesNameTheLine_data();
+    void loadMessagesNameTheLine();
+    void decodingByEvidence_data();
+    void decodingByEvidence();
+    void randomRegistersLoadBackUnchanged();
+    void onlyRegularFilesOfAListsSizeAreRead_data();
+    void onlyRegularFilesOfAListsSizeAreRead();
+    void typedAndLoadedLinesAreNormalisedAlike_data();
+    void typedAndLoadedLinesAreNormalisedAlike();
+    void typedTextsAreBounded_data();
+    void typedTextsAreBounded();
     void loadRejectionKeepsRegister();
     void saveAndLoadRoundTrip();
     void saveNameAndOverwrite();
@@ -223,10 +239,13 @@ void TestRegister::decoding()
 
 void TestRegister::encodingFallsBackToUtf8()
 {
-    const QString text = QStringLiteral("Łukasz\tЖ\t-\t80\r\n");
-    const QByteArray bytes = encodeListText(text);
-    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
-    QCOMPARE(decodeListBytes(bytes), text);
+    // A character the code page lacks; Windows-1251 bytes that would read
+    // back as other text ("Г©" is "é" in UTF-8).
+    for (const QString &text : {QStringLiteral("Łukasz\tЖ\t-\t80\r\n"), QStringLiteral("Г©\t-\t-\t80\r\n")}) {
+        const QByteArray bytes = encodeListText(text);
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(decodeListBytes(bytes), text);
+    }
 }
 
 void TestRegister::loadChecks_data()
@@ -240,9 +259,24 @@ void TestRegister::loadChecks_data()
     auto e = [](RegText t) { return int(t); };
     QTest::newRow("one arm, no weights") << one << "" << "A\t-\tT\r\nB\r\n" << -1;
     QTest::newRow("blank line") << one << "" << "A\r\n\r\nB\r\n" << e(RegText::BlankNames);
-    QTest::newRow("blank after last") << one << "" << "A\r\nB\r\n\r\n" << e(RegText::BlankNames);
-    QTest::newRow("tabs only") << one << "" << "A\r\n\t\t\r\n" << e(RegText::BlankNames);
+    QTest::newRow("empty lines after the last") << one << "" << "A\r\nB\r\n\r\n\n" << -1;
+    QTest::newRow("tabs-only line at the end") << one << "" << "A\r\n\t\t\r\n" << -1;
+    QTest::newRow("tabs-only line between") << one << "" << "A\r\n\t\t\r\nB" << e(RegText::BlankNames);
     QTest::newRow("no-break space name") << one << "" << QString(Nb) + "\t-\t-\t80" << e(RegText::BlankNames);
+    QTest::newRow("two spaces as name") << one << "" << "A\r\n  \t-\t-\t80" << e(RegText::BlankNames);
+    QTest::newRow("space, no-break space, space") << one << "" << "A\r\n " + QString(Nb) + " \t-" << e(RegText::BlankNames);
+    QTest::newRow("controls only as name") << one << "" << QStringLiteral("A\r\n\u0001\u007F\u0085\uFEFF\t-")
+                                           << e(RegText::BlankNames);
+    QTest::newRow("empty file") << one << "" << "" << e(RegText::NoPullers);
+    QTest::newRow("only line ends") << one << "" << "\r\n\r\n" << e(RegText::NoPullers);
+    QTest::newRow("name of 100") << one << "" << QString(100, 'n') + "\t-" << -1;
+    QTest::newRow("name of 101") << one << "" << "A\r\n" + QString(101, 'n') + "\t-" << e(RegText::LineTooLong);
+    QTest::newRow("level of 101") << one << "" << "A\t" + QString(101, 'l') << e(RegText::LineTooLong);
+    QTest::newRow("team of 101") << one << "" << "A\t-\t" + QString(101, 't') << e(RegText::LineTooLong);
+    QTest::newRow("weight of 11") << one << "" << "A\t-\t-\t12345678901" << e(RegText::LineTooLong);
+    QTest::newRow("filler weight") << one << "" << "A\t-\t-\t-----------" << -1;
+    QTest::newRow("names that print the same") << one << "" << QStringLiteral("Ivan\r\nIvan\u0001\r\n\uFEFFIvan")
+                                               << e(RegText::RepeatedNames);
     QTest::newRow("double, weight missing") << dbl << "" << "A\tx\ty" << e(RegText::NoWeights);
     QTest::newRow("double, filler weight") << dbl << "" << "A\tx\ty\t-----------" << e(RegText::NoWeights);
     QTest::newRow("double, dash weight") << dbl << "" << "A\tx\ty\t-" << e(RegText::NoWeights);
@@ -276,6 +310,245 @@ void TestRegister::loadChecks()
     const LoadResult r = checkListText(text, WeightRule::of(s));
     QCOMPARE(r.error ? int(*r.error) : -1, error);
     QCOMPARE(r.entries.isEmpty(), error != -1);
+}
+
+void TestRegister::loadMessagesNameTheLine_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    const QString lines = "Alpha\t-\t-\t70\r\nBravo\t-\t" + QString(101, 'T') + "\t70\r\n";
+    QTest::newRow("English") << true << lines << "Line 2: the text is too long";
+    QTest::newRow("Russian") << false << lines << "Строка 2: слишком длинный текст";
+    QTest::newRow("empty, English") << true << "" << "File contains no pullers";
+    QTest::newRow("empty, Russian") << false << "\r\n" << "Файл не содержит участников";
+}
+
+void TestRegister::loadMessagesNameTheLine()
+{
+    QFETCH(bool, english);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    Fixture f;
+    f.state.EnglishUi = english;
+    for (const char *n : {"A", "B", "C", "D"})
+        f.add(QString::fromLatin1(n));
+    const QStringList before = f.names();
+    const QString path = dir.filePath("list.txt");
+    writeFile(path, cp1251(text));
+    f.prompter.files = {path};
+    f.reg.Button5Click();
+    QCOMPARE(f.prompter.texts(), QStringList{message});
+    QCOMPARE(f.names(), before);
+    QCOMPARE(f.state.PullerCount, 4);
+}
+
+void TestRegister::decodingByEvidence_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text"); // empty: refused
+    const QString d = QStringLiteral("Д") + Nb + "Smith\t-\t-\t80\r\n";
+    // Windows-1251 lines whose bytes happen to be valid UTF-8.
+    QTest::newRow("Д and a no-break space") << cp1251(d) << d;
+    QTest::newRow("В and a no-break space") << cp1251(QStringLiteral("В") + Nb + "Li") << QStringLiteral("В") + Nb + "Li";
+    QTest::newRow("Р and a no-break space") << cp1251(QStringLiteral("Р") + Nb + "Smith") << QStringLiteral("Р") + Nb + "Smith";
+    QTest::newRow("two Russian readings tie") << cp1251(QStringLiteral("РЁ\t-")) << QStringLiteral("РЁ\t-");
+    // UTF-8 from a spreadsheet, without and with the mark.
+    const QString sheet = QStringLiteral("Иванов Пётр\tКМС\tДинамо\t80\r\nJosé Müller\t-\tFC Köln\t81\r\n");
+    QTest::newRow("UTF-8 without a mark") << sheet.toUtf8() << sheet;
+    QTest::newRow("UTF-8 with a mark") << "\xEF\xBB\xBF" + sheet.toUtf8() << sheet;
+    QTest::newRow("UTF-8 no-break space") << QStringLiteral("Ivan\u00A0Petrov").toUtf8() << QStringLiteral("Ivan\u00A0Petrov");
+    QTest::newRow("UTF-8 Cyrillic word") << QStringLiteral("Рио").toUtf8() << QStringLiteral("Рио");
+    QTest::newRow("mark and no UTF-8") << QByteArray("\xEF\xBB\xBF\xC4\x20Smith") << QString();
+}
+
+void TestRegister::decodingByEvidence()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    const std::optional<QString> decoded = decodeListBytes(bytes);
+    QCOMPARE(decoded.has_value(), !text.isEmpty());
+    if (decoded)
+        QCOMPARE(*decoded, text);
+}
+
+void TestRegister::randomRegistersLoadBackUnchanged()
+{
+    // Registers as the scorer's table keeps them: names and teams of words,
+    // each of Russian or of Latin letters, many with Russian initials, which
+    // with the non-breaking space after them often make valid UTF-8 too;
+    // levels and weights as entered. Every one is saved and loaded back
+    // exactly, as Windows-1251.
+    const QString capitals = QStringLiteral("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ");
+    const QString russian = capitals + QStringLiteral("абвгдеёжзийклмнопрстуфхцчшщъыьэюя");
+    const QString latin = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    std::mt19937 g(20240501);
+    auto pick = [&g](int n) { return int(g() % unsigned(n)); };
+    auto letters = [&](const QString &from, int count) {
+        QString w;
+        while (count-- > 0)
+            w += from[pick(int(from.size()))];
+        return w;
+    };
+    auto word = [&] {
+        switch (pick(5)) {
+        case 0: case 1: return letters(latin, 1 + pick(10));
+        case 2: return letters(capitals, 1) + (pick(4) ? QString() : QStringLiteral("Ё"));
+        case 3: return letters(capitals, 1);
+        default: return letters(russian, 1 + pick(10));
+        }
+    };
+    auto words = [&](int most) {
+        QStringList out;
+        for (int k = 1 + pick(most); k > 0; --k)
+            out.append(word());
+        return toTableForm(out.join(QLatin1Char(' ')));
+    };
+    const WeightRule rule{false, QString()};
+    int utf8 = 0;
+    int ambiguous = 0; // Windows-1251 bytes that are valid UTF-8 as well
+    for (int r = 0; r < 35000; ++r) {
+        QVector<ListEntry> entries;
+        QSet<QString> names;
+        for (int i = pick(8) ? 1 + pick(3) : 1 + pick(MaxPullers); i > 0; --i) {
+            const QString name = words(3);
+            if (names.contains(toEntryForm(name)))
+                continue;
+            names.insert(toEntryForm(name));
+            const int l = pick(4);
+            const QString level = l == 0 ? russianLevels().value(1 + pick(10)) : l == 1 ? letters(latin, 2) : LevelFiller;
+            const QString team = pick(2) ? words(2) : TeamFiller;
+            const QString weight = pick(4) ? QStringLiteral("%1,%2").arg(50 + pick(80)).arg(pick(10)) : WeightFiller;
+            entries.append({name, level, team, weight});
+        }
+        const QByteArray bytes = listFileBytes(entries);
+        utf8 += bytes.startsWith("\xEF\xBB\xBF");
+        QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString asUtf8 = strict(bytes);
+        ambiguous += !strict.hasError() && asUtf8 != QString::fromLatin1(bytes);
+        const LoadResult loaded = checkListBytes(bytes, rule);
+        if (loaded.entries != entries)
+            QFAIL(qPrintable(QStringLiteral("register %1 changed: ").arg(r) + QString::fromUtf8(bytes.toHex(' '))));
+    }
+    QCOMPARE(utf8, 0);
+    QVERIFY2(ambiguous > 200, qPrintable(QString::number(ambiguous)));
+}
+
+void TestRegister::onlyRegularFilesOfAListsSizeAreRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message"); // empty: loaded
+    QTest::newRow("named pipe") << "pipe" << "The file cannot be read: it is not a regular file";
+    QTest::newRow("device") << "device" << "The file cannot be read: it is not a regular file";
+    QTest::newRow("folder") << "folder" << "The file cannot be read: it is not a regular file";
+    QTest::newRow("over 1 MB") << "large" << "The file is too large for a list of pullers";
+    QTest::newRow("1 MB of list") << "limit" << "";
+    QTest::newRow("link to a list") << "link" << "";
+}
+
+void TestRegister::onlyRegularFilesOfAListsSizeAreRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QString path = dir.filePath("list.txt");
+    // A list padded with spaces after its last line, up to the size given.
+    auto list = [](qint64 size) {
+        QByteArray bytes("Alpha\t-\t-\t70\r\nBravo\t-\t-\t71\r\n");
+        bytes.append(QByteArray(size - bytes.size(), ' '));
+        return bytes;
+    };
+    if (kind == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("device"))
+        path = QStringLiteral("/dev/zero");
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir(dir.path()).mkdir("list.txt"));
+    else if (kind == QLatin1String("large"))
+        writeFile(path, list(MaxListBytes + 1));
+    else if (kind == QLatin1String("limit"))
+        writeFile(path, list(MaxListBytes));
+    else if (kind == QLatin1String("link")) {
+        writeFile(dir.filePath("real.txt"), list(100));
+        QVERIFY(QFile::link(dir.filePath("real.txt"), path));
+    }
+    Fixture f;
+    f.add(QStringLiteral("Kept"));
+    f.prompter.files = {path};
+    f.reg.Button5Click(); // returns: a pipe without a writer is not waited on
+    QCOMPARE(f.prompter.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    const QStringList expected = message.isEmpty() ? QStringList{"Alpha", "Bravo"} : QStringList{"Kept"};
+    QCOMPARE(f.names(), expected);
+}
+
+void TestRegister::typedAndLoadedLinesAreNormalisedAlike_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("team");
+    QTest::newRow("controls and DEL") << QStringLiteral("\u0000Ivan\u0001Petrov\u007F") << QStringLiteral("Red\u0085Star");
+    QTest::newRow("byte-order mark") << QStringLiteral("\uFEFFIvan") << QStringLiteral("\u200EDinamo");
+    QTest::newRow("blanks at the ends") << QStringLiteral("  Ivan ") + Nb << QStringLiteral(" Team ");
+    QTest::newRow("no-break spaces inside") << QStringLiteral("Ivan") + Nb + "Petrov" << QStringLiteral("A") + Nb + "B";
+    QTest::newRow("half of a surrogate pair") << QStringLiteral("Ivan") + QChar(0xD800) << QString(QChar(0xDC00)) + "X";
+    QTest::newRow("a whole pair") << QStringLiteral("Ivan \U0001F600") << QStringLiteral("\U0001D400 Team");
+}
+
+void TestRegister::typedAndLoadedLinesAreNormalisedAlike()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, team);
+    Fixture typed;
+    typed.type(name, QString(), team, QStringLiteral("KMS"));
+    typed.reg.Button1Click();
+    QCOMPARE(typed.state.PullerCount, 1);
+    const LoadResult loaded = checkListText(name + "\tKMS\t" + team + "\t-----------", WeightRule{});
+    QCOMPARE(loaded.entries.size(), 1);
+    QCOMPARE(loaded.entries[0], typed.reg.entries().value(0));
+    const QString kept = typed.reg.entries().value(0).name + typed.reg.entries().value(0).team;
+    for (QChar c : kept)
+        QVERIFY(c.category() != QChar::Other_Control && c.category() != QChar::Other_Format);
+    QCOMPARE(QString::fromUtf8(kept.toUtf8()), kept); // no half of a pair left
+}
+
+void TestRegister::typedTextsAreBounded_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("team");
+    QTest::addColumn<QString>("weight");
+    QTest::addColumn<int>("focus"); // -1: added
+    const QString n100(100, 'n');
+    QTest::newRow("all at their bounds") << n100 << QString(100, 'l') << QString(100, 't') << "1234567,89" << -1;
+    QTest::newRow("name of 101") << n100 + "n" << "" << "" << "" << int(Control::Edit1);
+    QTest::newRow("name of 100 in blanks") << "  " + n100 + "  " << "" << "" << "" << -1;
+    QTest::newRow("level of 101") << "A" << QString(101, 'l') << "" << "" << int(Control::Edit3);
+    QTest::newRow("team of 101") << "A" << "" << QString(101, 't') << "" << int(Control::Edit4);
+    QTest::newRow("weight of 11") << "A" << "" << "" << "12345678901" << int(Control::Edit5);
+}
+
+void TestRegister::typedTextsAreBounded()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, level);
+    QFETCH(QString, team);
+    QFETCH(QString, weight);
+    QFETCH(int, focus);
+    for (bool english : {true, false}) {
+        Fixture f;
+        f.state.EnglishUi = english;
+        f.type(name, weight, team, level);
+        f.reg.Button1Click();
+        if (focus < 0 || (!english && Control(focus) == Control::Edit3)) {
+            // The Russian level is chosen from the list: Edit3 is not read.
+            QVERIFY2(f.prompter.texts().isEmpty(), qPrintable(f.prompter.texts().join(' ')));
+            QCOMPARE(f.state.PullerCount, 1);
+            continue;
+        }
+        QCOMPARE(f.prompter.texts(), QStringList{english ? "The text is too long" : "Слишком длинный текст"});
+        QCOMPARE(int(f.state.window.Focus), focus);
+        QCOMPARE(f.state.PullerCount, 0);
+    }
 }
 
 void TestRegister::loadRejectionKeepsRegister()

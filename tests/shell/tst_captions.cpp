@@ -3,6 +3,7 @@
 // and document errors worded in the language asked.
 
 #include "documents/DocumentError.h"
+#include "engine/AtomicFile.h"
 #include "engine/Captions.h"
 #include "journal/JournalCaptions.h"
 #include "register/RegisterCaptions.h"
@@ -42,11 +43,11 @@ const std::pair<const char *, Entries> &tables(int i)
     static const std::pair<const char *, Entries> all[] = {
         {"engine", entriesOf<Text>()},        {"register", entriesOf<RegText>()},
         {"documents", entriesOf<DocText>()},  {"journal", entriesOf<JournalText>()},
-        {"shell", entriesOf<UiText>()},
+        {"shell", entriesOf<UiText>()},       {"files", entriesOf<FileText>()},
     };
     return all[i];
 }
-constexpr int TableCount = 5;
+constexpr int TableCount = 6;
 
 std::set<QString> markers(const QString &text)
 {

@@ -194,6 +194,9 @@ private slots:
     void tournamentInfoIsCorrectedWithCompleteDataOnly();
     void addToListAfterANewTournamentOfThirtyTwo();
     void qtTextsFollowTheLanguage();
+    void typedTextsStopAtTheirBounds();
+    void fileDialogFilters_data();
+    void fileDialogFilters();
 };
 
 void TestMainWindow::init()
@@ -1454,6 +1457,55 @@ void TestMainWindow::qtTextsFollowTheLanguage()
         ui.form14.close();
     }
     QCOMPARE(cancelText(), QStringLiteral("Cancel")); // gone with the window
+}
+
+void TestMainWindow::typedTextsStopAtTheirBounds()
+{
+    // A paste or a held key goes no further than the table, the journal and
+    // the protocol take.
+    Ui ui;
+    ui.form1.show();
+    QTRY_VERIFY(ui.form14.isVisible());
+    const QString long300(300, QLatin1Char('7'));
+    for (QLineEdit *edit : {ui.form14.Edit1, ui.form14.Edit2, ui.form14.Edit4, ui.form14.Edit5}) {
+        QTest::keyClicks(edit, long300);
+        QCOMPARE(edit->text().size(), MaxInfoLength);
+    }
+    QTest::mouseClick(ui.form14.Button1, Qt::LeftButton); // stored; the arm is still to be chosen
+    for (const QString *text : {&ui.state.info.EventName, &ui.state.info.WeightClass, &ui.state.info.Venue,
+                                &ui.state.info.EventDate})
+        QCOMPARE(text->size(), MaxInfoLength);
+    QtPrompter::setNextAnswer(A::Ok);
+    ui.form14.close();
+
+    ui.open(true, caption(Text::OneArmEvent, true));
+    const std::pair<const char *, int> fields[] = {
+        {"Edit1", MaxNameLength}, {"Edit3", MaxLevelLength}, {"Edit4", MaxTeamLength}, {"Edit5", MaxWeightLength}};
+    for (const auto &[name, most] : fields) {
+        ui.type(name, long300);
+        QCOMPARE(ui.edit(name)->text().size(), most);
+    }
+    QTest::mouseClick(ui.button("Button1"), Qt::LeftButton);
+    QCOMPARE(ui.state.PullerCount, 1);
+    QCOMPARE(ui.state.line(RichEdit::RichEdit1, 0), QString(MaxNameLength, QLatin1Char('7')));
+}
+
+void TestMainWindow::fileDialogFilters_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("nameFilters");
+    QTest::newRow("described") << "List|*.txt" << QStringList{"List (*.txt)"};
+    QTest::newRow("pattern as its own description") << "*.docx|*.docx" << QStringList{"*.docx"};
+    QTest::newRow("two types, the first chosen first")
+        << "*.docx|*.docx|*.pdf|*.pdf" << QStringList{"*.docx", "*.pdf"};
+    QTest::newRow("several patterns") << "Lists|*.txt;*.lst" << QStringList{"Lists (*.txt *.lst)"};
+}
+
+void TestMainWindow::fileDialogFilters()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, nameFilters);
+    QCOMPARE(qtNameFilters(filter), nameFilters);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,5 +1,6 @@
-# Runs armscore-trace on SCRIPT and compares its output with EXPECTED.
-execute_process(COMMAND ${TRACE} INPUT_FILE ${SCRIPT} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+# Runs armscore-trace on SCRIPT and compares its output with EXPECTED;
+# ARGS (a list) are passed to it.
+execute_process(COMMAND ${TRACE} ${ARGS} INPUT_FILE ${SCRIPT} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "armscore-trace exited with ${rc}: ${err}")
 endif()

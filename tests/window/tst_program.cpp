@@ -204,7 +204,7 @@ void TestProgram::wholeDoubleEvent()
     QCOMPARE(QtPrompter::opened().last(), path);
     // Its own name, not the first arm's; the file type as the desktop names it.
     QCOMPARE(QtPrompter::proposedFileNames().last(), QStringLiteral("Кубок_80_двоеборье.docx"));
-    QCOMPARE(QtPrompter::fileFilters().last(), QStringLiteral("Документы Word (*.docx)"));
+    QCOMPARE(qtNameFilters(QtPrompter::fileFilters().last()).first(), QStringLiteral("Документы Word (*.docx)"));
     QVERIFY(s.button("Button4")->isEnabled());
 
     QString error;
@@ -327,7 +327,8 @@ void TestProgram::fightOnScreenIsMarkedInTheBracket()
     QStringList problems;
     int showings = 0;
     DialogDriver driver(s.unused, plan);
-    driver.onShown = [&](FightDialog *d) {
+    driver.onShowing = [&](const Seen &seen) {
+        FightDialog *d = seen.dialog;
         ++showings;
         TForm1 &w = s.program.form1;
         if (w.TournamentInfo->isEnabled())

@@ -72,7 +72,8 @@ void TestScreens::fightDialogIsSizedAndPlacedFromTheWindow()
     DialogDriver driver(unused, plan);
     QRect table;
     QFont dialogFont;
-    driver.onShown = [&](FightDialog *d) {
+    driver.onShowing = [&](const Seen &seen) {
+        FightDialog *d = seen.dialog;
         ColumnView *names = program.form1.RichEdit1;
         table = QRect(program.form1.RichEdit6->mapToGlobal(QPoint()),
                       names->mapToGlobal(QPoint(names->width(), names->height())));

@@ -71,6 +71,12 @@ QString stateLine(const TournamentState &state, const QString &event)
     return out;
 }
 
+QString saveLine(const QString &proposed, const QString &path)
+{
+    return QStringLiteral("{\"event\": \"save\", \"proposed\": ") + quoted(proposed) +
+           QStringLiteral(", \"path\": ") + quoted(path) + QLatin1Char('}');
+}
+
 void appendPuller(TournamentState &s, const QString &name, const QString &level, const QString &team,
                   const QString &weight)
 {

@@ -11,6 +11,9 @@ namespace armscore {
 QString showLine(const TournamentState &state, int stage);
 // {"event": EVENT, "columns": {...}, "shade": {...}}
 QString stateLine(const TournamentState &state, const QString &event);
+// {"event": "save", "proposed": NAME, "path": PATH}: the name the save dialog
+// proposed (empty when none was shown) and the file saved (empty when none).
+QString saveLine(const QString &proposed, const QString &path);
 // Appends one participant row as stored; missing fields get the fillers.
 void appendPuller(TournamentState &state, const QString &name, const QString &level, const QString &team,
                   const QString &weight);

@@ -5,38 +5,81 @@
 // process at once (exit status 3, nothing cleaned up, as a power cut), and a
 // script that begins with `resume` first restores the newest journal left in
 // DIR, showing a waiting fight again. Only `close yes` removes the journal.
+// With --competition URL (a file path, or postgresql://user@host:port/db with
+// the password from PGPASSWORD) every tournament that ends is recorded into
+// that competition, through the outbox beside the journal; `standings`
+// prints the team standings, `book PATH` and `csv PATH` write the results
+// book and the CSV, and `new` presses "New Tournament" (Yes to its question,
+// the pre-filled Tournament Info accepted), so that one script runs several
+// classes. Recording changes nothing else of the output.
+// `delete N` is the participant table's pop-up Delete on line N (0-based, as
+// `draw` counts), answered Yes; `save PATH` presses "Save Doc File" with PATH
+// chosen in its dialog and prints what the dialog proposed and what was saved.
 // `apart on` makes the 1st Tour draw keep team-mates apart (`apart off`, the
 // default, draws as always).
+// With --live PORT it serves the live page on 127.0.0.1:PORT while the script
+// runs (PORT 0: a free port; the address goes to standard error), with the
+// program's own live feed and server, so that the page can be watched from
+// outside. With --competition too, the page shows every table of the
+// competition from its store, and while the driver waits for its next
+// command it takes in what the store tells.
 
+#include "competition/CompetitionRecorder.h"
+#include "competition/CompetitionStore.h"
+#include "competition/ResultsBook.h"
 #include "engine/Captions.h"
 #include "engine/Interfaces.h"
+#include "engine/NewTournament.h"
 #include "engine/Tournament.h"
 #include "engine/TournamentState.h"
 #include "journal/Journal.h"
 #include "journal/JournalDocuments.h"
 #include "journal/JournalRestore.h"
+#include "live/LiveFeed.h"
+#include "live/LiveServer.h"
+#include "live/StoreBoard.h"
+#include "register/ParticipantEntry.h"
 #include "register/RatingSort.h"
 #include "tools/armscore-trace/TraceSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
+#include <QSocketNotifier>
 #include <QTextStream>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
+
+#include <poll.h>
+#include <unistd.h>
 
 using namespace armscore;
 
 namespace {
 
+// Ends what must not outlive the process (the live page's server, the
+// competition's board and connections), while any is open.
+std::function<void()> beforeExit;
+
+[[noreturn]] void leave(int status)
+{
+    std::fflush(stdout);
+    if (const std::function<void()> close = std::exchange(beforeExit, nullptr))
+        close();
+    std::exit(status);
+}
+
 [[noreturn]] void fail(const QString &why)
 {
     std::fprintf(stderr, "armscore-trace: %s\n", why.toUtf8().constData());
-    std::fflush(stdout);
-    std::exit(2);
+    leave(2);
 }
 
 void put(const QString &line)
@@ -58,6 +101,10 @@ void put(const QString &line)
 // so that a driver can also be fed while it runs.
 class Script {
 public:
+    // The process's events are handled between commands and while the next
+    // one is awaited.
+    void handleEvents() { m_events = true; }
+
     bool atEnd()
     {
         fill();
@@ -74,26 +121,65 @@ public:
 private:
     void fill()
     {
-        while (m_commands.empty() && !m_eof) {
-            QByteArray bytes;
-            int ch;
-            while ((ch = std::getc(stdin)) != EOF && ch != '\n')
-                bytes.append(char(ch));
-            m_eof = ch == EOF;
-            const QString line = QString::fromUtf8(bytes).trimmed();
+        if (m_events)
+            QCoreApplication::processEvents();
+        while (m_commands.empty()) {
+            qsizetype end = m_bytes.indexOf('\n');
+            if (end < 0 && !m_eof) {
+                readMore();
+                continue;
+            }
+            if (end < 0) {
+                if (m_bytes.isEmpty())
+                    return;
+                end = m_bytes.size(); // the last line, without its line end
+            }
+            const QString line = QString::fromUtf8(m_bytes.left(end)).trimmed();
+            m_bytes.remove(0, end + 1);
             if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')))
                 m_commands.push_back(line);
         }
     }
 
+    void readMore()
+    {
+        if (m_events)
+            awaitInput();
+        char chunk[4096];
+        ssize_t n;
+        do
+            n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        while (n < 0 && errno == EINTR);
+        if (n <= 0)
+            m_eof = true;
+        else
+            m_bytes.append(chunk, n);
+    }
+
+    // Handles events until standard input has something to read (or has ended).
+    void awaitInput()
+    {
+        if (!m_notifier)
+            m_notifier = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
+        m_notifier->setEnabled(true);
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        while (::poll(&input, 1, 0) == 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        m_notifier->setEnabled(false);
+    }
+
     std::deque<QString> m_commands;
+    QByteArray m_bytes; // read, not yet split into commands
     bool m_eof = false;
+    bool m_events = false;
+    std::unique_ptr<QSocketNotifier> m_notifier; // wakes the wait when input comes
 };
 
 class TracePrompter : public Prompter {
 public:
     Answer nextQuestionAnswer = Answer::No;
     QString nextSavePath;
+    QString proposed; // by the last save dialog
 
     using Prompter::message;
     Answer message(Icon icon, const QString &caption, const QString &text, Buttons buttons, Answer) override
@@ -108,7 +194,11 @@ public:
             return nextQuestionAnswer == Answer::Yes ? Answer::Ok : Answer::Cancel;
         return nextQuestionAnswer;
     }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return nextSavePath; }
+    QString saveFileName(const QString &, const QString &proposedName, const QString &) override
+    {
+        proposed = proposedName;
+        return nextSavePath;
+    }
     QString openFileName(const QString &, const QString &) override { return QString(); }
     void openExternally(const QString &) override {}
 };
@@ -141,9 +231,9 @@ private:
 
 class Driver {
 public:
-    Driver(Script &script, const QString &journalFolder)
+    Driver(Script &script, const QString &journalFolder, const QString &competition)
         : m_script(script), m_actions(m_state), m_tournament(m_state, m_prompter, m_actions, m_random),
-          m_presenter(*this), m_protocol(m_state, m_prompter)
+          m_presenter(*this), m_protocol(m_state, m_prompter), m_register(m_state, m_prompter)
     {
         // The run loop's press of "Save Doc File" fills the protocol; the
         // `save` command's press after the tournament saves it.
@@ -153,13 +243,56 @@ public:
             m_journal = std::make_unique<Journal>(m_state, journalFolder);
             if (!m_journal->holdsLock())
                 fail(QStringLiteral("journal: %1").arg(m_journal->lastError()));
-            m_journal->setPrompter(&m_prompter);
+            // The window's status line, on standard error.
+            m_journal->setStatusListener([this] {
+                const QString status = m_journal->statusText(m_state.english());
+                if (!status.isEmpty())
+                    std::fprintf(stderr, "armscore-trace: status: %s\n", status.toUtf8().constData());
+            });
             m_tournament.addChangeListener(m_journal.get());
         }
         if (m_journal)
             keepDocumentsInJournal(*m_journal, m_protocol);
+        if (!competition.isEmpty())
+            openCompetition(competition, journalFolder);
         m_state.documents.TempName = makeTempName(m_random);
         m_state.info.EventType = caption(Text::DoubleEvent, false);
+    }
+
+    ~Driver() { closeOutside(); }
+
+    // Serves the live page on 127.0.0.1 while the script runs; with a
+    // competition, of every table of it.
+    void serveLive(quint16 port)
+    {
+        m_feed = std::make_unique<LiveFeed>(m_state, m_tournament.fightRules());
+        m_tournament.addChangeListener(m_feed.get());
+        m_server = std::make_unique<LiveServer>();
+        m_server->publish(m_feed->sequence(), m_feed->page());
+        QObject::connect(m_feed.get(), &LiveFeed::pageChanged, m_server.get(), &LiveServer::publish);
+        if (m_store) {
+            m_board = std::make_unique<StoreBoard>(*m_store);
+            m_feed->setBoard(m_board.get());
+            m_script.handleEvents();
+        }
+        if (!m_server->start({QHostAddress(QHostAddress::LocalHost)}, port))
+            fail(QStringLiteral("--live: %1").arg(m_server->errorString()));
+        ::beforeExit = [this] { closeOutside(); };
+        std::fprintf(stderr, "armscore-trace: live page at http://127.0.0.1:%u/\n", unsigned(m_server->port()));
+    }
+
+    // The board leaves the store (and the feed) before either goes; the
+    // competition's connection is closed last.
+    void closeOutside()
+    {
+        ::beforeExit = nullptr;
+        if (m_feed)
+            m_feed->setBoard(nullptr);
+        m_board.reset();
+        if (m_server)
+            m_server->stop();
+        if (m_store)
+            m_store->close();
     }
 
     int run()
@@ -177,7 +310,11 @@ public:
             first = false;
             if (m_journal)
                 m_journal->write();
+            // As the window looks at the state after every handler.
+            if (m_feed)
+                m_feed->refresh();
         }
+        sendWaiting();
         put(stateLine(m_state, QStringLiteral("eof")));
         return 0;
     }
@@ -188,8 +325,7 @@ public:
         for (;;) {
             if (m_script.atEnd()) {
                 put(stateLine(m_state, QStringLiteral("eof")));
-                std::fflush(stdout);
-                std::exit(0);
+                leave(0);
             }
             const QString command = m_script.next();
             const QString verb = command.section(QLatin1Char(' '), 0, 0);
@@ -209,7 +345,7 @@ public:
                 const DialogResult r = dialogs.closeRequest(stage);
                 if (r == DialogResult::Quit) {
                     put(stateLine(m_state, QStringLiteral("quit")));
-                    std::exit(0);
+                    leave(0);
                 }
                 return r;
             }
@@ -231,8 +367,78 @@ public:
     }
 
 private:
+    void openCompetition(const QString &url, const QString &journalFolder)
+    {
+        QString why;
+        const std::optional<StoreAddress> address = parseStoreAddress(url, true, &why);
+        if (!address)
+            fail(QStringLiteral("competition: %1").arg(why));
+        const QString password = address->isServer() ? qEnvironmentVariable("PGPASSWORD") : QString();
+        m_store = std::make_unique<CompetitionStore>();
+        if (!m_store->open(*address, password, CompetitionStore::Mode::CreateIfMissing, true, &why))
+            fail(QStringLiteral("competition: %1").arg(why));
+        // The outbox beside the journal: the default one, or beside --journal DIR.
+        const QString outbox = journalFolder.isEmpty()
+                                   ? Outbox::defaultFolder()
+                                   : QFileInfo(QDir(journalFolder).absolutePath()).dir().filePath(QStringLiteral("outbox"));
+        m_recorder = std::make_unique<CompetitionRecorder>(m_state, m_prompter, outbox);
+        m_recorder->setRetryInterval(0);
+        m_recorder->setDoubleEventLists([this] { return &m_protocol.lists(); });
+        m_tournament.addChangeListener(m_recorder.get());
+        if (m_journal) {
+            m_journal->setSection(QStringLiteral("competition"),
+                                  [this] { return m_recorder->journalSection(); });
+        }
+        // What a run cut off before left waiting goes first.
+        m_recorder->setStore(m_store.get());
+        ::beforeExit = [this] { closeOutside(); };
+    }
+
+    void sendWaiting()
+    {
+        if (m_recorder && m_recorder->waiting() > 0)
+            m_recorder->sendWaiting();
+    }
+
+    CompetitionStore &store(const QString &command)
+    {
+        if (!m_store)
+            fail(QStringLiteral("'%1' needs --competition URL").arg(command));
+        sendWaiting();
+        return *m_store;
+    }
+
+    BookContents contents(const QString &command)
+    {
+        BookContents c;
+        QString why;
+        if (!readBookContents(store(command), c, &why))
+            fail(QStringLiteral("competition: %1").arg(why));
+        return c;
+    }
+
+    // "New Tournament": Yes to its question, then Tournament Info accepted as
+    // it comes, pre-filled with this event's information.
+    void newTournament()
+    {
+        TournamentState &s = m_state;
+        if (!s.control(Control::Button7).visible)
+            fail(QStringLiteral("'new' while the New Tournament button is hidden"));
+        m_prompter.nextQuestionAnswer = Prompter::Answer::Yes;
+        const bool reset = Button7Click(s, m_prompter);
+        m_prompter.nextQuestionAnswer = Prompter::Answer::No;
+        if (!reset)
+            return;
+        s.flags.KeepEventInfo = false;
+        s.window.ApplicationTitle = Tournament::composeTitle(s.info.WeightClass, s.info.Arm, s.info.TableNumber, s.english());
+        s.window.WindowCaption = s.window.ApplicationTitle;
+        if (m_journal)
+            m_journal->startFresh();
+    }
+
     void topLevel(const QString &command)
     {
+        sendWaiting();
         const QString verb = command.section(QLatin1Char(' '), 0, 0);
         const QString arg = command.section(QLatin1Char(' '), 1);
         TournamentState &s = m_state;
@@ -267,7 +473,7 @@ private:
             case RunOutcome::Finished: put(stateLine(s, QStringLiteral("finished"))); break;
             case RunOutcome::ReturnedToEntry: put(stateLine(s, QStringLiteral("entry"))); break;
             case RunOutcome::Refused: put(stateLine(s, QStringLiteral("refused"))); break;
-            case RunOutcome::Quit: put(stateLine(s, QStringLiteral("quit"))); std::exit(0);
+            case RunOutcome::Quit: put(stateLine(s, QStringLiteral("quit"))); leave(0);
             }
         } else if (command == QLatin1String("dump")) {
             put(stateLine(s, QStringLiteral("dump")));
@@ -275,6 +481,24 @@ private:
             crash();
         } else if (verb == QLatin1String("save") && !arg.trimmed().isEmpty()) {
             save(arg.trimmed());
+        } else if (command == QLatin1String("new")) {
+            newTournament();
+        } else if (command == QLatin1String("standings")) {
+            QString why;
+            const QVector<TeamStanding> standings = store(command).standings({}, &why);
+            if (!why.isEmpty())
+                fail(QStringLiteral("competition: %1").arg(why));
+            put(standingsLine(standings));
+        } else if (verb == QLatin1String("book") && !arg.trimmed().isEmpty()) {
+            QString why;
+            if (!writeResultsBook(contents(verb), arg.trimmed(), s.english(), &why))
+                fail(QStringLiteral("book: %1").arg(why));
+        } else if (verb == QLatin1String("csv") && !arg.trimmed().isEmpty()) {
+            QString why;
+            if (!writeResultsCsv(contents(verb), arg.trimmed(), s.english(), &why))
+                fail(QStringLiteral("csv: %1").arg(why));
+        } else if (verb == QLatin1String("delete")) {
+            deleteLine(arg.trimmed());
         } else if (verb == QLatin1String("win") || verb == QLatin1String("back") || verb == QLatin1String("close")) {
             fail(QStringLiteral("'%1' with no dialog on screen").arg(command));
         } else {
@@ -298,13 +522,17 @@ private:
         }
         if (!restoreDocumentsFromJournal(*m_journal, m_protocol))
             std::fprintf(stderr, "armscore-trace: the journal's protocol documents do not fit; they start empty\n");
-        if (restored.stands != EventStands::Running)
+        if (m_recorder)
+            m_recorder->restoreJournalSection(m_journal->restoredSection(QStringLiteral("competition")));
+        if (restored.stands != EventStands::Running) {
+            m_tournament.completeEnd(); // a tournament that ended as the driver stopped
             return;
+        }
         switch (m_tournament.resume()) {
         case RunOutcome::Finished: put(stateLine(m_state, QStringLiteral("finished"))); break;
         case RunOutcome::ReturnedToEntry: put(stateLine(m_state, QStringLiteral("entry"))); break;
         case RunOutcome::Refused: put(stateLine(m_state, QStringLiteral("refused"))); break;
-        case RunOutcome::Quit: put(stateLine(m_state, QStringLiteral("quit"))); std::exit(0);
+        case RunOutcome::Quit: put(stateLine(m_state, QStringLiteral("quit"))); leave(0);
         }
     }
 
@@ -327,7 +555,24 @@ private:
     {
         m_prompter.nextQuestionAnswer = Prompter::Answer::Yes;
         m_prompter.nextSavePath = path;
+        m_prompter.proposed.clear();
         m_protocol.Button4Click();
+        m_prompter.nextQuestionAnswer = Prompter::Answer::No;
+        put(saveLine(m_prompter.proposed, m_protocol.savedPath()));
+    }
+
+    // The pop-up menu's Delete on table line `arg`, answered Yes.
+    void deleteLine(const QString &arg)
+    {
+        bool ok = false;
+        const int line = arg.toInt(&ok);
+        if (!ok || line < 0)
+            fail(QStringLiteral("'%1' is not a table line").arg(arg));
+        m_register.PopupMenu1Popup(line);
+        if (!m_register.deleteEnabled())
+            fail(QStringLiteral("'delete %1': Delete is not offered on that line now").arg(line));
+        m_prompter.nextQuestionAnswer = Prompter::Answer::Yes;
+        m_register.delete1Click();
         m_prompter.nextQuestionAnswer = Prompter::Answer::No;
     }
 
@@ -339,7 +584,13 @@ private:
     Tournament m_tournament;
     TracePresenter m_presenter;
     ProtocolDocument m_protocol;
+    ParticipantRegister m_register;
     std::unique_ptr<Journal> m_journal;
+    std::unique_ptr<LiveFeed> m_feed;
+    std::unique_ptr<LiveServer> m_server;
+    std::unique_ptr<CompetitionStore> m_store;
+    std::unique_ptr<CompetitionRecorder> m_recorder;
+    std::unique_ptr<StoreBoard> m_board; // the live page's, with a competition
 };
 
 DialogResult TracePresenter::showLive(int stage)
@@ -356,14 +607,28 @@ int main(int argc, char **argv)
     // --journal DIR keeps the event journal in DIR, as the program keeps it in
     // the user's application data folder.
     QString journalFolder;
+    int livePort = -1;
+    QString competition;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--journal") && i + 1 < args.size())
+        if (args[i] == QLatin1String("--journal") && i + 1 < args.size()) {
             journalFolder = args[++i];
-        else
-            fail(QStringLiteral("unknown option '%1' (usage: armscore-trace [--journal DIR] < SCRIPT)").arg(args[i]));
+        } else if (args[i] == QLatin1String("--competition") && i + 1 < args.size()) {
+            competition = args[++i];
+        } else if (args[i] == QLatin1String("--live") && i + 1 < args.size()) {
+            bool ok = false;
+            livePort = args[++i].toInt(&ok);
+            if (!ok || livePort < 0 || livePort > 65535)
+                fail(QStringLiteral("--live needs a port from 0 to 65535, not '%1'").arg(args[i]));
+        } else {
+            fail(QStringLiteral("unknown option '%1' (usage: armscore-trace [--journal DIR] [--competition URL] "
+                                "[--live PORT] < SCRIPT)")
+                     .arg(args[i]));
+        }
     }
     Script script;
-    Driver driver(script, journalFolder);
+    Driver driver(script, journalFolder, competition);
+    if (livePort >= 0)
+        driver.serveLive(quint16(livePort));
     return driver.run();
 }

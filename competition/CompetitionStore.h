@@ -1,0 +1,154 @@
+#pragma once
+
+// The competition store: every class of the event in one database, a file
+// (SQLite) on one table or a PostgreSQL database for several tables, with one
+// schema and one code path for both. Every statement binds its values. The
+// schema carries its version and is migrated forward on open. A record is
+// written in one transaction under the id made on the table, so that sending
+// it again changes nothing.
+
+#include "competition/CompetitionRecord.h"
+#include "competition/Standings.h"
+#include "competition/StoreAddress.h"
+
+#include <QObject>
+#include <QSet>
+#include <QSqlDatabase>
+
+#include <functional>
+#include <optional>
+
+class QFileSystemWatcher;
+class QSqlQuery;
+
+namespace armscore {
+
+struct CompetitionInfo {
+    QString id; // made when the store was made
+    QString name, venue, dates;
+};
+
+// One line of the list of recorded classes.
+struct RecordSummary {
+    QString id;
+    QString eventType, eventName, weightClass, arm, winner, tableNumber, host;
+    int pullerCount = 0;
+    QDateTime endedAt;
+    bool doubleEvent = false;
+    bool secondArm = false;
+    bool hasCombined = false;
+    QString replacedBy;
+    ArmSide armSide() const { return armSideOf(arm); }
+};
+
+// One table's latest live picture as the store keeps it.
+struct TablePicture {
+    QString host, tableNumber;
+    QByteArray picture; // JSON, as the table sent it
+    qint64 ageMs = 0;   // since the table last sent it, by the store's clock
+};
+
+class CompetitionStore;
+
+// What opening a store again takes (its address and the password), for a
+// second connection to it on a thread of its own. The password stays inside.
+class StoreAccess {
+public:
+    const StoreAddress &address() const { return m_address; }
+
+private:
+    friend class CompetitionStore;
+    StoreAddress m_address;
+    QString m_password;
+};
+
+class CompetitionStore : public QObject {
+    Q_OBJECT
+
+public:
+    // The version of the schema this program writes.
+    static constexpr int SchemaVersion = 2;
+    // How open() treats a file that is not there (a server's database must exist).
+    enum class Mode { MustExist, CreateIfMissing, CreateNew };
+
+    explicit CompetitionStore(QObject *parent = nullptr);
+    ~CompetitionStore() override;
+
+    // Connects, checks that the store is a competition of this program (an
+    // empty file or database becomes one), migrates its schema forward. False,
+    // with the reason in the language asked for, changing nothing.
+    bool open(const StoreAddress &address, const QString &password, Mode mode, bool english, QString *why);
+    // The same store again, as `access` tells it (it must exist).
+    bool open(const StoreAccess &access, bool english, QString *why);
+    void close();
+    bool isOpen() const { return m_open; }
+    StoreAccess access() const;
+    const StoreAddress &address() const { return m_address; }
+    int storedVersion() const { return m_version; }
+
+    CompetitionInfo info() const { return m_info; }
+    bool setInfo(const QString &name, const QString &venue, const QString &dates, QString *why);
+
+    enum class Written { Stored, AlreadyThere, Failed };
+    // Writes the whole record in one transaction. A record marked `replaces`
+    // marks the current records of its class and arm as replaced by it; one
+    // that does not is itself marked replaced when such a record exists.
+    Written write(const TournamentRecord &record, QString *why);
+
+    // The current record of a class and arm, if any.
+    std::optional<RecordSummary> currentOf(const QString &classKey, ArmSide arm, QString *why);
+    QVector<RecordSummary> summaries(QString *why);
+    std::optional<TournamentRecord> record(const QString &id, QString *why);
+    // Every record (or the current ones) with everything it holds, in the order they ended.
+    QVector<TournamentRecord> records(bool currentOnly, QString *why);
+    QVector<ResultLine> resultLines(QString *why);
+    QVector<TeamStanding> standings(const QSet<QString> &classes, QString *why);
+
+    // The live picture of a table (host and table number): its one row,
+    // written with the store's time, and the other tables are told.
+    bool publishTable(const QString &host, const QString &tableNumber, const QByteArray &picture, QString *why);
+    // The row of a table that no longer publishes.
+    bool withdrawTable(const QString &host, const QString &tableNumber, QString *why);
+    // Every table's latest picture, with how long ago it came.
+    QVector<TablePicture> tablePictures(QString *why);
+
+    // Emits changed() when a record is written: by another table (PostgreSQL
+    // notifications; a change of the file) or by this one; tablesChanged()
+    // when another table's picture changed.
+    void watch();
+
+signals:
+    void changed();
+    void tablesChanged();
+
+private:
+    bool connectDatabase(const QString &password, QString *why);
+    bool migrate(QString *why);
+    bool loadInfo(QString *why);
+    bool reconnect();
+    bool alive();
+    bool writeOnce(const TournamentRecord &record, Written &result, QString *why);
+    QVector<TournamentRecord> loadRecords(const QString &where, const QVariantList &values, QString *why);
+    QString failure(const QSqlQuery &query) const;
+    // Runs `work`; after a lost connection reconnects once and runs it again.
+    bool withReconnect(const std::function<bool(QString *)> &work, QString *why);
+    void subscribe();
+    // The store's clock as a stamp, in the SQL of its kind of database.
+    QString clockNow() const;
+    bool notify(const QString &channel, const QString &payload, QString *why);
+    int recordCount();
+
+    StoreAddress m_address;
+    QString m_password; // kept only in memory, for reconnecting
+    QString m_connection;
+    QSqlDatabase m_db;
+    bool m_open = false;
+    bool m_english = false;
+    int m_version = 0;
+    CompetitionInfo m_info;
+    QFileSystemWatcher *m_watcher = nullptr;
+    bool m_watching = false;
+    int m_watchedRecords = -1; // the file's records when it last changed
+};
+
+} // namespace armscore

@@ -1,0 +1,83 @@
+#pragma once
+
+// The program's one way to write a file, and its way to read a file that
+// could be anything: a list the user chose, or a work file something else
+// may have replaced. A write replaces the file as a whole or not at all: the
+// data go to a new file beside it, are flushed and synced to the disk, and
+// only then take the old file's place; on any failure the old file stays as
+// it was and nothing is left behind. What went wrong comes back as a value
+// that the caller words in the language of the moment (fileErrorText()).
+
+#include "engine/Captions.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace armscore {
+
+struct FileError {
+    enum class Kind {
+        System,     // the system refused: `code` is its error number
+        IsLink,     // a symbolic link where the program follows none
+        NotRegular, // a folder, a pipe, a device...
+        NotOwned,   // a work file that belongs to another user
+        TooLarge,   // more than the reader takes
+        Missing,    // no such file
+    };
+    Kind kind = Kind::System;
+    int code = 0;
+    QString path;
+    bool operator==(const FileError &) const = default;
+};
+
+// Whether a symbolic link at the path is followed (a file the user chose) or
+// refused (the program's own work folder).
+enum class Links { Follow, Refuse };
+
+// Writes `data` to `path` atomically. Empty when the file now holds exactly
+// `data`.
+std::optional<FileError> writeFileAtomically(const QString &path, const QByteArray &data,
+                                             Links links = Links::Follow);
+
+struct ReadRules {
+    Links links = Links::Follow;
+    bool ownedByUser = false; // a work file: it must be this user's
+    qint64 maxBytes = -1;     // larger files are refused before reading; -1: any size
+};
+struct FileRead {
+    QByteArray data;
+    std::optional<FileError> error;
+};
+// Reads a whole regular file. A pipe or a device is refused without waiting
+// on it, and a file over `maxBytes` without reading it.
+FileRead readFileChecked(const QString &path, const ReadRules &rules = {});
+
+// Makes a rename or a removal in `folder` durable.
+void syncFolder(const QString &folder);
+
+// The reason, in the language asked: the common system errors in the
+// program's own words, any other one as the system gives it.
+QString fileErrorText(const FileError &error, bool english);
+
+enum class FileText {
+    NoSpace,
+    TooLargeToWrite,
+    QuotaExceeded,
+    AccessDenied,
+    ReadOnly,
+    InputOutput,
+    NoSuchFile,
+    IsFolder,
+    IsLink,
+    NotRegular,
+    NotOwned,
+    TooLargeToRead,
+    Count
+};
+
+template <>
+std::span<const CaptionRow<FileText>> captionTable<FileText>();
+
+} // namespace armscore

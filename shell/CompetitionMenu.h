@@ -1,0 +1,67 @@
+#pragma once
+
+// The main window's "Competition" menu: New..., Open..., Connect to a
+// server..., Results..., Close. With a competition open every tournament
+// that ends is recorded into it, and the window title shows its name (and
+// how many records wait to be sent). Without one the program works as ever.
+
+#include "competition/CompetitionRecorder.h"
+#include "competition/CompetitionStore.h"
+#include "engine/Interfaces.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+
+namespace armscore {
+
+class CompetitionWindow;
+class TForm1;
+
+class CompetitionMenu : public QObject {
+    Q_OBJECT
+
+public:
+    CompetitionMenu(TForm1 &mainWindow, CompetitionStore &store, CompetitionRecorder &recorder, Prompter &prompter,
+                    std::function<bool()> english);
+    ~CompetitionMenu() override;
+
+    // The steps behind the menu's dialogs; false after the message was shown.
+    bool createCompetition(const QString &path, const QString &name, const QString &venue, const QString &dates);
+    bool openCompetition(const StoreAddress &address, const QString &password);
+    void closeCompetition();
+    CompetitionWindow *showResults();
+
+    QAction *New;
+    QAction *Open;
+    QAction *Connect;
+    QAction *Results;
+    QAction *Close;
+
+signals:
+    // The competition open now, or null: told with null before the store is
+    // closed or opened again, and with the store once it is open.
+    void competitionChanged(armscore::CompetitionStore *store);
+
+private:
+    void NewClick();
+    void OpenClick();
+    void ConnectClick();
+    void retranslate();
+    void showState();
+    bool english() const { return m_english(); }
+
+    TForm1 &m_main;
+    CompetitionStore &m_store;
+    CompetitionRecorder &m_recorder;
+    Prompter &m_prompter;
+    std::function<bool()> m_english;
+    QMenu *m_menu;
+    QPointer<CompetitionWindow> m_window;
+};
+
+} // namespace armscore

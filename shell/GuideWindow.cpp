@@ -1,0 +1,95 @@
+#include "shell/GuideWindow.h"
+
+#include "shell/ShellCaptions.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace armscore {
+
+GuideWindow::GuideWindow(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("GuideWindow"));
+    // The program ends with its main window, whether the guide is open or not.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    GuideContents = new QPushButton(this);
+    GuideContents->setObjectName(QStringLiteral("GuideContents"));
+    GuideBack = new QPushButton(this);
+    GuideBack->setObjectName(QStringLiteral("GuideBack"));
+    GuideForward = new QPushButton(this);
+    GuideForward->setObjectName(QStringLiteral("GuideForward"));
+    GuideBrowser = new QTextBrowser(this);
+    GuideBrowser->setObjectName(QStringLiteral("GuideBrowser"));
+    // The guide's pages only: a link out of it is not followed inside the program.
+    GuideBrowser->setOpenLinks(true);
+    GuideBrowser->setOpenExternalLinks(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(GuideContents);
+    buttons->addWidget(GuideBack);
+    buttons->addWidget(GuideForward);
+    buttons->addStretch(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(GuideBrowser, 1);
+
+    connect(GuideContents, &QPushButton::clicked, this, &GuideWindow::openContents);
+    connect(GuideBack, &QPushButton::clicked, GuideBrowser, &QTextBrowser::backward);
+    connect(GuideForward, &QPushButton::clicked, GuideBrowser, &QTextBrowser::forward);
+    connect(GuideBrowser, &QTextBrowser::backwardAvailable, GuideBack, &QWidget::setEnabled);
+    connect(GuideBrowser, &QTextBrowser::forwardAvailable, GuideForward, &QWidget::setEnabled);
+    GuideBack->setEnabled(false);
+    GuideForward->setEnabled(false);
+
+    // Wide enough for the pictures of the main window where the screen allows.
+    QSize size(1100, 760);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() * 9 / 10);
+    resize(size);
+    retranslate();
+}
+
+QUrl GuideWindow::contentsPage(bool english)
+{
+    return QUrl(english ? QStringLiteral("qrc:/guide/en/index.html") : QStringLiteral("qrc:/guide/ru/index.html"));
+}
+
+void GuideWindow::showGuide(bool english)
+{
+    if (!m_opened || english != m_english) {
+        m_english = english;
+        m_opened = true;
+        retranslate();
+        openContents();
+        // Back never leads into the other language.
+        GuideBrowser->clearHistory();
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void GuideWindow::openContents()
+{
+    const QUrl page = contentsPage(m_english);
+    if (QFile::exists(QLatin1Char(':') + page.path()))
+        GuideBrowser->setSource(page);
+    else
+        GuideBrowser->setPlainText(caption(UiText::GuideMissing, m_english));
+}
+
+void GuideWindow::retranslate()
+{
+    setWindowTitle(caption(UiText::GuideCaption, m_english));
+    GuideContents->setText(caption(UiText::GuideContents, m_english));
+    GuideBack->setText(caption(UiText::GuideBack, m_english));
+    GuideForward->setText(caption(UiText::GuideForward, m_english));
+}
+
+} // namespace armscore

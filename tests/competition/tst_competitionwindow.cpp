@@ -1,0 +1,284 @@
+// The competition in the program's windows, offscreen: the "Competition"
+// menu in both languages, a new competition through its dialogs, the title
+// showing it, a tournament played in the program recorded into it (and on
+// the live page from the competition's store while it is open), the
+// results window following another table's record by itself, and a double
+// click on a class showing its final table and opening its protocol.
+
+#include "competition/CompetitionCaptions.h"
+#include "shell/CompetitionDialogs.h"
+#include "shell/CompetitionWindow.h"
+#include "shell/Program.h"
+#include "tests/common/CompetitionFixture.h"
+
+#include <QAction>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace armscore;
+using namespace armscore::test;
+
+namespace {
+
+// Decides every fight for the first button.
+class FirstButton : public FightPresenter {
+public:
+    explicit FirstButton(Tournament &t) : m_t(t) {}
+    DialogResult showLive(int stage) override { return m_t.fightRules().button1Click(stage); }
+
+private:
+    Tournament &m_t;
+};
+
+// Runs `act` on the modal dialog of type D once it is up (looking for it
+// every 10 ms, 500 times at the most).
+template <class D> void whenModal(const std::function<void(D *)> &act, int tries = 0)
+{
+    QTimer::singleShot(10, [act, tries] {
+        if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget()))
+            act(d);
+        else if (tries < 500)
+            whenModal<D>(act, tries + 1);
+    });
+}
+
+} // namespace
+
+class TestCompetitionWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void theMenuInBothLanguages_data();
+    void theMenuInBothLanguages();
+    void aNewCompetitionThroughItsDialogs();
+    void aTournamentOfTheProgramIsRecorded();
+    void theResultsWindowFollowsAnotherTable();
+    void screenshots();
+
+private:
+    QString file(const QString &name) { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+void TestCompetitionWindow::init()
+{
+    QtPrompter::setHeadless(true);
+    QtPrompter::reset();
+}
+
+void TestCompetitionWindow::theMenuInBothLanguages_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::newRow("English") << true;
+    QTest::newRow("Russian") << false;
+}
+
+void TestCompetitionWindow::theMenuInBothLanguages()
+{
+    QFETCH(bool, english);
+    Program p;
+    p.state.EnglishUi = english ? 1 : 0;
+    p.form1.refresh();
+    QMenu *menu = p.form1.findChild<QMenu *>(QStringLiteral("CompetitionMenu"));
+    QVERIFY(menu);
+    QCOMPARE(menu->title(), english ? QStringLiteral("&Competition") : QStringLiteral("&Соревнование"));
+    emit menu->aboutToShow();
+    QStringList texts;
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator())
+            texts.append(a->text());
+    for (CompetitionText t : {CompetitionText::MenuNew, CompetitionText::MenuOpen, CompetitionText::MenuConnect,
+                              CompetitionText::MenuResults, CompetitionText::MenuClose})
+        QVERIFY(texts.contains(caption(t, english)));
+    // Without a competition there are no results to show or to close.
+    QVERIFY(!p.competitionMenu.Results->isEnabled());
+    QVERIFY(!p.competitionMenu.Close->isEnabled());
+    QVERIFY(p.competitionMenu.New->isEnabled());
+    QCOMPARE(p.form1.windowTitle(), p.state.window.WindowCaption);
+}
+
+void TestCompetitionWindow::aNewCompetitionThroughItsDialogs()
+{
+    Program p;
+    p.state.EnglishUi = true;
+    const QString path = file(QStringLiteral("open-cup"));
+    // A name is needed: the first Accept without one is refused in the dialog.
+    bool refused = false;
+    whenModal<CompetitionInfoDialog>([&refused](CompetitionInfoDialog *d) {
+        d->findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+        refused = d->isVisible() && d->Message->isVisible();
+        d->NameEdit->setText(QStringLiteral("Open Cup"));
+        d->VenueEdit->setText(QStringLiteral("Arena"));
+        d->findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+    });
+    QtPrompter::setNextFileName(path);
+    p.competitionMenu.New->trigger();
+    QVERIFY(refused);
+    QVERIFY(QFile::exists(path + QStringLiteral(".armscore")));
+    QVERIFY(p.competitionStore.isOpen());
+    QCOMPARE(p.competitionStore.info().name, QStringLiteral("Open Cup"));
+    QCOMPARE(p.competitionStore.info().venue, QStringLiteral("Arena"));
+    QVERIFY(p.form1.windowTitle().endsWith(QStringLiteral(" — Open Cup")));
+    QVERIFY(p.competitionMenu.Results->isEnabled());
+
+    // A file that is no competition is refused with a message; the open one is closed first.
+    QFile other(file(QStringLiteral("list.txt")));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("Ivanov\t1\tTeam\t80\n");
+    other.close();
+    QtPrompter::setNextFileName(other.fileName());
+    p.competitionMenu.Open->trigger();
+    QVERIFY(!p.competitionStore.isOpen());
+    QCOMPARE(QtPrompter::shown().size(), 1);
+    QCOMPARE(QtPrompter::shown()[0].icon, Prompter::Icon::Error);
+    QCOMPARE(p.form1.windowTitle(), p.state.window.WindowCaption);
+
+    QtPrompter::setNextFileName(path + QStringLiteral(".armscore"));
+    p.competitionMenu.Open->trigger();
+    QVERIFY(p.competitionStore.isOpen());
+    p.competitionMenu.Close->trigger();
+    QVERIFY(!p.competitionStore.isOpen());
+    QVERIFY(!p.competitionMenu.Results->isEnabled());
+}
+
+void TestCompetitionWindow::aTournamentOfTheProgramIsRecorded()
+{
+    Program p;
+    p.state.EnglishUi = true;
+    p.state.info.EventType = QStringLiteral("Double-event");
+    p.state.info.WeightClass = QStringLiteral("85");
+    p.state.info.Arm = QStringLiteral("Right");
+    p.state.documents.TempName = QStringLiteral("cwtest0001");
+    QVERIFY(p.competitionMenu.createCompetition(file(QStringLiteral("program.armscore")), QStringLiteral("Cup"), {}, {}));
+    QVERIFY(p.live.storeBoard());
+    QCOMPARE(&p.live.feed().board(), static_cast<CompetitionBoard *>(p.live.storeBoard()));
+    for (int i = 0; i < 5; ++i) {
+        p.state.column(RichEdit::RichEdit6).append(QString::number(i + 1));
+        p.state.column(RichEdit::RichEdit1).append(QStringLiteral("Puller %1").arg(i + 1));
+        p.state.column(RichEdit::RichEdit2).append(LevelFiller);
+        p.state.column(RichEdit::RichEdit3).append(QStringLiteral("Team %1").arg(i % 2));
+        p.state.column(RichEdit::RichEdit4).append(WeightFiller);
+        p.state.PullerCount += 1;
+    }
+    FirstButton presenter(p.tournament);
+    p.tournament.setPresenter(&presenter);
+    QCOMPARE(p.tournament.Button2Click(), RunOutcome::Finished);
+    QCOMPARE(p.tournament.Button2Click(), RunOutcome::Finished); // the other arm
+    QString why;
+    const QVector<TournamentRecord> records = p.competitionStore.records(true, &why);
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records[1].combined.size(), 5); // the program's protocol gave the combined ranking
+    QCOMPARE(p.recorder.waiting(), 0);
+
+    // The live page has both arms from the store, once they are recorded.
+    auto finished = [&p] {
+        return QJsonDocument::fromJson(p.live.feed().page()).object().value(QLatin1String("finished")).toArray().size();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(finished(), 2, 15000);
+    p.competitionMenu.closeCompetition();
+    QVERIFY(!p.live.storeBoard());
+    // This run alone again: the classes ended while the competition was open went to the store.
+    QCOMPARE(finished(), 0);
+}
+
+void TestCompetitionWindow::theResultsWindowFollowsAnotherTable()
+{
+    Program p;
+    p.state.EnglishUi = false;
+    const QString path = file(QStringLiteral("followed.armscore"));
+    QVERIFY(p.competitionMenu.createCompetition(path, QStringLiteral("Кубок"), {}, {}));
+    CompetitionWindow *window = p.competitionMenu.showResults();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->ClassesTable->rowCount(), 0);
+    QCOMPARE(window->Tabs->tabText(1), QStringLiteral("Командный зачёт"));
+
+    // Another table records into the same competition.
+    CompetitionStore other;
+    QVERIFY(other.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, true, nullptr));
+    TournamentRecord men = syntheticRecord(1, 9, QStringLiteral("80"));
+    TournamentRecord women = syntheticRecord(2, 7, QStringLiteral("60"));
+    women.eventName = QStringLiteral("Cup Women");
+    QString why;
+    QCOMPARE(other.write(men, &why), CompetitionStore::Written::Stored);
+    QTRY_COMPARE_WITH_TIMEOUT(window->ClassesTable->rowCount(), 1, 10000);
+    QCOMPARE(other.write(women, &why), CompetitionStore::Written::Stored);
+    QTRY_COMPARE_WITH_TIMEOUT(window->ClassesTable->rowCount(), 2, 10000);
+    QCOMPARE(window->ClassesTable->item(0, 4)->text(), QString(men.winner()).replace(QChar(0x00A0), ' '));
+
+    // The standings of every class, then of the women's class alone.
+    const QVector<TeamStanding> all = computeStandings(resultLines({men, women}));
+    QCOMPARE(window->StandingsTable->rowCount(), all.size());
+    QCOMPARE(window->ClassFilter->count(), 2);
+    for (int i = 0; i < window->ClassFilter->count(); ++i)
+        if (window->ClassFilter->item(i)->data(Qt::UserRole).toString() == women.classKey())
+            window->ClassFilter->item(i)->setCheckState(Qt::Checked);
+    const QVector<TeamStanding> womens = computeStandings(resultLines({women}));
+    QCOMPARE(window->StandingsTable->rowCount(), womens.size());
+    QCOMPARE(window->StandingsTable->item(0, 1)->text(), womens[0].team);
+    QCOMPARE(window->StandingsTable->item(0, 2)->text(), QString::number(womens[0].points));
+    QCOMPARE(window->PullersTable->rowCount(), 16);
+
+    // A double click: the final table, and the protocol made again and opened.
+    window->ClassesTable->cellDoubleClicked(0, 0);
+    QDialog *finalTable = window->findChild<QDialog *>(QStringLiteral("FinalTable"));
+    QVERIFY(finalTable && finalTable->isVisible());
+    auto *rows = finalTable->findChild<QTableWidget *>(QStringLiteral("FinalTableView"));
+    QCOMPARE(rows->rowCount(), 9);
+    QCOMPARE(rows->item(0, 0)->text(), QStringLiteral("1"));
+    QCOMPARE(QtPrompter::opened().size(), 1);
+    QVERIFY(QtPrompter::opened()[0].endsWith(QStringLiteral(".docx")));
+    QVERIFY(QFile::exists(QtPrompter::opened()[0]));
+    finalTable->close();
+}
+
+// With ARMSCORE_SCREENSHOTS=DIR: pictures of the windows in both languages.
+void TestCompetitionWindow::screenshots()
+{
+    const QString dir = qEnvironmentVariable("ARMSCORE_SCREENSHOTS");
+    if (dir.isEmpty())
+        QSKIP("ARMSCORE_SCREENSHOTS is not set");
+    for (bool en : {true, false}) {
+        Program p;
+        p.state.EnglishUi = en ? 1 : 0;
+        applyMainWindowCaptions(p.state);
+        const QString path = file(QStringLiteral("shots-%1.armscore").arg(en));
+        QVERIFY(p.competitionMenu.createCompetition(path, en ? QStringLiteral("Open Cup 2024")
+                                                              : QStringLiteral("Кубок города 2024"), {}, {}));
+        CompetitionStore other;
+        QVERIFY(other.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, true, nullptr));
+        for (int k = 0; k < 6; ++k)
+            other.write(syntheticRecord(unsigned(k + 1), 8 + k, QString::number(60 + 10 * k),
+                                        k % 2 ? QStringLiteral("Left") : QStringLiteral("Right")),
+                        nullptr);
+        p.form1.setInfoDialog({});
+        p.form1.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.form1));
+        CompetitionWindow *window = p.competitionMenu.showResults();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QString suffix = en ? QStringLiteral("en") : QStringLiteral("ru");
+        window->grab().save(dir + QStringLiteral("/results-classes-") + suffix + QStringLiteral(".png"));
+        window->Tabs->setCurrentIndex(1);
+        QTest::qWait(200);
+        window->grab().save(dir + QStringLiteral("/results-standings-") + suffix + QStringLiteral(".png"));
+        ConnectDialog connect(en, &p.form1);
+        connect.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&connect));
+        connect.grab().save(dir + QStringLiteral("/connect-") + suffix + QStringLiteral(".png"));
+        // Time for a picture of the whole screen.
+        QTest::qWait(qEnvironmentVariableIntValue("ARMSCORE_SCREENSHOT_WAIT"));
+    }
+}
+
+QTEST_MAIN(TestCompetitionWindow)
+#include "tst_competitionwindow.moc"

@@ -1,0 +1,399 @@
+// The competition on a real PostgreSQL server that the suite starts itself:
+// the store read back and told of another table's record through the
+// server's notifications; two tables (driver processes) recording ten
+// tournaments each at the same time, one of them killed in the middle of a
+// write and started again, every finished tournament stored exactly once and
+// the standings those of the records' places; and a server stopped in the
+// middle of an event, the event finished and the server started again: the
+// record arrives once.
+
+#include "competition/CompetitionStore.h"
+#include "engine/TeamName.h"
+#include "tests/common/CompetitionFixture.h"
+#include "tests/common/PostgresServer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <random>
+
+using namespace armscore;
+using namespace armscore::test;
+
+namespace {
+
+const QString Trace = QStringLiteral(ARMSCORE_TRACE);
+constexpr int Wait = 60000; // a bound for one answer, never a speed check
+
+// One table: a driver process fed a command at a time.
+class Table {
+public:
+    Table(const QString &url, const QString &password, const QString &home)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PGPASSWORD"), password);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home);
+        env.insert(QStringLiteral("TMPDIR"), home);
+        m_process.setProcessEnvironment(env);
+        m_process.start(Trace, {QStringLiteral("--competition"), url});
+        m_process.waitForStarted(Wait);
+    }
+    ~Table()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(Wait);
+        }
+    }
+    void send(const QString &command) { m_process.write((command + QLatin1Char('\n')).toUtf8()); }
+    QString answer()
+    {
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(Wait))
+                return QString();
+        return QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished(Wait);
+    }
+    // Ends the script; the driver's last line and what it said on standard error.
+    QString finish(QString *errors = nullptr)
+    {
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(Wait);
+        const QStringList rest =
+            QString::fromUtf8(m_process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (errors)
+            *errors = QString::fromUtf8(m_process.readAllStandardError());
+        return m_process.exitCode() == 0 && !rest.isEmpty() ? rest.last() : QString();
+    }
+
+private:
+    QProcess m_process;
+};
+
+// One tournament of a table: the set-up, then the start and every answer
+// (win 1 throughout: 2n - 2 fights, the unbeaten puller winning the final).
+struct PlannedTournament {
+    QStringList setup;
+    QStringList fights; // "start", then the wins; each gets one line back
+};
+
+const QStringList TeamSpellings = {QStringLiteral("Dynamo"), QStringLiteral("DYNAMO "), QStringLiteral("Red\u00a0Star"),
+                                   QStringLiteral("red star"), QStringLiteral("Spartak"), QStringLiteral("-"),
+                                   QString()};
+
+PlannedTournament tournament(std::mt19937 &g, int table, int k)
+{
+    PlannedTournament t;
+    const int n = 4 + int(g() % 7);
+    t.setup << QStringLiteral("lang en") << QStringLiteral("event one")
+            << QStringLiteral("class %1").arg(100 * (table + 1) + k) << QStringLiteral("arm Right")
+            << QStringLiteral("name Cup") << QStringLiteral("table %1").arg(table + 1);
+    std::vector<int> rows;
+    for (int i = 0; i < n; ++i) {
+        t.setup << QStringLiteral("puller T%1 K%2 P%3\t\t%4\t%5")
+                       .arg(table)
+                       .arg(k)
+                       .arg(i)
+                       .arg(TeamSpellings[int(g() % unsigned(TeamSpellings.size()))])
+                       .arg(70 + i);
+        rows.push_back(i);
+    }
+    std::shuffle(rows.begin(), rows.end(), g);
+    QString draw = QStringLiteral("draw");
+    for (int r : rows)
+        draw += QStringLiteral(" %1").arg(r);
+    t.setup << draw;
+    t.fights << QStringLiteral("start");
+    for (int f = 0; f < 2 * n - 2; ++f)
+        t.fights << QStringLiteral("win 1");
+    return t;
+}
+
+QString eventOf(const QString &line)
+{
+    return QJsonDocument::fromJson(line.toUtf8()).object().value(QStringLiteral("event")).toString();
+}
+
+int countOf(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+}
+
+} // namespace
+
+class TestPgStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void theStoreOnAServer();
+    void twoTablesAtOnceOneKilledInTheMiddleOfAWrite();
+    void theOutboxKeepsTheRecordWhileTheServerIsDown();
+
+private:
+    StoreAddress address(const QString &database)
+    {
+        return *parseStoreAddress(m_server.url(database), true, nullptr);
+    }
+    PostgresServer m_server;
+    QTemporaryDir m_dir;
+};
+
+void TestPgStore::initTestCase()
+{
+    if (!m_server.available())
+        QSKIP("the PostgreSQL server programs are not installed (scripts/bootstrap installs postgresql-15)");
+    QString why;
+    QVERIFY2(m_server.start(&why), qPrintable(why));
+    for (const char *db : {"store", "tables", "outbox"})
+        QVERIFY2(m_server.createDatabase(QLatin1String(db), &why), qPrintable(why));
+}
+
+void TestPgStore::cleanupTestCase()
+{
+    m_server.stop();
+}
+
+void TestPgStore::theStoreOnAServer()
+{
+    CompetitionStore a, b;
+    QString why;
+    QVERIFY(!a.open(address(QStringLiteral("store")), QStringLiteral("wrong"), CompetitionStore::Mode::MustExist, true,
+                    &why));
+    QVERIFY(!why.contains(m_server.password()));
+    QVERIFY2(a.open(address(QStringLiteral("store")), m_server.password(), CompetitionStore::Mode::MustExist, true, &why),
+             qPrintable(why));
+    QVERIFY2(b.open(address(QStringLiteral("store")), m_server.password(), CompetitionStore::Mode::MustExist, true, &why),
+             qPrintable(why));
+    QCOMPARE(b.info().id, a.info().id);
+    QCOMPARE(b.storedVersion(), CompetitionStore::SchemaVersion);
+    b.watch();
+    QSignalSpy changed(&b, &CompetitionStore::changed);
+
+    TournamentRecord r = syntheticRecord(1, 11, QStringLiteral("80"));
+    r.pullers[2].name = QStringLiteral("O'Brien\"); DROP TABLE puller; --");
+    r.columns[0][2] = r.pullers[2].name;
+    r.combined.append({QStringLiteral("Ivanov"), LevelFiller, QStringLiteral("Динамо"), QStringLiteral("80,5"),
+                       QStringLiteral("1"), QStringLiteral("25"), QStringLiteral("2"), QStringLiteral("17"), 42});
+    QCOMPARE(a.write(r, &why), CompetitionStore::Written::Stored);
+    QVERIFY(changed.wait(10000));
+    const std::optional<TournamentRecord> back = b.record(r.id, &why);
+    QVERIFY2(back, qPrintable(why));
+    QCOMPARE(*back, r);
+    QCOMPARE(b.write(r, &why), CompetitionStore::Written::AlreadyThere);
+
+    TournamentRecord again = syntheticRecord(2, 6, QStringLiteral("80"));
+    again.replaces = true;
+    QCOMPARE(b.write(again, &why), CompetitionStore::Written::Stored);
+    QCOMPARE(a.record(r.id, &why)->replacedBy, again.id);
+    QCOMPARE(a.records(true, &why).size(), 1);
+    QCOMPARE(a.records(false, &why).size(), 2);
+}
+
+void TestPgStore::twoTablesAtOnceOneKilledInTheMiddleOfAWrite()
+{
+    constexpr int Tables = 2, Count = 10, Killed = 4; // the 5th tournament of table 0
+    const QString url = m_server.url(QStringLiteral("tables"));
+    std::mt19937 g(7);
+    QVector<QVector<PlannedTournament>> plan(Tables);
+    for (int t = 0; t < Tables; ++t)
+        for (int k = 0; k < Count; ++k)
+            plan[t].append(tournament(g, t, k));
+    QVector<QString> homes;
+    QVector<std::shared_ptr<QTemporaryDir>> keep;
+    for (int t = 0; t < Tables; ++t) {
+        keep.append(std::make_shared<QTemporaryDir>());
+        homes.append(keep.last()->path());
+    }
+    // Both tables open the new competition at once.
+    QVector<std::shared_ptr<Table>> tables;
+    for (int t = 0; t < Tables; ++t)
+        tables.append(std::make_shared<Table>(url, m_server.password(), homes[t]));
+
+    QSqlDatabase watch = m_server.connect(QStringLiteral("tables"), QStringLiteral("watch"));
+    QVERIFY(watch.isOpen());
+    QVector<bool> fresh(Tables, true);
+    for (int k = 0; k < Count; ++k) {
+        for (int t = 0; t < Tables; ++t) {
+            if (!fresh[t])
+                tables[t]->send(QStringLiteral("new"));
+            fresh[t] = false;
+            for (const QString &c : plan[t][k].setup)
+                tables[t]->send(c);
+        }
+        // The fights of both tables in turn; the last ones at the same moment.
+        const int longest = int(std::max(plan[0][k].fights.size(), plan[1][k].fights.size()));
+        for (int f = 0; f < longest - 1; ++f) {
+            for (int t = 0; t < Tables; ++t) {
+                const QStringList &fights = plan[t][k].fights;
+                if (f < fights.size() - 1) {
+                    tables[t]->send(fights[f]);
+                    QVERIFY2(tables[t]->answer().startsWith(QLatin1String("{\"show\"")), qPrintable(fights[f]));
+                }
+            }
+        }
+        if (k == Killed) {
+            // A write held inside its transaction: the pullers' table is locked.
+            QVERIFY(watch.transaction());
+            QSqlQuery lock(watch);
+            QVERIFY(lock.exec(QStringLiteral("LOCK TABLE puller IN EXCLUSIVE MODE")));
+            tables[0]->send(plan[0][k].fights.last());
+            int waiting = 0;
+            for (int i = 0; i < 400 && waiting == 0; ++i) {
+                QTest::qWait(25);
+                // The other table waits in a fight dialog: only this one can wait for the lock.
+                waiting = countOf(watch, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = "
+                                                        "'Lock' AND application_name = 'armscore'"));
+            }
+            QCOMPARE(waiting, 1);
+            tables[0]->kill();
+            QVERIFY(watch.rollback());
+            QCOMPARE(countOf(watch, QStringLiteral("SELECT COUNT(*) FROM tournament WHERE weight_class = '%1'")
+                                        .arg(100 + k)),
+                     0);
+            tables[1]->send(plan[1][k].fights.last());
+            QCOMPARE(eventOf(tables[1]->answer()), QStringLiteral("finished"));
+            // Started again: it sends what waited, then goes on with the next class.
+            // The cut-off tournament is not played again: the next starts afresh.
+            tables[0] = std::make_shared<Table>(url, m_server.password(), homes[0]);
+            fresh[0] = true;
+            tables[0]->send(QStringLiteral("dump"));
+            QCOMPARE(eventOf(tables[0]->answer()), QStringLiteral("dump"));
+            continue;
+        }
+        for (int t = 0; t < Tables; ++t)
+            tables[t]->send(plan[t][k].fights.last());
+        for (int t = 0; t < Tables; ++t)
+            QCOMPARE(eventOf(tables[t]->answer()), QStringLiteral("finished"));
+    }
+
+    // Every finished tournament once.
+    QCOMPARE(countOf(watch, QStringLiteral("SELECT COUNT(*) FROM tournament")), Tables * Count);
+    QCOMPARE(countOf(watch, QStringLiteral("SELECT COUNT(DISTINCT weight_class) FROM tournament")), Tables * Count);
+    QCOMPARE(countOf(watch, QStringLiteral("SELECT COUNT(*) FROM tournament WHERE replaced_by IS NOT NULL")), 0);
+    int pullers = 0;
+    for (const QVector<PlannedTournament> &t : plan)
+        for (const PlannedTournament &x : t)
+            pullers += int(x.fights.size() + 2) / 2;
+    QCOMPARE(countOf(watch, QStringLiteral("SELECT COUNT(*) FROM puller")), pullers);
+
+    // The standings the tables print are those of the records' places.
+    CompetitionStore store;
+    QString why;
+    QVERIFY(store.open(address(QStringLiteral("tables")), m_server.password(), CompetitionStore::Mode::MustExist, true,
+                       &why));
+    struct Team {
+        QString key;
+        int points = 0;
+        std::array<int, 6> places{};
+    };
+    QMap<QString, Team> byKey;
+    const QVector<TournamentRecord> records = store.records(true, &why);
+    QCOMPARE(records.size(), Tables * Count);
+    for (const TournamentRecord &r : records) {
+        QCOMPARE(r.decisions.size(), 2 * r.pullers.size() - 2);
+        for (const PullerEntry &p : r.pullers) {
+            const QString key = teamKey(p.team);
+            const int place = p.place.toInt();
+            if (key.isEmpty() || place < 1 || place > 6)
+                continue;
+            Team &t = byKey[key];
+            t.key = key;
+            t.points += QString::fromLatin1(Scores[place - 1]).toInt();
+            t.places[size_t(place - 1)] += 1;
+        }
+    }
+    QVector<Team> expected = byKey.values().toVector();
+    std::sort(expected.begin(), expected.end(), [](const Team &a, const Team &b) {
+        if (a.points != b.points)
+            return a.points > b.points;
+        for (int k = 0; k < 6; ++k)
+            if (a.places[k] != b.places[k])
+                return a.places[k] > b.places[k];
+        return a.key < b.key;
+    });
+    for (int t = 0; t < Tables; ++t) {
+        tables[t]->send(QStringLiteral("standings"));
+        const QJsonObject line = QJsonDocument::fromJson(tables[t]->answer().toUtf8()).object();
+        QCOMPARE(line.value(QStringLiteral("event")).toString(), QStringLiteral("standings"));
+        const QJsonArray teams = line.value(QStringLiteral("teams")).toArray();
+        QCOMPARE(teams.size(), expected.size());
+        for (int i = 0; i < teams.size(); ++i) {
+            const QJsonObject team = teams[i].toObject();
+            QCOMPARE(teamKey(team.value(QStringLiteral("team")).toString()), expected[i].key);
+            QCOMPARE(team.value(QStringLiteral("points")).toInt(), expected[i].points);
+            const QJsonArray places = team.value(QStringLiteral("places")).toArray();
+            for (int p = 0; p < 6; ++p)
+                QCOMPARE(places[p].toInt(), expected[i].places[p]);
+        }
+        QString errors;
+        QCOMPARE(eventOf(tables[t]->finish(&errors)), QStringLiteral("eof"));
+        QVERIFY(!errors.contains(m_server.password()));
+    }
+    // Nothing waits any more on either table.
+    for (const QString &home : homes)
+        QCOMPARE(QDir(home + QStringLiteral("/armscore-trace/outbox"))
+                     .entryList({QStringLiteral("*.json")}, QDir::Files).size() +
+                     QDir(home + QStringLiteral("/armscore-trace/outbox/") + store.info().id)
+                         .entryList({QStringLiteral("*.json")}, QDir::Files).size(),
+                 0);
+    watch.close();
+    watch = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("watch"));
+}
+
+void TestPgStore::theOutboxKeepsTheRecordWhileTheServerIsDown()
+{
+    QTemporaryDir home;
+    std::mt19937 g(11);
+    const PlannedTournament t = tournament(g, 5, 0);
+    Table table(m_server.url(QStringLiteral("outbox")), m_server.password(), home.path());
+    for (const QString &c : t.setup)
+        table.send(c);
+    for (int f = 0; f < t.fights.size() - 1; ++f) {
+        table.send(t.fights[f]);
+        QVERIFY(table.answer().startsWith(QLatin1String("{\"show\"")));
+    }
+    // The server goes away in the middle of the event.
+    m_server.stop();
+    table.send(t.fights.last());
+    QCOMPARE(eventOf(table.answer()), QStringLiteral("finished"));
+    table.send(QStringLiteral("dump"));
+    QCOMPARE(eventOf(table.answer()), QStringLiteral("dump"));
+
+    QString why;
+    QVERIFY2(m_server.startAgain(&why), qPrintable(why));
+    // The next command finds the server back and sends what waited; once.
+    table.send(QStringLiteral("standings"));
+    const QJsonArray teams =
+        QJsonDocument::fromJson(table.answer().toUtf8()).object().value(QStringLiteral("teams")).toArray();
+    QVERIFY(!teams.isEmpty());
+    table.send(QStringLiteral("standings"));
+    table.answer();
+    QString errors;
+    QCOMPARE(eventOf(table.finish(&errors)), QStringLiteral("eof"));
+    QVERIFY2(errors.contains(QStringLiteral("waits and is sent when the connection returns")), qPrintable(errors));
+    QVERIFY(!errors.contains(m_server.password()));
+
+    QSqlDatabase db = m_server.connect(QStringLiteral("outbox"), QStringLiteral("check"));
+    QCOMPARE(countOf(db, QStringLiteral("SELECT COUNT(*) FROM tournament")), 1);
+    QCOMPARE(countOf(db, QStringLiteral("SELECT COUNT(*) FROM puller")), int(t.fights.size() + 2) / 2);
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+}
+
+QTEST_GUILESS_MAIN(TestPgStore)
+#include "tst_pgstore.moc"

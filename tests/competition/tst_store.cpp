@@ -1,0 +1,381 @@
+// The competition store in a file: made and migrated on open, refusing what
+// is not a competition, records read back as written with every text bound
+// as data, a record sent twice stored once, a class and arm recorded again
+// marking one of the two as replaced, and a second copy on the same file told
+// of each change; the tables' live pictures, one row a table, told apart from
+// records.
+
+#include "competition/CompetitionStore.h"
+#include "competition/StoreSchema.h"
+#include "tests/common/CompetitionFixture.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace armscore;
+using namespace armscore::test;
+
+namespace {
+
+// Runs SQL on the file behind the store's back.
+void onFile(const QString &path, const QStringList &statements)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("behind"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const QString &s : statements)
+            QVERIFY2(q.exec(s), qPrintable(s));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("behind"));
+}
+
+int countOf(const QString &path, const QString &sql)
+{
+    int n = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("count"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql) && q.next())
+                n = q.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("count"));
+    return n;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+class TestStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aNewFileBecomesACompetition();
+    void whatIsNoCompetitionIsRefused_data();
+    void whatIsNoCompetitionIsRefused();
+    void aStoreOfANewerProgramIsRefused();
+    void aStoreAtAnEarlierVersionIsMigratedForward();
+    void aStoreOfThePreviousVersionKeepsItsRecordsAndGetsTablePictures();
+    void aRecordReadsBackAsWritten();
+    void aRecordSentTwiceIsStoredOnce();
+    void theSameClassAndArmAgain_data();
+    void theSameClassAndArmAgain();
+    void aSecondCopyOnTheFileIsToldOfChanges();
+    void tablePicturesAreOneRowATableToldApartFromRecords();
+    void addresses_data();
+    void addresses();
+
+private:
+    QString file(const QString &name) { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+void TestStore::aNewFileBecomesACompetition()
+{
+    const QString path = file(QStringLiteral("new.armscore"));
+    CompetitionStore store;
+    QString why;
+    QVERIFY(!store.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, true, &why));
+    QVERIFY(why.contains(QStringLiteral("does not exist")));
+    QVERIFY(!QFile::exists(path));
+
+    QVERIFY2(store.open(fileAddress(path), {}, CompetitionStore::Mode::CreateNew, true, &why), qPrintable(why));
+    QCOMPARE(store.storedVersion(), CompetitionStore::SchemaVersion);
+    QVERIFY(isRecordId(store.info().id));
+    QVERIFY(store.setInfo(QStringLiteral("Open Cup"), QStringLiteral("Arena"), QStringLiteral("1-2 May"), &why));
+    const QString id = store.info().id;
+    store.close();
+
+    QVERIFY(!store.open(fileAddress(path), {}, CompetitionStore::Mode::CreateNew, false, &why));
+    QVERIFY(why.contains(QStringLiteral("уже существует")));
+    QVERIFY2(store.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, true, &why), qPrintable(why));
+    QCOMPARE(store.info().id, id);
+    QCOMPARE(store.info().name, QStringLiteral("Open Cup"));
+    QCOMPARE(store.info().dates, QStringLiteral("1-2 May"));
+    QCOMPARE(countOf(path, QStringLiteral("SELECT version FROM schema_version")), CompetitionStore::SchemaVersion);
+}
+
+void TestStore::whatIsNoCompetitionIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a text file") << "text";
+    QTest::newRow("a database of another program") << "foreign";
+    QTest::newRow("a folder") << "folder";
+}
+
+void TestStore::whatIsNoCompetitionIsRefused()
+{
+    QFETCH(QString, kind);
+    const QString path = file(QStringLiteral("other-") + kind);
+    if (kind == QLatin1String("text")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Pullers\tLevel\tTeam\tWeight\nIvanov\t1\tTeam\t80\n");
+    } else if (kind == QLatin1String("foreign")) {
+        onFile(path, {QStringLiteral("CREATE TABLE notes (body TEXT)"), QStringLiteral("INSERT INTO notes VALUES ('x')")});
+    } else {
+        QVERIFY(QDir().mkpath(path));
+    }
+    const QByteArray before = kind == QLatin1String("folder") ? QByteArray() : bytesOf(path);
+    CompetitionStore store;
+    QString why;
+    QVERIFY(!store.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, true, &why));
+    QVERIFY2(why.contains(QStringLiteral("not a competition")), qPrintable(why));
+    QVERIFY(!store.isOpen());
+    if (kind != QLatin1String("folder"))
+        QCOMPARE(bytesOf(path), before);
+}
+
+void TestStore::aStoreOfANewerProgramIsRefused()
+{
+    const QString path = file(QStringLiteral("newer.armscore"));
+    {
+        CompetitionStore store;
+        QVERIFY(store.open(fileAddress(path), {}, CompetitionStore::Mode::CreateNew, true, nullptr));
+    }
+    onFile(path, {QStringLiteral("UPDATE schema_version SET version = 7")});
+    CompetitionStore store;
+    QString why;
+    QVERIFY(!store.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, false, &why));
+    QVERIFY2(why.contains(QStringLiteral("версия хранилища 7")), qPrintable(why));
+    QCOMPARE(countOf(path, QStringLiteral("SELECT version FROM schema_version")), 7);
+}
+
+void TestStore::aStoreAtAnEarlierVersionIsMigratedForward()
+{
+    // A store whose making stopped after its version table: version 0.
+    const QString path = file(QStringLiteral("v0.armscore"));
+    onFile(path, {QLatin1String(SchemaVersionTable), QStringLiteral("INSERT INTO schema_version VALUES (1, 0)")});
+    CompetitionStore store;
+    QString why;
+    QVERIFY2(store.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, true, &why), qPrintable(why));
+    QCOMPARE(store.storedVersion(), int(schemaMigrations().size()));
+    QCOMPARE(countOf(path, QStringLiteral("SELECT COUNT(*) FROM tournament")), 0);
+    QCOMPARE(countOf(path, QStringLiteral("SELECT COUNT(*) FROM competition")), 1);
+}
+
+void TestStore::aStoreOfThePreviousVersionKeepsItsRecordsAndGetsTablePictures()
+{
+    // A store as the previous version made it: its schema and its records,
+    // without the table pictures.
+    const QString path = file(QStringLiteral("v1.armscore"));
+    const TournamentRecord r = syntheticRecord(3, 8, QStringLiteral("75"));
+    {
+        CompetitionStore store;
+        QVERIFY(store.open(fileAddress(path), {}, CompetitionStore::Mode::CreateNew, true, nullptr));
+        QCOMPARE(store.write(r, nullptr), CompetitionStore::Written::Stored);
+    }
+    onFile(path, {QStringLiteral("DROP TABLE table_picture"), QStringLiteral("UPDATE schema_version SET version = 1")});
+    QCOMPARE(countOf(path, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'table_picture'")), 0);
+
+    CompetitionStore store;
+    QString why;
+    QVERIFY2(store.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, true, &why), qPrintable(why));
+    QCOMPARE(store.storedVersion(), CompetitionStore::SchemaVersion);
+    QCOMPARE(countOf(path, QStringLiteral("SELECT version FROM schema_version")), CompetitionStore::SchemaVersion);
+    QCOMPARE(store.record(r.id, &why), std::optional<TournamentRecord>(r));
+    QVERIFY2(store.publishTable(QStringLiteral("hall-pc"), QStringLiteral("1"), "{}", &why), qPrintable(why));
+    QCOMPARE(store.tablePictures(&why).size(), 1);
+}
+
+void TestStore::aRecordReadsBackAsWritten()
+{
+    const QString path = file(QStringLiteral("roundtrip.armscore"));
+    CompetitionStore store;
+    QVERIFY(store.open(fileAddress(path), {}, CompetitionStore::Mode::CreateNew, true, nullptr));
+    TournamentRecord r = syntheticRecord(3, 9, QStringLiteral("110+"));
+    // Texts that would change a statement if they were spliced into it.
+    r.pullers[0].name = QStringLiteral("O'Brien'); DROP TABLE tournament; --");
+    r.pullers[1].team = QStringLiteral("\"Динамо\"\u00a0№1 ? :id $1 🙂");
+    r.eventName = QStringLiteral("Кубок \"Севера\" ?");
+    r.columns[0][0] = r.pullers[0].name;
+    r.firstArmId = newRecordId();
+    r.combined.append({QStringLiteral("A"), LevelFiller, TeamFiller, QStringLiteral("80,5"), QStringLiteral("1"),
+                       QStringLiteral("25"), QString(), QStringLiteral("0"), 25});
+    QString why;
+    QCOMPARE(store.write(r, &why), CompetitionStore::Written::Stored);
+    const std::optional<TournamentRecord> back = store.record(r.id, &why);
+    QVERIFY2(back, qPrintable(why));
+    QCOMPARE(back->pullers, r.pullers);
+    QCOMPARE(back->decisions, r.decisions);
+    QCOMPARE(back->columns, r.columns);
+    QCOMPARE(back->combined, r.combined);
+    QCOMPARE(back->eventName, r.eventName);
+    QCOMPARE(back->startedAt, r.startedAt);
+    QCOMPARE(back->endedAt, r.endedAt);
+    QCOMPARE(*back, r);
+    QCOMPARE(countOf(path, QStringLiteral("SELECT COUNT(*) FROM tournament")), 1);
+
+    const QVector<RecordSummary> list = store.summaries(&why);
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list[0].winner, r.winner());
+    QCOMPARE(list[0].pullerCount, 9);
+    QVERIFY(list[0].hasCombined);
+}
+
+void TestStore::aRecordSentTwiceIsStoredOnce()
+{
+    const QString path = file(QStringLiteral("twice.armscore"));
+    CompetitionStore store;
+    QVERIFY(store.open(fileAddress(path), {}, CompetitionStore::Mode::CreateNew, true, nullptr));
+    const TournamentRecord r = syntheticRecord(4, 6, QStringLiteral("70"));
+    QString why;
+    QCOMPARE(store.write(r, &why), CompetitionStore::Written::Stored);
+    QCOMPARE(store.write(r, &why), CompetitionStore::Written::AlreadyThere);
+    QCOMPARE(countOf(path, QStringLiteral("SELECT COUNT(*) FROM tournament")), 1);
+    QCOMPARE(countOf(path, QStringLiteral("SELECT COUNT(*) FROM puller")), 6);
+    QCOMPARE(countOf(path, QStringLiteral("SELECT COUNT(*) FROM decision")), 3);
+}
+
+void TestStore::theSameClassAndArmAgain_data()
+{
+    QTest::addColumn<bool>("replaces");
+    QTest::newRow("the new result replaces the recorded one") << true;
+    QTest::newRow("the recorded result stays") << false;
+}
+
+void TestStore::theSameClassAndArmAgain()
+{
+    QFETCH(bool, replaces);
+    const QString path = file(QStringLiteral("again-%1.armscore").arg(replaces));
+    CompetitionStore store;
+    QVERIFY(store.open(fileAddress(path), {}, CompetitionStore::Mode::CreateNew, true, nullptr));
+    const TournamentRecord first = syntheticRecord(5, 8, QStringLiteral("80"), QStringLiteral("Right"));
+    // The other arm, and the same class of another event, are other tournaments.
+    const TournamentRecord left = syntheticRecord(6, 8, QStringLiteral("80"), QStringLiteral("Левая"));
+    TournamentRecord women = syntheticRecord(7, 8, QStringLiteral("80"), QStringLiteral("Right"));
+    women.eventName = QStringLiteral("Cup Women");
+    // The same class and arm, written in the other language and spacing.
+    TournamentRecord again = syntheticRecord(8, 8, QStringLiteral(" 80"), QStringLiteral("Правая"));
+    again.eventName = QStringLiteral("cup");
+    again.replaces = replaces;
+    QString why;
+    for (const TournamentRecord *r : std::initializer_list<const TournamentRecord *>{&first, &left, &women})
+        QCOMPARE(store.write(*r, &why), CompetitionStore::Written::Stored);
+    const std::optional<RecordSummary> current = store.currentOf(again.classKey(), again.armSide(), &why);
+    QVERIFY(current);
+    QCOMPARE(current->id, first.id);
+    QCOMPARE(store.write(again, &why), CompetitionStore::Written::Stored);
+
+    QHash<QString, QString> replacedBy;
+    for (const RecordSummary &s : store.summaries(&why))
+        replacedBy.insert(s.id, s.replacedBy);
+    QCOMPARE(replacedBy.size(), 4); // nothing is ever deleted
+    QCOMPARE(replacedBy.value(left.id), QString());
+    QCOMPARE(replacedBy.value(women.id), QString());
+    QCOMPARE(replacedBy.value(first.id), replaces ? again.id : QString());
+    QCOMPARE(replacedBy.value(again.id), replaces ? QString() : first.id);
+    QCOMPARE(store.currentOf(again.classKey(), again.armSide(), &why)->id, replaces ? again.id : first.id);
+    // Only current records count.
+    QCOMPARE(store.records(true, &why).size(), 3);
+    QCOMPARE(store.resultLines(&why).size(), 3 * 8);
+    // The store's grouped standings are those of its current lines, for every class or a chosen set.
+    QCOMPARE(store.standings({}, &why), computeStandings(store.resultLines(&why)));
+    QCOMPARE(store.standings({women.classKey()}, &why), computeStandings(store.resultLines(&why), {women.classKey()}));
+    QVERIFY(store.standings({women.classKey()}, &why) != store.standings({}, &why));
+}
+
+void TestStore::aSecondCopyOnTheFileIsToldOfChanges()
+{
+    const QString path = file(QStringLiteral("watched.armscore"));
+    CompetitionStore writer, reader;
+    QVERIFY(writer.open(fileAddress(path), {}, CompetitionStore::Mode::CreateNew, true, nullptr));
+    QVERIFY(reader.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, true, nullptr));
+    reader.watch();
+    QSignalSpy changed(&reader, &CompetitionStore::changed);
+    QString why;
+    QCOMPARE(writer.write(syntheticRecord(9, 5, QStringLiteral("60")), &why), CompetitionStore::Written::Stored);
+    QVERIFY(changed.wait(10000));
+    QCOMPARE(reader.summaries(&why).size(), 1);
+}
+
+void TestStore::tablePicturesAreOneRowATableToldApartFromRecords()
+{
+    const QString path = file(QStringLiteral("tables.armscore"));
+    CompetitionStore writer, reader;
+    QVERIFY(writer.open(fileAddress(path), {}, CompetitionStore::Mode::CreateNew, true, nullptr));
+    // A second connection, as a board makes its own.
+    QVERIFY(reader.open(writer.access(), true, nullptr));
+    reader.watch();
+    QSignalSpy records(&reader, &CompetitionStore::changed);
+    QSignalSpy tables(&reader, &CompetitionStore::tablesChanged);
+
+    // Texts of a table are data, whatever they hold.
+    const QString host = QStringLiteral("pc'); DROP TABLE tournament; --");
+    const QString table = QStringLiteral("1\"; DELETE FROM table_picture; --");
+    QString why;
+    for (const QByteArray &picture : {QByteArray(R"({"phase":"entry"})"), QByteArray(R"({"phase":"fight"})")})
+        QVERIFY2(writer.publishTable(host, table, picture, &why), qPrintable(why));
+    QVERIFY(writer.publishTable(QStringLiteral("pc-2"), QStringLiteral("2"), R"({"phase":"places"})", &why));
+    QVERIFY(tables.wait(10000));
+    QCOMPARE(records.size(), 0);
+
+    const QVector<TablePicture> both = reader.tablePictures(&why);
+    QCOMPARE(both.size(), 2);
+    QCOMPARE(both[0].host, host);
+    QCOMPARE(both[0].tableNumber, table);
+    QCOMPARE(both[0].picture, QByteArray(R"({"phase":"fight"})"));
+    // Stamped by the store just now.
+    for (const TablePicture &t : both)
+        QVERIFY2(t.ageMs >= 0 && t.ageMs < 60000, qPrintable(QString::number(t.ageMs)));
+
+    QVERIFY(writer.withdrawTable(host, table, &why));
+    QCOMPARE(reader.tablePictures(&why).size(), 1);
+    QCOMPARE(reader.tablePictures(&why).front().host, QStringLiteral("pc-2"));
+
+    // A record is a change of records.
+    tables.clear();
+    QCOMPARE(writer.write(syntheticRecord(4, 5, QStringLiteral("60")), &why), CompetitionStore::Written::Stored);
+    QVERIFY(records.wait(10000));
+    QCOMPARE(countOf(path, QStringLiteral("SELECT COUNT(*) FROM tournament")), 1);
+}
+
+void TestStore::addresses_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("server");
+    QTest::addColumn<QString>("display");
+    QTest::newRow("a file") << "/tmp/cup.armscore" << false << "/tmp/cup.armscore";
+    QTest::newRow("a server") << "postgresql://scorer@10.0.0.5:5433/cup" << true << "scorer@10.0.0.5:5433/cup";
+    QTest::newRow("the default port, TLS asked") << "postgres://scorer@hall/cup?sslmode=require" << true
+                                                 << "scorer@hall:5432/cup";
+    QTest::newRow("a password in the address") << "postgresql://scorer:secret@hall/cup" << true << "";
+    QTest::newRow("no database") << "postgresql://scorer@hall/" << true << "";
+    QTest::newRow("no user") << "postgresql://hall/cup" << true << "";
+    QTest::newRow("an unknown option") << "postgresql://scorer@hall/cup?host=/tmp" << true << "";
+    QTest::newRow("another scheme") << "mysql://scorer@hall/cup" << false << "";
+}
+
+void TestStore::addresses()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, server);
+    QFETCH(QString, display);
+    QString why;
+    const std::optional<StoreAddress> a = parseStoreAddress(text, true, &why);
+    QCOMPARE(bool(a), !display.isEmpty());
+    if (!a) {
+        QVERIFY(!why.isEmpty());
+        QVERIFY(!why.contains(QStringLiteral("secret")));
+        return;
+    }
+    QCOMPARE(a->isServer(), server);
+    QCOMPARE(a->display(), display);
+}
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "tst_store.moc"

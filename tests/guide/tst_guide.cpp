@@ -1,0 +1,333 @@
+// The scorer's guide as the program carries it: F1 and "Help" -> "Scorer's
+// Guide" open its window in the interface's language, also while Tournament
+// Info is open; every link of every page leads to a page of the guide (and to
+// an anchor there when it names one), every picture is there, every page is
+// reached from the contents, and both languages show the same pages with the
+// same pictures.
+
+#include "engine/TournamentState.h"
+#include "shell/GuideWindow.h"
+#include "shell/MainWindow.h"
+#include "shell/QtPrompter.h"
+#include "shell/ShellCaptions.h"
+#include "shell/TournamentInfoDialog.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QPushButton>
+#include <QSet>
+#include <QTextCursor>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QtTest>
+
+#include <map>
+
+using namespace armscore;
+
+namespace {
+
+const QString Languages[] = {QStringLiteral("en"), QStringLiteral("ru")};
+
+QString folderOf(const QString &language)
+{
+    return QStringLiteral(":/guide/") + language;
+}
+
+QUrl pageUrl(const QString &language, const QString &page)
+{
+    return QUrl(QStringLiteral("qrc:/guide/%1/%2").arg(language, page));
+}
+
+QStringList pagesOf(const QString &language)
+{
+    return QDir(folderOf(language)).entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
+}
+
+QString resourcePath(const QUrl &url)
+{
+    return QLatin1Char(':') + url.path();
+}
+
+// What a page refers to: its links (as written) and its pictures.
+struct References {
+    QStringList links;
+    QStringList pictures;
+    QSet<QString> anchors; // the names it gives for links to point at
+};
+
+References referencesOf(const QUrl &page)
+{
+    QFile file(resourcePath(page));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QTextDocument document;
+    document.setHtml(QString::fromUtf8(file.readAll()));
+    References found;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat())
+                found.pictures.append(format.toImageFormat().name());
+            if (format.isAnchor()) {
+                if (!format.anchorHref().isEmpty())
+                    found.links.append(format.anchorHref());
+                for (const QString &name : format.anchorNames())
+                    found.anchors.insert(name);
+            }
+        }
+    }
+    return found;
+}
+
+// Clicks the first link to `href` on the page shown, as the reader does.
+bool clickLink(QTextBrowser *browser, const QString &href)
+{
+    const QTextDocument *document = browser->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().anchorHref() != href)
+                continue;
+            QTextCursor cursor(browser->document());
+            cursor.setPosition(fragment.position() + fragment.length() / 2);
+            browser->ensureCursorVisible();
+            browser->setTextCursor(cursor);
+            browser->ensureCursorVisible();
+            const QPoint at = browser->cursorRect(cursor).center();
+            QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, at);
+            return true;
+        }
+    }
+    return false;
+}
+
+struct Ui {
+    TournamentState state;
+    QtPrompter prompter{[this] { return state.english(); }};
+    TForm1 form1{state, prompter};
+    TForm14 form14{state, prompter, &form1};
+
+    explicit Ui(bool english)
+    {
+        state.EnglishUi = english;
+        applyMainWindowCaptions(state);
+        form1.refresh();
+    }
+    GuideWindow *guide() const { return form1.findChild<GuideWindow *>(QStringLiteral("GuideWindow")); }
+};
+
+} // namespace
+
+class TestGuide : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void theWindowOpensInTheInterfaceLanguage_data();
+    void theWindowOpensInTheInterfaceLanguage();
+    void anotherLanguageOpensItsContents();
+    void everyLinkAndPictureResolves_data();
+    void everyLinkAndPictureResolves();
+    void everyPageIsReachedFromTheContents_data();
+    void everyPageIsReachedFromTheContents();
+    void bothLanguagesShowTheSamePagesAndPictures();
+};
+
+void TestGuide::init()
+{
+    QtPrompter::setHeadless(true);
+    QtPrompter::reset();
+}
+
+void TestGuide::theWindowOpensInTheInterfaceLanguage_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("how");
+    for (const char *how : {"F1", "menu", "F1 in Tournament Info"}) {
+        QTest::newRow(qPrintable(QStringLiteral("English, ") + QLatin1String(how))) << true << QString::fromLatin1(how);
+        QTest::newRow(qPrintable(QStringLiteral("Russian, ") + QLatin1String(how))) << false << QString::fromLatin1(how);
+    }
+}
+
+void TestGuide::theWindowOpensInTheInterfaceLanguage()
+{
+    QFETCH(bool, english);
+    QFETCH(QString, how);
+    Ui ui(english);
+    ui.form1.show();
+    QVERIFY(QTest::qWaitForWindowActive(&ui.form1));
+
+    // The entry stands in the Help menu, before About, in the language of the moment.
+    QMenu *help = ui.form1.findChild<QMenu *>(QStringLiteral("HelpMenu"));
+    QVERIFY(help);
+    QAction *entry = ui.form1.ScorersGuide;
+    QVERIFY(entry);
+    QCOMPARE(entry->text(), caption(UiText::MenuGuide, english));
+    QVERIFY(help->actions().indexOf(entry) >= 0);
+    QVERIFY(help->actions().indexOf(entry) < help->actions().indexOf(ui.form1.AboutArmscore));
+    QVERIFY(!ui.guide());
+
+    if (how == QLatin1String("menu")) {
+        entry->trigger();
+    } else if (how == QLatin1String("F1")) {
+        QTest::keyClick(ui.form1.Edit1, Qt::Key_F1);
+    } else {
+        // The window over the main window at start-up; it switches to Russian
+        // when shown, and "English" switches back.
+        ui.form14.showInfo();
+        QVERIFY(QTest::qWaitForWindowActive(&ui.form14));
+        if (english)
+            QTest::mouseClick(ui.form14.BitBtn1, Qt::LeftButton);
+        QCOMPARE(ui.state.english(), english);
+        QTest::keyClick(ui.form14.Edit2, Qt::Key_F1);
+    }
+
+    GuideWindow *guide = nullptr;
+    QTRY_VERIFY((guide = ui.guide()) && guide->isVisible());
+    QCOMPARE(guide->windowTitle(), caption(UiText::GuideCaption, english));
+    QCOMPARE(guide->GuideContents->text(), caption(UiText::GuideContents, english));
+    QCOMPARE(guide->GuideBrowser->source(), GuideWindow::contentsPage(english));
+    // The page itself, not the message of a build without the guide.
+    QCOMPARE(guide->GuideBrowser->documentTitle(), caption(UiText::GuideCaption, english));
+    QVERIFY(!guide->GuideBrowser->toPlainText().contains(caption(UiText::GuideMissing, english)));
+}
+
+void TestGuide::anotherLanguageOpensItsContents()
+{
+    Ui ui(true);
+    ui.form1.show();
+    QVERIFY(QTest::qWaitForWindowActive(&ui.form1));
+    ui.form1.ScorersGuide->trigger();
+    GuideWindow *guide = ui.guide();
+    QVERIFY(guide);
+    QTextBrowser *browser = guide->GuideBrowser;
+    QVERIFY(!guide->GuideBack->isEnabled());
+
+    // A link followed; Back and Forward go through the pages read.
+    const QUrl fights = pageUrl(QStringLiteral("en"), QStringLiteral("fights.html"));
+    QVERIFY(clickLink(browser, QStringLiteral("fights.html")));
+    QTRY_COMPARE(browser->source(), fights);
+    QVERIFY(guide->GuideBack->isEnabled());
+    QTest::mouseClick(guide->GuideBack, Qt::LeftButton);
+    QCOMPARE(browser->source(), GuideWindow::contentsPage(true));
+    QVERIFY(guide->GuideForward->isEnabled());
+    QTest::mouseClick(guide->GuideForward, Qt::LeftButton);
+    QCOMPARE(browser->source(), fights);
+
+    // The same language again: the page being read stays.
+    ui.form1.ScorersGuide->trigger();
+    QCOMPARE(browser->source(), fights);
+
+    // Another language: its contents, its captions, no way back into the other one.
+    ui.state.EnglishUi = false;
+    applyMainWindowCaptions(ui.state);
+    ui.form1.refresh();
+    ui.form1.ScorersGuide->trigger();
+    QCOMPARE(ui.guide(), guide);
+    QCOMPARE(browser->source(), GuideWindow::contentsPage(false));
+    QCOMPARE(guide->windowTitle(), caption(UiText::GuideCaption, false));
+    QCOMPARE(guide->GuideBack->text(), caption(UiText::GuideBack, false));
+    QVERIFY(!guide->GuideBack->isEnabled());
+
+    QTest::mouseClick(guide->GuideForward, Qt::LeftButton);
+    QCOMPARE(browser->source(), GuideWindow::contentsPage(false));
+    QVERIFY(clickLink(browser, QStringLiteral("places.html")));
+    QTRY_COMPARE(browser->source(), pageUrl(QStringLiteral("ru"), QStringLiteral("places.html")));
+    QTest::mouseClick(guide->GuideContents, Qt::LeftButton);
+    QCOMPARE(browser->source(), GuideWindow::contentsPage(false));
+}
+
+void TestGuide::everyLinkAndPictureResolves_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("page");
+    for (const QString &language : Languages) {
+        QVERIFY2(!pagesOf(language).isEmpty(), qPrintable(language));
+        for (const QString &page : pagesOf(language))
+            QTest::newRow(qPrintable(language + QLatin1Char('/') + page)) << language << page;
+    }
+}
+
+void TestGuide::everyLinkAndPictureResolves()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, page);
+    const QUrl base = pageUrl(language, page);
+    const References refs = referencesOf(base);
+    QStringList faults;
+    for (const QString &link : refs.links) {
+        const QUrl target = base.resolved(QUrl(link));
+        // The guide is read without a network: it never leads out of itself.
+        if (target.scheme() != QLatin1String("qrc") || !target.path().startsWith(QStringLiteral("/guide/") + language)) {
+            faults.append(link + QStringLiteral(": outside the guide"));
+            continue;
+        }
+        if (!QFile::exists(resourcePath(target))) {
+            faults.append(link + QStringLiteral(": no such page"));
+            continue;
+        }
+        if (target.hasFragment() && !referencesOf(target).anchors.contains(target.fragment()))
+            faults.append(link + QStringLiteral(": no such place on the page"));
+    }
+    for (const QString &picture : refs.pictures) {
+        const QUrl target = base.resolved(QUrl(picture));
+        if (target.scheme() != QLatin1String("qrc") || QImage(resourcePath(target)).isNull())
+            faults.append(picture + QStringLiteral(": no picture"));
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+}
+
+void TestGuide::everyPageIsReachedFromTheContents_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const QString &language : Languages)
+        QTest::newRow(qPrintable(language)) << language;
+}
+
+void TestGuide::everyPageIsReachedFromTheContents()
+{
+    QFETCH(QString, language);
+    QSet<QString> reached;
+    QStringList next = {QStringLiteral("index.html")};
+    while (!next.isEmpty()) {
+        const QString page = next.takeFirst();
+        if (reached.contains(page) || !QFile::exists(resourcePath(pageUrl(language, page))))
+            continue;
+        reached.insert(page);
+        const QUrl base = pageUrl(language, page);
+        for (const QString &link : referencesOf(base).links)
+            next.append(base.resolved(QUrl(link)).fileName());
+    }
+    QStringList lost;
+    for (const QString &page : pagesOf(language))
+        if (!reached.contains(page))
+            lost.append(page);
+    QVERIFY2(lost.isEmpty(), qPrintable(lost.join(QLatin1String(", "))));
+    // Every page shows the way back to the contents.
+    for (const QString &page : pagesOf(language)) {
+        if (page == QLatin1String("index.html"))
+            continue;
+        QVERIFY2(referencesOf(pageUrl(language, page)).links.contains(QStringLiteral("index.html")), qPrintable(page));
+    }
+}
+
+void TestGuide::bothLanguagesShowTheSamePagesAndPictures()
+{
+    QCOMPARE(pagesOf(QStringLiteral("ru")), pagesOf(QStringLiteral("en")));
+    for (const QString &page : pagesOf(QStringLiteral("en"))) {
+        const References en = referencesOf(pageUrl(QStringLiteral("en"), page));
+        const References ru = referencesOf(pageUrl(QStringLiteral("ru"), page));
+        QVERIFY2(en.pictures == ru.pictures, qPrintable(page));
+        QVERIFY2(QSet<QString>(en.links.begin(), en.links.end()) == QSet<QString>(ru.links.begin(), ru.links.end()),
+                 qPrintable(page));
+    }
+}
+
+QTEST_MAIN(TestGuide)
+#include "tst_guide.moc"

@@ -1,0 +1,105 @@
+#pragma once
+
+// A small client of the W3C WebDriver protocol (JSON over HTTP) for
+// chromedriver on a loopback port: a session, navigation, scripts run in the
+// page, and the open alert. Every call waits a bounded time.
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+namespace armscore::test {
+
+class WebDriverClient {
+public:
+    struct Result {
+        int status = 0;     // HTTP status; 0 when no answer came
+        QJsonValue value;   // the answer's "value"
+        QString error() const { return value.toObject().value(QLatin1String("error")).toString(); }
+        bool ok() const { return status == 200; }
+    };
+
+    explicit WebDriverClient(quint16 port) : m_base(QStringLiteral("http://127.0.0.1:%1").arg(port)) {}
+
+    Result call(const QByteArray &method, const QString &path, const QJsonObject &body = {}, int timeoutMs = 30000)
+    {
+        QNetworkRequest request(QUrl(m_base + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        const QByteArray bytes = method == "GET" || method == "DELETE" ? QByteArray()
+                                                                       : QJsonDocument(body).toJson(QJsonDocument::Compact);
+        QNetworkReply *reply = m_network.sendCustomRequest(request, method, bytes);
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        timer.start(timeoutMs);
+        if (!reply->isFinished())
+            loop.exec();
+        Result r;
+        if (reply->isFinished()) {
+            r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            r.value = QJsonDocument::fromJson(reply->readAll()).object().value(QLatin1String("value"));
+        } else {
+            reply->abort();
+        }
+        reply->deleteLater();
+        return r;
+    }
+
+    bool ready()
+    {
+        const Result r = call("GET", QStringLiteral("/status"), {}, 2000);
+        return r.ok() && r.value.toObject().value(QLatin1String("ready")).toBool();
+    }
+
+    bool startSession(const QString &browser, const QStringList &arguments)
+    {
+        const QJsonObject options{{QStringLiteral("binary"), browser},
+                                  {QStringLiteral("args"), QJsonArray::fromStringList(arguments)}};
+        const QJsonObject capabilities{
+            {QStringLiteral("alwaysMatch"),
+             QJsonObject{{QStringLiteral("browserName"), QStringLiteral("chrome")},
+                         {QStringLiteral("goog:chromeOptions"), options}}}};
+        const Result r = call("POST", QStringLiteral("/session"), {{QStringLiteral("capabilities"), capabilities}}, 60000);
+        m_session = r.value.toObject().value(QLatin1String("sessionId")).toString();
+        return r.ok() && !m_session.isEmpty();
+    }
+
+    void endSession()
+    {
+        if (!m_session.isEmpty())
+            call("DELETE", QStringLiteral("/session/") + m_session, {}, 10000);
+        m_session.clear();
+    }
+
+    Result go(const QString &url)
+    {
+        return call("POST", sessionPath(QStringLiteral("/url")), {{QStringLiteral("url"), url}});
+    }
+
+    // Runs a script in the page and gives what it returned.
+    Result script(const QString &source)
+    {
+        return call("POST", sessionPath(QStringLiteral("/execute/sync")),
+                    {{QStringLiteral("script"), source}, {QStringLiteral("args"), QJsonArray()}}, 10000);
+    }
+
+    // The text of an open alert; a "no such alert" error when none is open.
+    Result alertText() { return call("GET", sessionPath(QStringLiteral("/alert/text")), {}, 10000); }
+
+private:
+    QString sessionPath(const QString &tail) const { return QStringLiteral("/session/") + m_session + tail; }
+
+    QString m_base;
+    QString m_session;
+    QNetworkAccessManager m_network;
+};
+
+} // namespace armscore::test

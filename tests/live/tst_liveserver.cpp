@@ -1,0 +1,259 @@
+// The live page's server on loopback: the fixed table of what it serves, GET
+// only, the event stream with every update in order, the limits on clients,
+// request size and time, slow readers, and stopping.
+
+#include "live/LiveServer.h"
+#include "tests/common/LiveClient.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+
+#include <memory>
+
+using namespace armscore;
+using namespace armscore::test;
+
+namespace {
+
+const QByteArray Page = R"({"seq":1,"tables":[{"fight":[{"name":"<img src=x onerror=alert(1)>"}]}]})";
+
+struct Running {
+    explicit Running(const LiveServer::Limits &limits = {})
+    {
+        server.setLimits(limits);
+        server.publish(1, Page);
+        ok = server.start({QHostAddress(QHostAddress::LocalHost)}, 0);
+        port = server.port();
+    }
+    LiveServer server;
+    bool ok = false;
+    quint16 port = 0;
+};
+
+bool connectable(const QHostAddress &address, quint16 port)
+{
+    QTcpSocket s;
+    s.connectToHost(address, port);
+    return s.waitForConnected(2000);
+}
+
+} // namespace
+
+class TestLiveServer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void answersOnlyFromItsFixedTable_data();
+    void answersOnlyFromItsFixedTable();
+    void eventStreamCarriesEveryUpdateInOrder();
+    void connectionCloseIsHonoured();
+    void oversizedRequestIsRefused();
+    void clientsBeyondTheLimitAreRefused();
+    void unfinishedAndIdleConnectionsAreClosed_data();
+    void unfinishedAndIdleConnectionsAreClosed();
+    void readerThatFallsBehindIsDropped();
+    void stopClosesEveryConnection();
+    void addressInUseLeavesNothingListening();
+};
+
+void TestLiveServer::answersOnlyFromItsFixedTable_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("contains");
+    QTest::newRow("the page") << getRequest("/") << 200 << QByteArray("text/html") << QByteArray("src=\"/app.js\"");
+    QTest::newRow("its script") << getRequest("/app.js") << 200 << QByteArray("text/javascript")
+                                << QByteArray("textContent");
+    QTest::newRow("its style") << getRequest("/style.css") << 200 << QByteArray("text/css")
+                               << QByteArray("overflow-wrap");
+    QTest::newRow("the data") << getRequest("/state") << 200 << QByteArray("application/json") << Page;
+    QTest::newRow("a query changes nothing") << getRequest("/app.js?v=2") << 200 << QByteArray("text/javascript")
+                                             << QByteArray("EventSource");
+    for (const char *path : {"/index.html", "/live/page/app.js", "/:/live/page/app.js", "/../live/page/app.js",
+                             "/%2e%2e/%2e%2e/etc/passwd", "//etc/passwd", "/app.js/", "/APP.JS", "/favicon.ico"})
+        QTest::newRow(path) << getRequest(path) << 404 << QByteArray("text/plain") << QByteArray("Not Found");
+    QTest::newRow("POST") << QByteArray("POST /state HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhello") << 405
+                          << QByteArray("text/plain") << QByteArray("Method Not Allowed");
+    for (const char *method : {"HEAD", "PUT", "DELETE", "OPTIONS", "PATCH"})
+        QTest::newRow(method) << QByteArray(method) + " / HTTP/1.1\r\nHost: x\r\n\r\n" << 405
+                              << QByteArray("text/plain") << QByteArray();
+}
+
+void TestLiveServer::answersOnlyFromItsFixedTable()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(int, status);
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, contains);
+    Running r;
+    QVERIFY(r.ok);
+    const HttpAnswer a = exchange(r.port, request);
+    QCOMPARE(a.status, status);
+    QVERIFY2(a.header("Content-Type").startsWith(type), a.header("Content-Type").constData());
+    if (!contains.isEmpty())
+        QVERIFY(a.body.contains(contains));
+    if (status == 405)
+        QCOMPARE(a.header("Allow"), QByteArray("GET"));
+    // The page runs only its own script and style and is never framed.
+    QVERIFY(a.header("Content-Security-Policy").contains("script-src 'self'"));
+    QVERIFY(a.header("Content-Security-Policy").contains("frame-ancestors 'none'"));
+    QCOMPARE(a.header("X-Content-Type-Options"), QByteArray("nosniff"));
+}
+
+void TestLiveServer::eventStreamCarriesEveryUpdateInOrder()
+{
+    Running r;
+    QVERIFY(r.ok);
+    EventStream early(r.port);
+    QTRY_COMPARE_WITH_TIMEOUT(early.events.size(), 1, 5000);
+    QCOMPARE(early.head.status, 200);
+    QVERIFY(early.head.header("Content-Type").startsWith("text/event-stream"));
+    QCOMPARE(early.events[0].id, 1u); // the latest update at once
+    QCOMPARE(early.events[0].data, Page);
+
+    for (quint64 k = 2; k <= 40; ++k)
+        r.server.publish(k, QByteArray("{\"seq\":") + QByteArray::number(k) + "}");
+    EventStream late(r.port);
+    QTRY_COMPARE_WITH_TIMEOUT(early.events.size(), 40, 5000);
+    for (int k = 0; k < 40; ++k)
+        QCOMPARE(early.events[k].id, quint64(k + 1));
+    QCOMPARE(early.events.last().data, QByteArray("{\"seq\":40}"));
+    // A stream opened later starts with the latest update, not the old ones.
+    QTRY_COMPARE_WITH_TIMEOUT(late.events.size(), 1, 5000);
+    QCOMPARE(late.events[0].id, 40u);
+    QCOMPARE(r.server.streamCount(), 2);
+    // /state is the same data as the latest event.
+    QCOMPARE(exchange(r.port, getRequest("/state")).body, QByteArray("{\"seq\":40}"));
+}
+
+void TestLiveServer::connectionCloseIsHonoured()
+{
+    Running r;
+    QVERIFY(r.ok);
+    const HttpAnswer a = exchange(r.port, getRequest("/state", "Connection: close\r\n"));
+    QCOMPARE(a.status, 200);
+    QCOMPARE(a.header("Connection"), QByteArray("close"));
+    QVERIFY(a.closed);
+}
+
+void TestLiveServer::oversizedRequestIsRefused()
+{
+    LiveServer::Limits limits;
+    limits.maxRequestBytes = 4096;
+    Running r(limits);
+    QVERIFY(r.ok);
+    const QByteArray big = getRequest("/", "X-Filler: " + QByteArray(20000, 'a') + "\r\n");
+    const HttpAnswer a = exchange(r.port, big);
+    QVERIFY(a.closed);
+    QVERIFY(a.status == 0 || a.status == 431);
+    // Requests within the limit are answered as before.
+    QCOMPARE(exchange(r.port, getRequest("/", "X-Filler: " + QByteArray(2000, 'a') + "\r\n")).status, 200);
+}
+
+void TestLiveServer::clientsBeyondTheLimitAreRefused()
+{
+    LiveServer::Limits limits;
+    limits.maxClients = 3;
+    Running r(limits);
+    QVERIFY(r.ok);
+    std::vector<std::unique_ptr<EventStream>> streams;
+    for (int k = 0; k < 3; ++k)
+        streams.push_back(std::make_unique<EventStream>(r.port));
+    QTRY_COMPARE_WITH_TIMEOUT(r.server.streamCount(), 3, 5000);
+    const HttpAnswer refused = exchange(r.port, getRequest("/state"));
+    QCOMPARE(refused.status, 503);
+    QVERIFY(refused.closed);
+    // A place that comes free is taken again.
+    streams.pop_back();
+    QTRY_COMPARE_WITH_TIMEOUT(r.server.clientCount(), 2, 5000);
+    QCOMPARE(exchange(r.port, getRequest("/state")).status, 200);
+}
+
+void TestLiveServer::unfinishedAndIdleConnectionsAreClosed_data()
+{
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("a request never finished") << QByteArray("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    QTest::newRow("nothing at all") << QByteArray();
+    QTest::newRow("not HTTP") << QByteArray("\x01\x02\x03 hello\r\n\r\n");
+}
+
+void TestLiveServer::unfinishedAndIdleConnectionsAreClosed()
+{
+    QFETCH(QByteArray, sent);
+    LiveServer::Limits limits;
+    limits.requestTimeoutMs = 300;
+    limits.idleTimeoutMs = 300;
+    Running r(limits);
+    QVERIFY(r.ok);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, r.port);
+    QVERIFY(socket.waitForConnected(2000));
+    socket.write(sent);
+    QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(r.server.clientCount(), 0, 5000);
+    // The server goes on serving.
+    QCOMPARE(exchange(r.port, getRequest("/state")).status, 200);
+}
+
+void TestLiveServer::readerThatFallsBehindIsDropped()
+{
+    LiveServer::Limits limits;
+    limits.maxQueuedBytes = 256 * 1024;
+    Running r(limits);
+    QVERIFY(r.ok);
+    // A client that reads its head and then nothing more.
+    QTcpSocket stalled;
+    stalled.setReadBufferSize(1024);
+    stalled.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    stalled.connectToHost(QHostAddress::LocalHost, r.port);
+    QVERIFY(stalled.waitForConnected(2000));
+    stalled.write(getRequest("/events"));
+    QTRY_COMPARE_WITH_TIMEOUT(r.server.streamCount(), 1, 5000);
+    EventStream reading(r.port);
+    QTRY_COMPARE_WITH_TIMEOUT(r.server.streamCount(), 2, 5000);
+    const QByteArray big = "{\"filler\":\"" + QByteArray(64 * 1024, 'x') + "\"}";
+    quint64 k = 1;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            r.server.publish(++k, big);
+            return r.server.streamCount() == 1;
+        }(),
+        20000);
+    // The one that reads has every update.
+    QTRY_COMPARE_WITH_TIMEOUT(reading.events.size(), int(k), 20000);
+    QCOMPARE(reading.events.last().id, k);
+}
+
+void TestLiveServer::stopClosesEveryConnection()
+{
+    Running r;
+    QVERIFY(r.ok);
+    EventStream stream(r.port);
+    QTRY_COMPARE_WITH_TIMEOUT(stream.events.size(), 1, 5000);
+    r.server.stop();
+    QVERIFY(!r.server.isRunning());
+    QTRY_COMPARE_WITH_TIMEOUT(stream.socket.state(), QAbstractSocket::UnconnectedState, 5000);
+    QCOMPARE(r.server.clientCount(), 0);
+    QTcpServer again;
+    QVERIFY(again.listen(QHostAddress::LocalHost, r.port));
+}
+
+void TestLiveServer::addressInUseLeavesNothingListening()
+{
+    QTcpServer taken;
+    QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = taken.serverPort();
+    const QHostAddress other(QStringLiteral("127.0.0.2"));
+    LiveServer server;
+    QVERIFY(!server.start({other, QHostAddress(QHostAddress::LocalHost)}, port));
+    QVERIFY(!server.isRunning());
+    QCOMPARE(server.failedAddress(), QHostAddress(QHostAddress::LocalHost));
+    QVERIFY(!server.errorString().isEmpty());
+    // The address that had worked does not listen either.
+    QVERIFY(!connectable(other, port));
+}
+
+QTEST_GUILESS_MAIN(TestLiveServer)
+#include "tst_liveserver.moc"
