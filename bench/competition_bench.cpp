@@ -59,17 +59,25 @@ TournamentRecord recordOf(int k)
     return r;
 }
 
+// A new competition file in `dir`; the benchmark is skipped when it cannot be made.
+bool openFile(CompetitionStore &store, const QTemporaryDir &dir, benchmark::State &st)
+{
+    QString why;
+    if (store.open(fileAddress(dir.filePath(QStringLiteral("bench.armscore"))), {}, CompetitionStore::Mode::CreateNew,
+                   false, &why))
+        return true;
+    st.SkipWithError(qPrintable(why));
+    return false;
+}
+
 void BM_RecordTournament(benchmark::State &st)
 {
     ensureApplication();
     QTemporaryDir dir;
     CompetitionStore store;
-    QString why;
-    if (!store.open(fileAddress(dir.filePath(QStringLiteral("bench.armscore"))), {},
-                    CompetitionStore::Mode::CreateNew, false, &why)) {
-        st.SkipWithError(qPrintable(why));
+    if (!openFile(store, dir, st))
         return;
-    }
+    QString why;
     const TournamentState &state = finishedState();
     for (auto _ : st) {
         TournamentRecord r = recordFromState(state, nullptr);
@@ -88,12 +96,9 @@ void BM_Standings(benchmark::State &st)
     ensureApplication();
     QTemporaryDir dir;
     CompetitionStore store;
-    QString why;
-    if (!store.open(fileAddress(dir.filePath(QStringLiteral("bench.armscore"))), {},
-                    CompetitionStore::Mode::CreateNew, false, &why)) {
-        st.SkipWithError(qPrintable(why));
+    if (!openFile(store, dir, st))
         return;
-    }
+    QString why;
     for (int k = 0; k < 200; ++k)
         store.write(recordOf(k), &why);
     for (auto _ : st) {
@@ -126,16 +131,6 @@ void BM_ResultsBook(benchmark::State &st)
     }
 }
 BENCHMARK(BM_ResultsBook)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-bool openFile(CompetitionStore &store, const QTemporaryDir &dir, benchmark::State &st)
-{
-    QString why;
-    if (store.open(fileAddress(dir.filePath(QStringLiteral("bench.armscore"))), {}, CompetitionStore::Mode::CreateNew,
-                   false, &why))
-        return true;
-    st.SkipWithError(qPrintable(why));
-    return false;
-}
 
 // A picture of a table at a fight, as its JSON goes to the store.
 QByteArray pictureJson(int table)

@@ -8,6 +8,7 @@
 #include "competition/CompetitionStore.h"
 #include "competition/StoreSchema.h"
 #include "tests/common/CompetitionFixture.h"
+#include "tests/common/TestFiles.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -49,13 +50,6 @@ int countOf(const QString &path, const QString &sql)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("count"));
     return n;
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "documents/PdfExport.h"
 #include "engine/Captions.h"
 #include "tests/common/DocumentFixture.h"
+#include "tests/common/TestFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -33,19 +34,6 @@ case "$FAKE_OFFICE" in
   hang) sleep 60 & echo $! > "$FAKE_OFFICE_LOG.child"; wait ;;
 esac
 )";
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
 
 // A process that is gone or only waits to be reaped.
 bool ended(qint64 pid)

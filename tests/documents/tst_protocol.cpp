@@ -4,6 +4,7 @@
 #include "documents/DocumentTexts.h"
 #include "documents/TemplateStore.h"
 #include "tests/common/DocumentFixture.h"
+#include "tests/common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,19 +17,6 @@ using namespace armscore;
 using namespace armscore::test;
 
 namespace {
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
 
 QString findValue(const TReplaces &list, const QString &find)
 {

@@ -4,6 +4,7 @@
 #include "documents/ProtocolLayout.h"
 #include "documents/TemplateStore.h"
 #include "tests/common/DocumentFixture.h"
+#include "tests/common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,12 +92,6 @@ struct Section {
     QString ru, en, family;
     int boxes;
 };
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class Loaded {
 public:

@@ -4,6 +4,7 @@
 #include "documents/TemplateStore.h"
 #include "documents/WordReplace.h"
 #include "tests/common/DocumentFixture.h"
+#include "tests/common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,12 +31,6 @@ QString run(const QString &text, bool bold = false)
 }
 
 QString para(const QString &runs) { return QStringLiteral("<w:p>") + runs + QStringLiteral("</w:p>"); }
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A package made from a template with its main part replaced by `body`.
 QString makeDocument(const QString &path, const QString &body, const QMap<QString, QByteArray> &extra = {})

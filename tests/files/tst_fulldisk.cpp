@@ -12,6 +12,7 @@
 #include "register/ListFile.h"
 #include "register/ParticipantEntry.h"
 #include "tests/common/DocumentFixture.h"
+#include "tests/common/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,12 +58,6 @@ void liftFileSizeLimit()
     getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = limit.rlim_max;
     setrlimit(RLIMIT_FSIZE, &limit);
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString filesIn(const QString &folder)

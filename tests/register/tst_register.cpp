@@ -9,6 +9,7 @@
 #include "register/ParticipantText.h"
 #include "register/RegisterCaptions.h"
 #include "tests/common/TestDoubles.h"
+#include "tests/common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,8 @@
 #include <sys/stat.h>
 
 using namespace armscore;
+using armscore::test::bytesOf;
+using armscore::test::writeBytes;
 
 namespace {
 
@@ -32,21 +35,6 @@ QByteArray cp1251(const QString &s)
 {
     QStringEncoder e("windows-1251");
     return e(s);
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
 }
 
 struct Fixture {
@@ -336,7 +324,7 @@ void TestRegister::loadMessagesNameTheLine()
         f.add(QString::fromLatin1(n));
     const QStringList before = f.names();
     const QString path = dir.filePath("list.txt");
-    writeFile(path, cp1251(text));
+    writeBytes(path, cp1251(text));
     f.prompter.files = {path};
     f.reg.Button5Click();
     QCOMPARE(f.prompter.texts(), QStringList{message});
@@ -466,11 +454,11 @@ void TestRegister::onlyRegularFilesOfAListsSizeAreRead()
     else if (kind == QLatin1String("folder"))
         QVERIFY(QDir(dir.path()).mkdir("list.txt"));
     else if (kind == QLatin1String("large"))
-        writeFile(path, list(MaxListBytes + 1));
+        writeBytes(path, list(MaxListBytes + 1));
     else if (kind == QLatin1String("limit"))
-        writeFile(path, list(MaxListBytes));
+        writeBytes(path, list(MaxListBytes));
     else if (kind == QLatin1String("link")) {
-        writeFile(dir.filePath("real.txt"), list(100));
+        writeBytes(dir.filePath("real.txt"), list(100));
         QVERIFY(QFile::link(dir.filePath("real.txt"), path));
     }
     Fixture f;
@@ -564,7 +552,7 @@ void TestRegister::loadRejectionKeepsRegister()
                                         f.state.column(RichEdit::RichEdit4), f.state.column(RichEdit::RichEdit5)};
 
     const QString bad = dir.filePath("bad.txt");
-    writeFile(bad, cp1251("Zulu\t-\t-\t70\r\nYankee\t-\t-\t95\r\n"));
+    writeBytes(bad, cp1251("Zulu\t-\t-\t70\r\nYankee\t-\t-\t95\r\n"));
     f.prompter.files = {bad, dir.filePath("missing.txt")};
     f.reg.Button5Click();
     f.reg.Button5Click();
@@ -614,7 +602,7 @@ void TestRegister::saveAndLoadRoundTrip()
     f.prompter.files = {path};
     f.reg.Button6Click();
     QVERIFY(f.prompter.shown.isEmpty());
-    const QByteArray bytes = readFile(path + ".txt");
+    const QByteArray bytes = bytesOf(path + ".txt");
     QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
     QCOMPARE(bytes.count("\r\n"), 5);
     QVERIFY(bytes.endsWith("\r\n"));
@@ -683,16 +671,16 @@ void TestRegister::saveNameAndOverwrite()
     QVERIFY(f.prompter.shown.isEmpty());
 
     // An existing file: No keeps it, Yes replaces it.
-    writeFile(dir.filePath("y.txt"), "old");
+    writeBytes(dir.filePath("y.txt"), "old");
     f.prompter.files = {dir.filePath("y.txt"), dir.filePath("y.txt")};
     f.prompter.answers = {Prompter::Answer::No, Prompter::Answer::Yes};
     f.reg.Button6Click();
-    QCOMPARE(readFile(dir.filePath("y.txt")), QByteArray("old"));
+    QCOMPARE(bytesOf(dir.filePath("y.txt")), QByteArray("old"));
     QCOMPARE(f.prompter.shown.last().caption, QStringLiteral("Warning"));
     QCOMPARE(f.prompter.shown.last().text,
              QStringLiteral("File with such a name already exists. Do you want to replace it?"));
     f.reg.Button6Click();
-    QCOMPARE(readFile(dir.filePath("y.txt")), QByteArray("A\t-----------\t--------------------\t-----------\r\n"
+    QCOMPARE(bytesOf(dir.filePath("y.txt")), QByteArray("A\t-----------\t--------------------\t-----------\r\n"
                                                            "B\t-----------\t--------------------\t-----------\r\n"
                                                            "C\t-----------\t--------------------\t-----------\r\n"
                                                            "D\t-----------\t--------------------\t-----------\r\n"));

@@ -11,6 +11,7 @@
 #include "shell/QtPrompter.h"
 #include "shell/ShellCaptions.h"
 #include "shell/TournamentInfoDialog.h"
+#include "tests/common/TestFiles.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,6 +31,8 @@
 #include <memory>
 
 using namespace armscore;
+using armscore::test::bytesOf;
+using armscore::test::writeBytes;
 
 Q_DECLARE_METATYPE(armscore::Prompter::Answer)
 Q_DECLARE_METATYPE(armscore::Control)
@@ -125,13 +128,6 @@ QString focusName()
 QString nb(QString s)
 {
     return s.replace(QLatin1Char(' '), Nb);
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 QByteArray cp1251(const QString &s)
@@ -715,7 +711,7 @@ void TestMainWindow::handMadeFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("hand.txt");
-    writeFile(path, cp1251(QStringLiteral("Иванов Иван\t\tКМС\t\tДинамо Москва\t81\n\tPetrov\t-\tTeam X\t79,5\t\r\n")));
+    writeBytes(path, cp1251(QStringLiteral("Иванов Иван\t\tКМС\t\tДинамо Москва\t81\n\tPetrov\t-\tTeam X\t79,5\t\r\n")));
     Ui ui;
     ui.open(false, caption(Text::DoubleEvent, false), QStringLiteral("90"));
     QtPrompter::setNextFileName(path);
@@ -755,7 +751,7 @@ void TestMainWindow::rejectedFileKeepsTheTable()
     QTemporaryDir dir;
     const QString path = dir.filePath("list.txt");
     if (!content.isEmpty())
-        writeFile(path, content);
+        writeBytes(path, content);
 
     Ui ui;
     ui.open(true, caption(Text::DoubleEvent, true), QStringLiteral("80"));
