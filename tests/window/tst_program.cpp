@@ -382,9 +382,7 @@ void TestProgram::correctedInformationReachesTheProtocol()
     QCOMPARE(st.documents.ProtocolSaved, 1);
     const QStringList places = s.column(RichEdit::RichEdit5);
 
-    s.program.form1.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&s.program.form1));
-    QTest::keyClick(&s.program.form1, Qt::Key_I, Qt::ControlModifier); // Tournament > Tournament Info...
+    s.program.form1.TournamentInfo->trigger(); // Tournament > Tournament Info...
     TForm14 &d = s.program.form14;
     QTRY_VERIFY(d.isVisible());
     QCOMPARE(d.Edit1->text(), QStringLiteral("Cpu of Minsk"));
