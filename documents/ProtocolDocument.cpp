@@ -39,10 +39,11 @@ QString family(const char *name, int n)
     return QLatin1Char('$') + QLatin1String(name) + two(n) + QLatin1Char('$');
 }
 
+// The headings in the language of the document, which is the interface's.
 void headingEntries(const TournamentState &s, TReplaces &list)
 {
     add(list, QStringLiteral("$W$"), s.info.WeightClass.isEmpty() ? underscores(5) : s.info.WeightClass);
-    add(list, QStringLiteral("$ARM$"), s.info.Arm.isEmpty() ? underscores(9) : s.info.Arm);
+    add(list, QStringLiteral("$ARM$"), s.info.Arm.isEmpty() ? underscores(9) : armIn(s.info.Arm, s.english()));
     add(list, QStringLiteral("$TOURN$"), s.info.EventName.isEmpty() ? underscores(63) : s.info.EventName);
     add(list, QStringLiteral("$PLACE$"), s.info.Venue.isEmpty() ? underscores(25) : s.info.Venue);
     add(list, QStringLiteral("$DATE$"), s.info.EventDate.isEmpty() ? underscores(25) : s.info.EventDate);

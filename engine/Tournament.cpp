@@ -38,9 +38,8 @@ Tournament::Tournament(TournamentState &state, Prompter &prompter, MainActions &
 
 QString Tournament::otherArm(const QString &arm, bool english)
 {
-    if (english)
-        return arm == caption(Text::RightArm, true) ? caption(Text::LeftArm, true) : caption(Text::RightArm, true);
-    return arm == caption(Text::RightArm, false) ? caption(Text::LeftArm, false) : caption(Text::RightArm, false);
+    // The first arm may have been named in the other language.
+    return caption(matches(arm, Text::RightArm) ? Text::LeftArm : Text::RightArm, english);
 }
 
 QString Tournament::composeTitle(const QString &weightClass, const QString &arm, const QString &tableNumber,

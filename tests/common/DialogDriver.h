@@ -31,7 +31,8 @@ namespace armscore::test {
 
 // What the scorer does in a dialog: a click, the close box, Esc, reject(), or a
 // key of the table sent to the button with the focus.
-enum class Act { Win1, Win2, Back, CloseBox, Esc, Reject, Key1, KeypadKey1, KeyUp, Key2, KeyDown, KeyBackspace, KeyEnter };
+enum class Act { Win1, Win2, Back, CloseBox, Esc, Reject, Key1, KeypadKey1, KeyUp, Key2, KeyDown, KeyBackspace, KeyEnter,
+                 KeySpace, LowerFocusedKeySpace };
 
 // What a button shows: a single "&" marks a mnemonic and is not drawn, "&&" is one "&".
 inline QString shownText(const QString &text)
@@ -195,6 +196,11 @@ private:
         case Act::KeyDown: key(d, Qt::Key_Down); break;
         case Act::KeyBackspace: key(d, Qt::Key_Backspace); break;
         case Act::KeyEnter: key(d, Qt::Key_Return); break;
+        case Act::KeySpace: key(d, Qt::Key_Space); break;
+        case Act::LowerFocusedKeySpace: // as after a click on the lower puller
+            d->findChild<QPushButton *>(QStringLiteral("Button2"))->setFocus();
+            key(d, Qt::Key_Space);
+            break;
         }
     }
 

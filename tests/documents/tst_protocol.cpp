@@ -61,6 +61,8 @@ private slots:
     void longNameWholeInTheTableShortenedInTheBoxes();
     void resultColumnsFollowTheArm_data();
     void resultColumnsFollowTheArm();
+    void languageSwitchBetweenArms_data();
+    void languageSwitchBetweenArms();
 
 private:
     QTemporaryDir m_dir;
@@ -696,6 +698,70 @@ void TestProtocol::resultColumnsFollowTheArm()
     QCOMPARE(findValue(list, underSecond[1]), "5");
     QCOMPARE(findValue(list, underSecond[2]), "3");
     QCOMPARE(findValue(list, underSecond[3]), "9");
+}
+
+void TestProtocol::languageSwitchBetweenArms_data()
+{
+    QTest::addColumn<bool>("firstEnglish");
+    QTest::addColumn<QString>("firstArm");
+    QTest::addColumn<bool>("secondEnglish");
+    QTest::addColumn<QString>("secondArm");
+    QTest::addColumn<bool>("firstUnderRight");
+    QTest::newRow("begun on Правая, English after") << false << "Правая" << true << "Left" << true;
+    QTest::newRow("begun on Левая, English after") << false << "Левая" << true << "Right" << false;
+    QTest::newRow("begun on Right, Russian after") << true << "Right" << false << "Левая" << true;
+    QTest::newRow("begun on Left, Russian after") << true << "Left" << false << "Правая" << false;
+    QTest::newRow("Russian throughout") << false << "Правая" << false << "Левая" << true;
+}
+
+// The second arm is the arm not yet contested, named in the language of its
+// protocol; the first protocol keeps its arm; the result table puts each
+// tournament under the arm it was contested on.
+void TestProtocol::languageSwitchBetweenArms()
+{
+    QFETCH(bool, firstEnglish);
+    QFETCH(QString, firstArm);
+    QFETCH(bool, secondEnglish);
+    QFETCH(QString, secondArm);
+    QFETCH(bool, firstUnderRight);
+    DocumentEvent e;
+    TournamentState &s = e.state();
+    s.EnglishUi = firstEnglish;
+    s.info.EventType = caption(Text::DoubleEvent, firstEnglish);
+    s.info.WeightClass = QStringLiteral("80");
+    s.info.Arm = firstArm;
+    for (const PullerRow &r : EightPullers)
+        e.addPuller(r);
+    QCOMPARE(e.play(), RunOutcome::Finished);
+    const QString firstChampion = e.harness.holderOf(QStringLiteral("1"));
+    s.EnglishUi = secondEnglish;
+    QCOMPARE(e.play([](const Harness &, int) { return Act::Win2; }), RunOutcome::Finished);
+    const QString secondChampion = e.harness.holderOf(QStringLiteral("1"));
+    QVERIFY(firstChampion != secondChampion);
+    QCOMPARE(s.info.Arm, secondArm);
+
+    const QVector<ProtocolDocument::KeptDocument> kept = e.protocol.keptDocuments();
+    QCOMPARE(kept.size(), 2);
+    QCOMPARE(findValue(kept[0].entries, "$ARM$"), firstArm);
+    QCOMPARE(findValue(kept[1].entries, "$ARM$"), secondArm);
+    QCOMPARE(kept[1].templateName, secondEnglish ? QStringLiteral("tableEn") : QStringLiteral("table"));
+
+    // The result table: each champion's 25 under the arm of the tournament won.
+    const TReplaces result = resultEntries(s, e.protocol.lists());
+    auto rowOf = [&](const QString &name) {
+        for (int n = 1; n <= 32; ++n)
+            if (findValue(result, QStringLiteral("$F%1$").arg(n, 2, 10, QLatin1Char('0'))) == name)
+                return n;
+        return -1;
+    };
+    const int first = rowOf(firstChampion);
+    const int second = rowOf(secondChampion);
+    QVERIFY(first > 0 && second > 0);
+    const char *rightOfFirst = firstUnderRight ? "IR" : "IL";
+    const char *rightOfSecond = firstUnderRight ? "IL" : "IR";
+    QCOMPARE(findValue(result, QStringLiteral("$%1%2$").arg(rightOfFirst).arg(first, 2, 10, QLatin1Char('0'))), "25");
+    QCOMPARE(findValue(result, QStringLiteral("$%1%2$").arg(rightOfSecond).arg(second, 2, 10, QLatin1Char('0'))),
+             "25");
 }
 
 QTEST_GUILESS_MAIN(TestProtocol)
