@@ -293,7 +293,9 @@ void TestMainWindow::entryChecks_data()
     const QString taken = "This name already exists!";
     const QString over = "The entered weight is out of the Weight Class";
     QTest::newRow("blank name") << true << one << "" << "   " << "" << false << missing << "Edit1";
-    QTest::newRow("no-break space name") << true << one << "" << QString(Nb) << "" << true << missing << "Edit1";
+    QTest::newRow("no-break space name is a name") << true << one << "" << QString(Nb) << "" << true << "" << "Edit1";
+    QTest::newRow("name taken, a no-break space before") << true << one << "" << QString(Nb) + "Ivanov Ivan" << ""
+                                                         << false << taken << "Edit1";
     QTest::newRow("name taken, extra blanks") << true << one << "" << "  Ivanov Ivan " << "" << false << taken
                                               << "Edit1";
     QTest::newRow("name taken, Enter") << true << one << "" << "Ivanov Ivan" << "" << true << taken << "Edit1";
@@ -355,7 +357,13 @@ void TestMainWindow::entryChecks()
     if (message.isEmpty()) {
         QVERIFY(QtPrompter::shown().isEmpty());
         QCOMPARE(ui.state.PullerCount, 2);
-        QCOMPARE(ui.names().last(), nb(name.trimmed()));
+        // Blanks up to the space are trimmed, a non-breaking space stays.
+        QString kept = name;
+        while (!kept.isEmpty() && kept.front() <= QLatin1Char(' '))
+            kept.remove(0, 1);
+        while (!kept.isEmpty() && kept.back() <= QLatin1Char(' '))
+            kept.chop(1);
+        QCOMPARE(ui.names().last(), nb(kept));
         QCOMPARE(ui.form1.RichEdit4->texts().last(), weight.isEmpty() ? WeightFiller : weight);
         QCOMPARE(ui.edit("Edit1")->text(), QString());
     } else {
