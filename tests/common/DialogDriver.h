@@ -128,6 +128,11 @@ private:
             }
             return;
         }
+        // The keys of the dialog are shortcuts of its window, which take
+        // effect once the window is active: on a loaded machine that may be
+        // a moment after the showing.
+        if (!dialog->isActiveWindow() && m_idle.elapsed() < 5000)
+            return;
         m_idle.restart();
         record(dialog);
         if (onShowing)
