@@ -198,10 +198,10 @@ QByteArray DocxPackage::toBytes() const
     return bytes;
 }
 
-void DocxPackage::saveAs(const QString &path) const
+void DocxPackage::saveAs(const QString &path, Sync sync) const
 {
     const QByteArray bytes = toBytes();
-    if (const std::optional<FileError> failed = writeFileAtomically(path, bytes, Links::Refuse))
+    if (const std::optional<FileError> failed = writeFileAtomically(path, bytes, Links::Refuse, sync))
         throw DocumentError(DocText::WriteFailed, {path}, *failed);
 }
 

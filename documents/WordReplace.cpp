@@ -465,7 +465,7 @@ public:
         copyMissingStyles(part, folderOf(mainName) + QStringLiteral("styles.xml"));
     }
 
-    void finish(const QString &target)
+    void finish(const QString &target, Sync sync)
     {
         setPage();
         m_base.setPart(m_mainName, serialize(m_doc));
@@ -474,7 +474,7 @@ public:
             m_base.setPart(QStringLiteral("[Content_Types].xml"), serialize(m_types));
         if (!m_stylesName.isEmpty())
             m_base.setPart(m_stylesName, serialize(m_styles));
-        m_base.saveAs(target);
+        m_base.saveAs(target, sync);
     }
 
     // Later insertions go after the base's own content, before its section properties.
@@ -693,7 +693,7 @@ bool MergeDocumentList(const QStringList &documents, const QString &target, cons
         merger.startNewPage();
         merger.insert(documents[k], k, false);
     }
-    merger.finish(target);
+    merger.finish(target, Sync::ToDisk); // a file of the user's
     return true;
 }
 
@@ -727,7 +727,8 @@ bool ReplaceInDocument(const QString &path, const TReplaces &list, const WordRep
     const QString main = package.mainPartName();
     const QByteArray xml = package.part(main);
     package.setPart(main, replaceInMainPart(xml, list, context, main, path));
-    package.saveAs(path);
+    // A work file, filled again from its template whenever it is needed.
+    package.saveAs(path, Sync::None);
     return true;
 }
 
@@ -742,7 +743,7 @@ bool MergeDocuments(const QString &first, const QString &second, const QString &
     Merger merger(basePackage);
     merger.insert(first, 1);
     merger.insert(second, 2);
-    merger.finish(target);
+    merger.finish(target, Sync::None); // the combined work file, made again at every save
     return true;
 }
 

@@ -36,14 +36,16 @@ struct WordReplaceContext {
 };
 
 // Applies the entries in order and writes the document back over itself
-// (atomically). False, after the message, when the document does not exist;
-// other failures throw DocumentError and leave the document as it was.
+// (atomically; it is a work file, not waited for on the disk). False, after
+// the message, when the document does not exist; other failures throw
+// DocumentError and leave the document as it was.
 bool ReplaceInDocument(const QString &path, const TReplaces &list, const WordReplaceContext &context);
 
 // Writes to `target` one document holding the first document's body, then
 // the second's, then the base's, each starting on a new page, on A4 landscape
-// pages with 1.27 cm margins. False, after the message, when one of the three
-// inputs does not exist; other failures throw DocumentError.
+// pages with 1.27 cm margins. The target is a work file, made again at every
+// save. False, after the message, when one of the three inputs does not
+// exist; other failures throw DocumentError.
 bool MergeDocuments(const QString &first, const QString &second, const QString &base, const QString &target,
                     const WordReplaceContext &context);
 

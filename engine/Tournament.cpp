@@ -16,9 +16,11 @@ constexpr int ExchangeSteps = 5000;
 
 } // namespace
 
+SystemRandom::SystemRandom() : m_generator(QRandomGenerator::securelySeeded()) {}
+
 int SystemRandom::bounded(int bound)
 {
-    return bound > 0 ? int(QRandomGenerator::system()->bounded(quint32(bound))) : 0;
+    return bound > 0 ? int(m_generator.bounded(quint32(bound))) : 0;
 }
 
 QString makeTempName(RandomSource &random)
