@@ -616,10 +616,27 @@ void TForm1::setStatusSource(std::function<QString()> source)
 
 void TForm1::refreshStatus()
 {
-    const QString text = m_statusSource ? m_statusSource() : QString();
+    // What the journal has to say comes first, in the colour of a failure.
+    const QString failure = m_statusSource ? m_statusSource() : QString();
+    const QString text = failure.isEmpty() ? m_notice : failure;
+    const QString style = failure.isEmpty() ? QString() : QStringLiteral("color: darkred;");
+    if (statusLine->styleSheet() != style)
+        statusLine->setStyleSheet(style);
     if (statusLine->text() != text)
         statusLine->setText(text);
     statusLine->setVisible(!text.isEmpty());
+}
+
+void TForm1::showNotice(const QString &text)
+{
+    m_notice = text;
+    refreshStatus();
+    QTimer::singleShot(NoticeTime, this, [this, text] {
+        if (m_notice == text) {
+            m_notice.clear();
+            refreshStatus();
+        }
+    });
 }
 
 void TForm1::setTitleSuffix(const QString &suffix)

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -86,6 +87,11 @@ public:
     // failed write), in the language of the moment; hidden while empty.
     void setStatusSource(std::function<QString()> source);
     void refreshStatus();
+    // A passing word in the status line (behind what the journal says), for
+    // NoticeTime.
+    void showNotice(const QString &text);
+    static constexpr std::chrono::milliseconds NoticeTime{20000};
+    QString notice() const { return m_notice; }
     // Shown after the window caption (the open competition's name).
     void setTitleSuffix(const QString &suffix);
     // Told of every change the window makes to the event: the register's, the
@@ -220,6 +226,7 @@ private:
     double m_basePointSize = 0;
     QSize m_baseSize; // the window at which the type is the desktop's own
     std::function<QString()> m_statusSource;
+    QString m_notice;
     Footer m_footer;
     QString m_titleSuffix;
     QWidget *m_client = nullptr;

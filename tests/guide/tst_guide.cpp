@@ -178,12 +178,9 @@ void TestGuide::theWindowOpensInTheInterfaceLanguage()
     } else if (how == QLatin1String("F1")) {
         QTest::keyClick(ui.form1.Edit1, Qt::Key_F1);
     } else {
-        // The window over the main window at start-up; it switches to Russian
-        // when shown, and "English" switches back.
+        // The window over the main window at start-up, in the language in force.
         ui.form14.showInfo();
         QVERIFY(QTest::qWaitForWindowActive(&ui.form14));
-        if (english)
-            QTest::mouseClick(ui.form14.BitBtn1, Qt::LeftButton);
         QCOMPARE(ui.state.english(), english);
         QTest::keyClick(ui.form14.Edit2, Qt::Key_F1);
     }

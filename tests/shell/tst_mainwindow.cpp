@@ -8,6 +8,8 @@
 #include "engine/TournamentState.h"
 #include "shell/ColumnView.h"
 #include "shell/MainWindow.h"
+#include "shell/Program.h"
+#include "shell/RememberedLanguage.h"
 #include "shell/QtPrompter.h"
 #include "shell/ShellCaptions.h"
 #include "shell/TournamentInfoDialog.h"
@@ -147,6 +149,7 @@ private slots:
 
     void startUpState();
     void infoDialogOpensOverTheWindowInRussian();
+    void languageStaysForTheNextTournamentAndTheNextStart();
     void entryChecks_data();
     void entryChecks();
     void shadingAfterEveryAddition();
@@ -273,6 +276,68 @@ void TestMainWindow::infoDialogOpensOverTheWindowInRussian()
     QVERIFY(!ui.form14.isVisible());
     QVERIFY(ui.form1.isInteractive());
     QCOMPARE(ui.state.info.EventType, QStringLiteral("Двоеборье"));
+}
+
+// The language chosen is remembered: New Tournament keeps it, the next start
+// begins in it. A program without the remembered setting starts in Russian.
+void TestMainWindow::languageStaysForTheNextTournamentAndTheNextStart()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("config/armscore/language"));
+    auto accept = [](Program &p) {
+        TForm14 &d = p.form14;
+        d.ComboBox3->setCurrentIndex(1);
+        d.Edit2->setText(QStringLiteral("80"));
+        d.ComboBox1->setCurrentIndex(0);
+        QtPrompter::setNextAnswer(A::Ok);
+        QTest::mouseClick(d.Button1, Qt::LeftButton);
+        QTRY_VERIFY(!d.isVisible());
+    };
+    {
+        const RememberedLanguage remembered(file);
+        Program program({}, &remembered);
+        program.show();
+        QTRY_VERIFY(program.form14.isVisible());
+        QCOMPARE(program.state.EnglishUi, 0); // nothing chosen yet: Russian
+        QTest::mouseClick(program.form14.BitBtn1, Qt::LeftButton);
+        QCOMPARE(program.state.EnglishUi, 1);
+        QCOMPARE(bytesOf(file), QByteArray("en\n"));
+        accept(program);
+
+        // New Tournament opens Tournament Info in English again.
+        program.state.control(Control::Button7).visible = true;
+        program.form1.refresh();
+        QtPrompter::setNextAnswer(A::Yes); // the protocol was not saved: go on
+        QTest::mouseClick(program.form1.Button7, Qt::LeftButton);
+        QTRY_VERIFY(program.form14.isVisible());
+        QCOMPARE(program.state.EnglishUi, 1);
+        QCOMPARE(program.form14.windowTitle(), QStringLiteral("Toutnament Info"));
+        QCOMPARE(program.form14.BitBtn1->text(), QStringLiteral("Russian"));
+        QCOMPARE(program.form1.Button2->text(), QStringLiteral("Start Tournament!"));
+        accept(program);
+    }
+    {
+        // The next start: English from the first showing.
+        const RememberedLanguage remembered(file);
+        Program again({}, &remembered);
+        QCOMPARE(again.state.EnglishUi, 1);
+        again.show();
+        QTRY_VERIFY(again.form14.isVisible());
+        QCOMPARE(again.form14.windowTitle(), QStringLiteral("Toutnament Info"));
+        QCOMPARE(again.form1.Button4->text(), QStringLiteral("Save Doc File"));
+        QTest::mouseClick(again.form14.BitBtn1, Qt::LeftButton);
+        QCOMPARE(bytesOf(file), QByteArray("ru\n"));
+        accept(again);
+    }
+    {
+        // Without the setting: Russian, whatever was chosen before.
+        Program plain;
+        QCOMPARE(plain.state.EnglishUi, 0);
+    }
+    // An unreadable or strange setting is Russian.
+    writeBytes(file, "fr\n");
+    QVERIFY(!RememberedLanguage(file).english());
+    QVERIFY(!RememberedLanguage(dir.filePath(QStringLiteral("none"))).english());
 }
 
 void TestMainWindow::entryChecks_data()
