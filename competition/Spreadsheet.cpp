@@ -13,6 +13,7 @@
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <map>
@@ -133,8 +134,40 @@ private:
     const SharedStrings &m_strings;
 };
 
+// The A1 references of a sheet's cells ("B7", "$C$2"; a range "A1:G40").
+class References : public iface::import_reference_resolver {
+public:
+    orcus::spreadsheet::src_address_t resolve_address(std::string_view address) override
+    {
+        orcus::spreadsheet::src_address_t out{0, 0, 0};
+        int column = 0, row = 0;
+        for (const char c : address) {
+            if (c >= 'A' && c <= 'Z')
+                column = std::min(column * 26 + (c - 'A' + 1), 1 << 20);
+            else if (c >= 'a' && c <= 'z')
+                column = std::min(column * 26 + (c - 'a' + 1), 1 << 20);
+            else if (c >= '0' && c <= '9')
+                row = std::min(row * 10 + (c - '0'), 1 << 24);
+        }
+        out.column = std::max(column - 1, 0);
+        out.row = std::max(row - 1, 0);
+        return out;
+    }
+    orcus::spreadsheet::src_range_t resolve_range(std::string_view range) override
+    {
+        const size_t colon = range.find(':');
+        const std::string_view first = range.substr(0, colon);
+        const std::string_view last = colon == std::string_view::npos ? first : range.substr(colon + 1);
+        return {resolve_address(first), resolve_address(last)};
+    }
+};
+
 class Factory : public iface::import_factory {
 public:
+    iface::import_reference_resolver *get_reference_resolver(orcus::spreadsheet::formula_ref_context_t) override
+    {
+        return &m_references;
+    }
     iface::import_shared_strings *get_shared_strings() override { return &m_strings; }
     iface::import_sheet *append_sheet(orcus::spreadsheet::sheet_t index, std::string_view name) override
     {
@@ -159,6 +192,7 @@ public:
 
 private:
     SharedStrings m_strings;
+    References m_references;
     std::vector<std::unique_ptr<Sheet>> m_sheets;
     std::vector<std::string> m_names;
 };
