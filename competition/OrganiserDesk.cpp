@@ -155,6 +155,7 @@ QString statusText(const ClassEntry &c, bool en)
 
 QVector<Division> OrganiserDesk::divisions(QString *why)
 {
+    why->clear();
     QVector<Division> out;
     m_store.run(
         [&](QSqlDatabase &db, QString *reason) {
@@ -327,6 +328,7 @@ bool OrganiserDesk::addStartingDivisions(bool en, QString *why)
 
 QVector<Athlete> OrganiserDesk::athletes(QString *why)
 {
+    why->clear();
     QVector<Athlete> out;
     m_store.run(
         [&](QSqlDatabase &db, QString *reason) {
@@ -511,6 +513,7 @@ OrganiserDesk::Weighed OrganiserDesk::weigh(const QString &athleteId, const QStr
 
 QVector<ClassEntry> OrganiserDesk::classes(QString *why, const QDateTime &now)
 {
+    why->clear();
     QVector<ClassEntry> out;
     const QVector<Division> all = divisions(why);
     if (!why->isEmpty())

@@ -52,6 +52,7 @@ class OrganiserDesk {
 public:
     explicit OrganiserDesk(CompetitionStore &store) : m_store(store) {}
 
+    // The reads empty `why` first: it holds a reason only when they failed.
     QVector<Division> divisions(QString *why);
     // Adds the division (no id) or changes it. Its classes follow its limits
     // and arms, unless one of them is taken or recorded. False with the
