@@ -58,6 +58,7 @@ enum class UiText {
     WeightClass,
     Arm,
     EventName,
+    Division,
     Venue,
     Date,
     TableNumber,

@@ -165,7 +165,8 @@ void TestJournal::journalOfAnEarlierBuildRestoresUnchanged()
     // section), cut off while a fight waited after a back button: it
     // restores with the log of its three decisions made by the replay, and
     // written again it is the same journal but for the fields added since
-    // (the teams-apart option, the log) and the version.
+    // (the teams-apart option, the division and the class taken, the log)
+    // and the version.
     QFile file(QStringLiteral(ARMSCORE_JOURNAL_DATA "/second-arm-running.json"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -216,6 +217,10 @@ void TestJournal::journalOfAnEarlierBuildRestoresUnchanged()
     QJsonObject again = QJsonDocument::fromJson(written).object().value(QStringLiteral("payload")).toObject();
     QCOMPARE(again.value(QStringLiteral("info")).toObject().value(QStringLiteral("KeepTeamsApart")), QJsonValue(0));
     setAt(again, {QStringLiteral("info"), QStringLiteral("KeepTeamsApart")}, QJsonValue::Undefined);
+    for (const char *added : {"Division", "ClassId"}) {
+        QCOMPARE(again.value(QStringLiteral("info")).toObject().value(QLatin1String(added)), QJsonValue(QString()));
+        setAt(again, {QStringLiteral("info"), QLatin1String(added)}, QJsonValue::Undefined);
+    }
     QCOMPARE(again.value(QStringLiteral("log")).toObject().value(QStringLiteral("fights")).toArray().size(), 3);
     again.remove(QStringLiteral("log"));
     QCOMPARE(again, QJsonDocument::fromJson(bytes).object().value(QStringLiteral("payload")).toObject());
