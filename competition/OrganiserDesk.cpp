@@ -2,6 +2,7 @@
 
 #include "competition/CompetitionCaptions.h"
 #include "competition/DeskCaptions.h"
+#include "engine/FightLog.h"
 #include "engine/TournamentState.h"
 #include "register/ParticipantText.h"
 
@@ -126,7 +127,7 @@ QString ClassEntry::title(bool english) const
 
 int ClassEntry::fightsOf(int pullers, bool doubleEvent)
 {
-    const int one = pullers >= 2 ? 2 * pullers - 2 : 0;
+    const int one = pullers >= MinPullers && pullers <= MaxPullers ? int(fightSchedule(pullers).size()) : 0;
     return doubleEvent ? 2 * one : one;
 }
 

@@ -40,7 +40,7 @@ struct ClassEntry {
 
     // "Women 75 | Left", "Men 90 | Both (double event)".
     QString title(bool english) const;
-    // The tournament's fights for `pullers` pullers: 2n - 2 (a super final may add one).
+    // The tournament's fights for `pullers` pullers, the super final aside.
     static int fightsOf(int pullers, bool doubleEvent);
 };
 

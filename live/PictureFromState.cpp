@@ -68,17 +68,10 @@ QString classWithDivision(const TournamentState &s)
     return division.isEmpty() ? s.info.WeightClass : division + QLatin1Char(' ') + s.info.WeightClass;
 }
 
-// The fights decided in the tournament that runs: the results that stand in
-// the tours and the semifinal, and the final's once the tournament is over.
+// The fights decided in the tournament that runs (its arm's part of the fight log).
 int decidedFights(const TournamentState &s)
 {
-    int n = 0;
-    for (int stage = Stage::FirstTour; stage <= Stage::Semifinal; ++stage)
-        for (int fight = 0; fight < FightSlots; ++fight)
-            n += s.recorded(stage, fight) != 0;
-    if (s.flags.TournamentFinished)
-        n += s.lineCount(RichEdit::RichEdit20) >= 2 ? 2 : 1;
-    return n;
+    return int(s.log.ofArm(s.flags.SecondArmRun).size());
 }
 
 } // namespace
@@ -109,6 +102,10 @@ LivePicture pictureFromState(const TournamentState &s, int stageOnScreen)
         if (stageOnScreen <= Stage::Semifinal) {
             p.nextFirst = puller(s, d.label3);
             p.nextSecond = puller(s, d.label4);
+        }
+        if (const LoggedFight *last = s.log.lastOfArm(s.flags.SecondArmRun)) {
+            p.lastWinner = puller(s, last->winnerName());
+            p.lastLoser = puller(s, last->loserName());
         }
     } else if (s.flags.TournamentFinished || s.column(RichEdit::RichEdit5).texts().contains(QStringLiteral("1"))) {
         // Place 1 is given only by the fight that ends the tournament; the

@@ -234,7 +234,10 @@ void TestDesk::registrationKeepsEveryAthleteOnce()
     QCOMPARE(ivan.name, QStringLiteral("Ivan Petrov"));
 
     using R = OrganiserDesk::Registered;
-    Athlete twice{QString(), QStringLiteral("IVAN PETROV"), QStringLiteral(" dynamo"), QString(), d.men.id};
+    Athlete twice;
+    twice.name = QStringLiteral("IVAN PETROV");
+    twice.team = QStringLiteral(" dynamo");
+    twice.divisionId = d.men.id;
     twice.arms = DivisionArms::Left;
     QCOMPARE(d.desk.saveAthlete(twice, true, &why), R::Duplicate);
     QCOMPARE(why, caption(DeskText::AlreadyRegistered, true).arg(QStringLiteral("IVAN PETROV"), QStringLiteral("dynamo")));
@@ -259,7 +262,11 @@ void TestDesk::registrationKeepsEveryAthleteOnce()
         {"born in the future", QStringLiteral("Oleg"), DivisionArms::Both, 2999, DeskText::BadYear},
     };
     for (const Case &c : cases) {
-        Athlete a{QString(), c.athleteName, QString(), QString(), d.men.id, c.year, c.arms};
+        Athlete a;
+        a.name = c.athleteName;
+        a.divisionId = d.men.id;
+        a.birthYear = c.year;
+        a.arms = c.arms;
         QVERIFY2(d.desk.saveAthlete(a, false, &why) == R::Refused, c.name);
         QVERIFY2(why.startsWith(caption(c.problem, false).left(5)), c.name);
     }

@@ -16,7 +16,8 @@
 // `draw` counts), answered Yes; `save PATH` presses "Save Doc File" with PATH
 // chosen in its dialog and prints what the dialog proposed and what was saved.
 // `apart on` makes the 1st Tour draw keep team-mates apart (`apart off`, the
-// default, draws as always).
+// default, draws as always). `log` prints the fight log: every decision that
+// stands, in order, with its stage, caption and fight as its showing had them.
 // With --competition URL the organiser's desk too, fields separated by tabs:
 // `division NAME LIMITS ARMS` adds or changes a division (limits such as
 // "60 65 70 110 110+", arms left, right or both), `athlete NAME TEAM LEVEL
@@ -369,6 +370,10 @@ public:
                 put(stateLine(m_state, QStringLiteral("dump")));
                 continue;
             }
+            if (command == QLatin1String("log")) {
+                put(logLine(m_state));
+                continue;
+            }
             if (verb == QLatin1String("save")) {
                 save(arg);
                 continue;
@@ -498,6 +503,8 @@ private:
             }
         } else if (command == QLatin1String("dump")) {
             put(stateLine(s, QStringLiteral("dump")));
+        } else if (command == QLatin1String("log")) {
+            put(logLine(s));
         } else if (command == QLatin1String("crash")) {
             crash();
         } else if (verb == QLatin1String("save") && !arg.trimmed().isEmpty()) {
