@@ -142,6 +142,17 @@ void TableDesk::fillFromClass(TournamentState &s, ParticipantRegister &reg, cons
                         a.team.isEmpty() ? TeamFiller : tableTeam(a.team), a.weight.isEmpty() ? WeightFiller : a.weight});
     }
     reg.replaceRegister(entries);
+    showRegisterButtons(s);
+}
+
+void TableDesk::showRegisterButtons(TournamentState &s)
+{
+    // As after the entry of the pullers: a start from four on, and the list may be saved.
+    const bool enough = s.PullerCount >= MinPullers;
+    s.control(Control::Button2).enabled = enough;
+    s.control(Control::Button6).visible = enough;
+    s.control(Control::Button6).enabled = enough;
+    s.window.Focus = Control::Edit1;
 }
 
 bool TableDesk::canRelease() const
@@ -173,6 +184,7 @@ bool TableDesk::release()
     s.info.ClassId.clear();
     s.info.Division.clear();
     m_register.replaceRegister({});
+    showRegisterButtons(s);
     if (m_listener)
         m_listener->tournamentChanged(ChangeListener::Change::Information);
     return true;
