@@ -1,6 +1,7 @@
 #include "competition/TableDesk.h"
 
 #include "engine/Captions.h"
+#include "engine/Tournament.h"
 #include "register/ListFile.h"
 #include "register/ParticipantText.h"
 
@@ -143,6 +144,10 @@ void TableDesk::fillFromClass(TournamentState &s, ParticipantRegister &reg, cons
     }
     reg.replaceRegister(entries);
     showRegisterButtons(s);
+    // As Tournament Info leaves the window for a new event: its title, and the start of a first arm.
+    s.control(Control::Button2).text = caption(Text::StartTournamentBang, en);
+    s.window.ApplicationTitle = Tournament::composeTitle(info.WeightClass, info.Arm, info.TableNumber, en);
+    s.window.WindowCaption = s.window.ApplicationTitle;
 }
 
 void TableDesk::showRegisterButtons(TournamentState &s)
