@@ -29,11 +29,27 @@ constexpr CommandHelp Commands[] = {
     {"new", "", "presses \"New Tournament\" (Yes to its question, Tournament Info accepted as it comes)",
      Where::TopLevel},
     {"dump", "", "prints the state", Where::Both},
+    {"log", "", "prints the fight log: every decision that stands, in order, with its stage, caption and fight",
+     Where::Both},
     {"crash", "", "ends the process at once with status 3, nothing cleaned up, as a power cut", Where::Both},
     {"resume", "", "as the first command: restores the newest journal of --journal DIR first", Where::TopLevel},
     {"standings", "", "prints the competition's team standings (--competition)", Where::TopLevel},
     {"book", "PATH", "writes the competition's results book (--competition)", Where::TopLevel},
     {"csv", "PATH", "writes the competition's results as CSV (--competition)", Where::TopLevel},
+    {"division", "NAME<TAB>LIMITS<TAB>ARMS",
+     "the organiser's desk (--competition): adds or changes a division; limits such as \"60 65 70 110 110+\", "
+     "arms left, right or both",
+     Where::TopLevel},
+    {"athlete", "NAME<TAB>TEAM<TAB>LEVEL<TAB>DIVISION<TAB>ARMS", "registers an athlete in a division",
+     Where::TopLevel},
+    {"weigh", "NAME<TAB>TEAM<TAB>WEIGHT", "weighs an athlete in (a class already taken is answered No)",
+     Where::TopLevel},
+    {"import", "PATH", "imports athletes from a spreadsheet; prints what was stored and what refused",
+     Where::TopLevel},
+    {"classes", "", "prints every class with its athletes and its status", Where::TopLevel},
+    {"take", "DIVISION<TAB>CLASS<TAB>ARM",
+     "takes a class for this table (table N) as \"Take Class...\" does; prints the columns", Where::TopLevel},
+    {"release", "", "gives the class taken back (answered Yes)", Where::TopLevel},
 };
 
 constexpr OptionHelp Options[] = {
