@@ -25,8 +25,20 @@ struct TReplace {
     QString FindText;
     QString ReplaceText;
     quint8 Flags = ReplaceAll;
+    // The type size the value is printed at, in half-points; 0 keeps the
+    // template's. Set by the fitting of a protocol's texts to their cells.
+    int HalfPoints = 0;
 };
 using TReplaces = QVector<TReplace>;
+
+// The widths of a table's columns, set before the entries are applied: the
+// table is the innermost one holding `marker` (a placeholder of it, such as
+// "$F01$"); its grid, its width and the cells of every row take the widths.
+// A table of another number of columns is left as it is.
+struct TableColumns {
+    QString marker;
+    QVector<int> widths; // twips
+};
 
 struct WordReplaceContext {
     Prompter *prompter = nullptr; // for "Specified Document not found."
@@ -39,7 +51,8 @@ struct WordReplaceContext {
 // (atomically; it is a work file, not waited for on the disk). False, after
 // the message, when the document does not exist; other failures throw
 // DocumentError and leave the document as it was.
-bool ReplaceInDocument(const QString &path, const TReplaces &list, const WordReplaceContext &context);
+bool ReplaceInDocument(const QString &path, const TReplaces &list, const WordReplaceContext &context,
+                       const QVector<TableColumns> &columns = {});
 
 // Writes to `target` one document holding the first document's body, then
 // the second's, then the base's, each starting on a new page, on A4 landscape
@@ -59,6 +72,7 @@ bool MergeDocumentList(const QStringList &documents, const QString &target, cons
 // The replacement on a main document part's XML text; throws DocumentError
 // naming the part and its document `sourceName` on bad XML.
 QByteArray replaceInMainPart(const QByteArray &xml, const TReplaces &list, const WordReplaceContext &context,
-                             const QString &partName, const QString &sourceName);
+                             const QString &partName, const QString &sourceName,
+                             const QVector<TableColumns> &columns = {});
 
 } // namespace armscore

@@ -164,7 +164,7 @@ int saveDocFileCase(const QString &folder, bool english)
     event.prompter.messages.clear();
     event.prompter.shown.clear();
     event.save(target);
-    report("saved again", QString::number(paragraphTexts(target).contains(nbsp(QStringLiteral("Puller number 16")))));
+    report("saved again", QString::number(paragraphTexts(target).contains(QStringLiteral("Puller number 16"))));
     report("errors", QString::number(event.prompter.errors()));
     return 0;
 }
@@ -190,7 +190,7 @@ int fillCase(const QString &, bool english)
     const QString target = dir.filePath(QStringLiteral("protocol.docx"));
     event.save(target);
     report("errors", QString::number(event.prompter.errors()));
-    report("saved", QString::number(paragraphTexts(target).contains(nbsp(QStringLiteral("Puller number 16")))));
+    report("saved", QString::number(paragraphTexts(target).contains(QStringLiteral("Puller number 16"))));
     return 0;
 }
 
