@@ -60,6 +60,7 @@ enum class CompetitionText {
     StandingsTab,
     PullersTab,
     ColumnClass,
+    ColumnDivision,
     ColumnArm,
     ColumnType,
     ColumnPullers,
