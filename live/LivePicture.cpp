@@ -55,6 +55,7 @@ QJsonObject toJson(const LivePicture &p)
         {QStringLiteral("stageName"), toJson(p.stageName)},
         {QStringLiteral("fight"), QJsonArray{toJson(p.first), toJson(p.second)}},
         {QStringLiteral("next"), QJsonArray{toJson(p.nextFirst), toJson(p.nextSecond)}},
+        {QStringLiteral("last"), QJsonArray{toJson(p.lastWinner), toJson(p.lastLoser)}},
         {QStringLiteral("places"), places},
     };
 }
@@ -82,6 +83,9 @@ LivePicture pictureFromJson(const QJsonObject &o)
     const QJsonArray next = o.value(QLatin1String("next")).toArray();
     p.nextFirst = pullerFromJson(next.at(0));
     p.nextSecond = pullerFromJson(next.at(1));
+    const QJsonArray last = o.value(QLatin1String("last")).toArray();
+    p.lastWinner = pullerFromJson(last.at(0));
+    p.lastLoser = pullerFromJson(last.at(1));
     for (const QJsonValue &v : o.value(QLatin1String("places")).toArray()) {
         const QJsonObject place = v.toObject();
         p.places.append({place.value(QLatin1String("place")).toInt(), place.value(QLatin1String("name")).toString(),

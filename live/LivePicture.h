@@ -54,6 +54,7 @@ struct LivePicture {
     TwoLanguages stageName;
     LivePuller first, second;         // the pair on the table (the dialog's two buttons)
     LivePuller nextFirst, nextSecond; // the pair that gets ready; either may be empty
+    LivePuller lastWinner, lastLoser; // the decision before the fight on the table, from the fight log
     QList<LivePlace> places;          // in the order of the places
 
     bool operator==(const LivePicture &) const = default;

@@ -87,6 +87,10 @@ LivePicture pictureFromState(const TournamentState &s, int stageOnScreen)
             p.nextFirst = puller(s, d.label3);
             p.nextSecond = puller(s, d.label4);
         }
+        if (const LoggedFight *last = s.log.lastOfArm(s.flags.SecondArmRun)) {
+            p.lastWinner = puller(s, last->winnerName());
+            p.lastLoser = puller(s, last->loserName());
+        }
     } else if (s.flags.TournamentFinished || s.column(RichEdit::RichEdit5).texts().contains(QStringLiteral("1"))) {
         // Place 1 is given only by the fight that ends the tournament; the
         // picture of places comes with it, before the protocol is filled.

@@ -18,7 +18,8 @@
 // `draw` counts), answered Yes; `save PATH` presses "Save Doc File" with PATH
 // chosen in its dialog and prints what the dialog proposed and what was saved.
 // `apart on` makes the 1st Tour draw keep team-mates apart (`apart off`, the
-// default, draws as always).
+// default, draws as always). `log` prints the fight log: every decision that
+// stands, in order, with its stage, caption and fight as its showing had them.
 // With --live PORT it serves the live page on 127.0.0.1:PORT while the script
 // runs (PORT 0: a free port; the address goes to standard error), with the
 // program's own live feed and server, so that the page can be watched from
@@ -355,6 +356,10 @@ public:
                 put(stateLine(m_state, QStringLiteral("dump")));
                 continue;
             }
+            if (command == QLatin1String("log")) {
+                put(logLine(m_state));
+                continue;
+            }
             if (verb == QLatin1String("save")) {
                 save(arg);
                 continue;
@@ -485,6 +490,8 @@ private:
             }
         } else if (command == QLatin1String("dump")) {
             put(stateLine(s, QStringLiteral("dump")));
+        } else if (command == QLatin1String("log")) {
+            put(logLine(s));
         } else if (command == QLatin1String("crash")) {
             crash();
         } else if (verb == QLatin1String("save") && !arg.trimmed().isEmpty()) {
