@@ -527,7 +527,7 @@ void TestPgStore::twoDesksAndTwoTablesAtOnce()
                  DivisionArms::Left};
     {
         CompetitionStore store;
-        QVERIFY2(store.open(at, password, CompetitionStore::Mode::MustExist, true, &why), qPrintable(why));
+        QVERIFY2(store.open(at, password, CompetitionStore::Mode::CreateNew, true, &why), qPrintable(why));
         QVERIFY2(OrganiserDesk(store).saveDivision(men, true, &why), qPrintable(why));
     }
     // Two desks at once: one imports its list, the other types its athletes
