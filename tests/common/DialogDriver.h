@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
@@ -127,6 +128,16 @@ private:
             }
             return;
         }
+        // The table's keys are shortcuts of the dialog's window: they act once
+        // it is the active window, which a loaded machine may take a while to
+        // make it. Wait for that (a bounded while), then act.
+        if (dialog != m_waitingFor) {
+            m_waitingFor = dialog;
+            m_activation.start();
+        }
+        if (QApplication::activeWindow() != dialog && m_activation.elapsed() < 5000)
+            return;
+        m_waitingFor = nullptr;
         m_idle.restart();
         record(dialog);
         if (onShowing)
@@ -201,6 +212,8 @@ private:
     ScriptedPrompter &m_prompter;
     Plan &m_plan;
     std::chrono::milliseconds m_guard;
+    QPointer<FightDialog> m_waitingFor; // shown, not yet the active window
+    QElapsedTimer m_activation;
     QElapsedTimer m_idle;
     bool m_stopped = false;
     bool m_giveUp = false;
