@@ -102,7 +102,8 @@ public:
     // Every record (or the current ones) with everything it holds, in the order they ended.
     QVector<TournamentRecord> records(bool currentOnly, QString *why);
     QVector<ResultLine> resultLines(QString *why);
-    QVector<TeamStanding> standings(const QSet<QString> &classes, QString *why);
+    // `english`: the language whose alphabetical order lists teams of one rank.
+    QVector<TeamStanding> standings(const QSet<QString> &classes, bool english, QString *why);
 
     // The live picture of a table (host and table number): its one row,
     // written with the store's time, and the other tables are told.

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <pugixml.hpp>
@@ -143,9 +144,9 @@ QStringList standingsHeadings(bool en)
     return h;
 }
 
-QStringList standingsRow(int rank, const TeamStanding &s)
+QStringList standingsRow(const TeamStanding &s)
 {
-    QStringList row = {QString::number(rank), s.team, QString::number(s.points)};
+    QStringList row = {QString::number(s.rank), s.team, QString::number(s.points)};
     for (int n : s.places)
         row.append(QString::number(n));
     return row;
@@ -155,7 +156,7 @@ QString printed(const QString &text)
 {
     QString t = text;
     t.replace(NoBreakSpace, QLatin1Char(' '));
-    if (t == TeamFiller || t == LevelFiller)
+    if (t == LevelFiller || t == WeightFiller)
         return QStringLiteral("-");
     return t;
 }
@@ -188,13 +189,13 @@ bool writeRecordProtocol(const TournamentRecord &record, const QString &path, bo
     }
 }
 
-bool readBookContents(CompetitionStore &store, BookContents &out, QString *why)
+bool readBookContents(CompetitionStore &store, BookContents &out, bool english, QString *why)
 {
     QString reason;
     out.info = store.info();
     out.records = store.records(true, &reason);
     if (reason.isEmpty())
-        out.standings = computeStandings(resultLines(out.records));
+        out.standings = computeStandings(resultLines(out.records), {}, english);
     if (!reason.isEmpty()) {
         if (why)
             *why = reason;
@@ -258,7 +259,7 @@ bool writeResultsBook(const BookContents &contents, const QString &path, bool en
         doc.paragraph(caption(CompetitionText::BookStandings, en), 32, true, true, true);
         QVector<QStringList> rows;
         for (int k = 0; k < contents.standings.size(); ++k)
-            rows.append(standingsRow(k + 1, contents.standings[k]));
+            rows.append(standingsRow(contents.standings[k]));
         doc.table(standingsHeadings(en), rows, {900, 6000, 1200, 900, 900, 900, 900, 900, 900});
         DocxPackage package(title);
         package.setPart(package.mainPartName(), doc.xml());
@@ -291,17 +292,21 @@ bool writeResultsBook(const BookContents &contents, const QString &path, bool en
 
 namespace {
 
-// A cell a spreadsheet reads as text: quoted when it must be, and never
-// taken for a formula.
-QString cell(const QString &value)
+// Whether a spreadsheet would read the text as a plain number ("-3", "80,5").
+bool plainNumber(const QString &v)
+{
+    static const QRegularExpression Number(QStringLiteral("^[+-]?[0-9]+([.,][0-9]+)?$"));
+    return Number.match(v).hasMatch();
+}
+
+} // namespace
+
+QString csvCell(const QString &value)
 {
     QString v = value;
     v.replace(NoBreakSpace, QLatin1Char(' '));
-    const bool formula = !v.isEmpty() &&
-                         (v[0] == QLatin1Char('=') || v[0] == QLatin1Char('+') || v[0] == QLatin1Char('@') ||
-                          v[0] == QLatin1Char('\t') || v[0] == QLatin1Char('\r') ||
-                          (v[0] == QLatin1Char('-') && v.size() > 1 && v != QString(v.size(), QLatin1Char('-')) &&
-                           !v.mid(1).at(0).isDigit()));
+    static const QString FormulaStarts = QStringLiteral("=+-@\t\r");
+    const bool formula = !v.isEmpty() && FormulaStarts.contains(v[0]) && v != QLatin1String("-") && !plainNumber(v);
     if (formula)
         v.prepend(QLatin1Char('\''));
     if (v.contains(QLatin1Char('"')) || v.contains(QLatin1Char(',')) || v.contains(QLatin1Char('\n')) ||
@@ -312,11 +317,13 @@ QString cell(const QString &value)
     return v;
 }
 
+namespace {
+
 void csvRow(QString &out, const QStringList &cells)
 {
     QStringList quoted;
     for (const QString &c : cells)
-        quoted.append(cell(c));
+        quoted.append(csvCell(c));
     out += quoted.join(QLatin1Char(',')) + QStringLiteral("\r\n");
 }
 
@@ -329,7 +336,7 @@ QByteArray resultsCsv(const BookContents &contents, bool en)
     csvRow(out, {caption(T::CsvStandings, en)});
     csvRow(out, standingsHeadings(en));
     for (int k = 0; k < contents.standings.size(); ++k)
-        csvRow(out, standingsRow(k + 1, contents.standings[k]));
+        csvRow(out, standingsRow(contents.standings[k]));
 
     const QVector<TournamentRecord> records = inBookOrder(contents.records);
     out += QStringLiteral("\r\n");
@@ -350,7 +357,7 @@ QByteArray resultsCsv(const BookContents &contents, bool en)
         });
         for (const PullerEntry &p : pullers)
             csvRow(out, {r.eventName, r.weightClass, r.arm, r.eventType, p.place, p.score, p.name, printed(p.level),
-                         printed(p.team), printed(p.weight), r.tableNumber,
+                         teamDisplay(p.team), printed(p.weight), r.tableNumber,
                          r.endedAt.toUTC().toString(Qt::ISODate), r.id});
     }
 
@@ -368,7 +375,7 @@ QByteArray resultsCsv(const BookContents &contents, bool en)
     for (const TournamentRecord &r : records) {
         for (int k = 0; k < r.combined.size(); ++k) {
             const CombinedRow &c = r.combined[k];
-            csvRow(out, {r.eventName, r.weightClass, QString::number(k + 1), c.name, printed(c.level), printed(c.team),
+            csvRow(out, {r.eventName, r.weightClass, QString::number(k + 1), c.name, printed(c.level), teamDisplay(c.team),
                          printed(c.weight), c.firstPlace, c.firstScore, c.secondPlace, c.secondScore,
                          QString::number(c.total)});
         }

@@ -21,8 +21,9 @@ struct BookContents {
     QVector<TournamentRecord> records; // the current ones
 };
 
-// What the store holds now; false, with the reason, when it cannot be read.
-bool readBookContents(CompetitionStore &store, BookContents &out, QString *why);
+// What the store holds now, the standings in `english`'s alphabetical order;
+// false, with the reason, when it cannot be read.
+bool readBookContents(CompetitionStore &store, BookContents &out, bool english, QString *why);
 
 // The records in the order of the book: by event, by weight class (lighter
 // first, "110+" after "110"), both arms of a double event together.
@@ -40,5 +41,12 @@ QByteArray resultsCsv(const BookContents &contents, bool english);
 bool writeRecordProtocol(const TournamentRecord &record, const QString &path, bool english, QString *why);
 
 bool writeResultsCsv(const BookContents &contents, const QString &path, bool english, QString *why);
+
+// One CSV cell that a spreadsheet reads as text: quoted when it must be, and
+// never taken for a formula. What a spreadsheet could read as one (beginning
+// with "=", "+", "-", "@", a tab or a carriage return) goes out after an
+// apostrophe, except a plain number ("-3", "80,5") and the lone "-" of an
+// empty field.
+QString csvCell(const QString &value);
 
 } // namespace armscore

@@ -54,10 +54,10 @@ void fill(QTableWidget *t, const QStringList &headings, const QVector<QStringLis
     t->horizontalHeader()->setSectionResizeMode(stretch, QHeaderView::Stretch);
 }
 
+// No team is an empty cell, as the hall display and the page show it.
 QString printedTeam(const QString &team)
 {
-    const QString shown = teamDisplay(team);
-    return shown.isEmpty() ? QStringLiteral("-") : shown;
+    return teamDisplay(team);
 }
 
 } // namespace
@@ -205,7 +205,7 @@ void CompetitionWindow::refresh()
     refreshStandings();
 
     QVector<QStringList> pullers;
-    for (const PullerResults &p : pullerResults(m_store.resultLines(&why)))
+    for (const PullerResults &p : pullerResults(m_store.resultLines(&why), en))
         for (const ResultLine &l : p.lines)
             pullers.append({p.name, printedTeam(l.team), l.eventName + QStringLiteral(" ") + l.weightClass, l.arm,
                             l.place, l.score});
@@ -223,10 +223,10 @@ void CompetitionWindow::refreshStandings()
         if (ClassFilter->item(i)->checkState() == Qt::Checked)
             chosen.insert(ClassFilter->item(i)->data(Qt::UserRole).toString());
     QString why;
-    const QVector<TeamStanding> standings = m_store.standings(chosen, &why);
+    const QVector<TeamStanding> standings = m_store.standings(chosen, en, &why);
     QVector<QStringList> rows;
     for (int k = 0; k < standings.size(); ++k) {
-        QStringList row = {QString::number(k + 1), standings[k].team, QString::number(standings[k].points)};
+        QStringList row = {QString::number(standings[k].rank), standings[k].team, QString::number(standings[k].points)};
         for (int n : standings[k].places)
             row.append(QString::number(n));
         rows.append(row);
@@ -297,7 +297,7 @@ void CompetitionWindow::exportBook()
     BookContents contents;
     QString why;
     setCursor(Qt::WaitCursor);
-    const bool ok = readBookContents(m_store, contents, &why) && writeResultsBook(contents, path, en, &why);
+    const bool ok = readBookContents(m_store, contents, en, &why) && writeResultsBook(contents, path, en, &why);
     unsetCursor();
     if (!ok) {
         m_prompter.error(caption(T::StoreCaption, en), caption(T::ExportFailed, en).arg(why));
@@ -318,7 +318,7 @@ void CompetitionWindow::exportCsv()
         path += QStringLiteral(".csv");
     BookContents contents;
     QString why;
-    if (!readBookContents(m_store, contents, &why) || !writeResultsCsv(contents, path, en, &why)) {
+    if (!readBookContents(m_store, contents, en, &why) || !writeResultsCsv(contents, path, en, &why)) {
         m_prompter.error(caption(T::StoreCaption, en), caption(T::ExportFailed, en).arg(why));
         return;
     }
