@@ -211,6 +211,11 @@ QVector<TournamentRecord> inBookOrder(QVector<TournamentRecord> records)
         const QString eb = b.eventName.simplified().toCaseFolded();
         if (ea != eb)
             return ea < eb;
+        // Records made before divisions (none) come first, as they always stood.
+        const QString da = a.division.simplified().toCaseFolded();
+        const QString db = b.division.simplified().toCaseFolded();
+        if (da != db)
+            return da < db;
         const double wa = classWeight(a.weightClass), wb = classWeight(b.weightClass);
         if (wa != wb)
             return wa < wb;
@@ -341,7 +346,7 @@ QByteArray resultsCsv(const BookContents &contents, bool en)
     const QVector<TournamentRecord> records = inBookOrder(contents.records);
     out += QStringLiteral("\r\n");
     csvRow(out, {caption(T::CsvResults, en)});
-    csvRow(out, {caption(T::ColumnEvent, en), caption(T::ColumnClass, en),
+    csvRow(out, {caption(T::ColumnEvent, en), caption(T::ColumnDivision, en), caption(T::ColumnClass, en),
                  caption(T::ColumnArm, en), caption(T::ColumnType, en),
                  caption(T::ColumnPlace, en), caption(T::ColumnScore, en),
                  caption(T::ColumnName, en), caption(T::ColumnLevel, en),
@@ -356,14 +361,14 @@ QByteArray resultsCsv(const BookContents &contents, bool en)
             return (pa > 0 ? pa : 99) < (pb > 0 ? pb : 99);
         });
         for (const PullerEntry &p : pullers)
-            csvRow(out, {r.eventName, r.weightClass, r.arm, r.eventType, p.place, p.score, p.name, printed(p.level),
+            csvRow(out, {r.eventName, r.division, r.weightClass, r.arm, r.eventType, p.place, p.score, p.name, printed(p.level),
                          teamDisplay(p.team), printed(p.weight), r.tableNumber,
                          r.endedAt.toUTC().toString(Qt::ISODate), r.id});
     }
 
     out += QStringLiteral("\r\n");
     csvRow(out, {caption(T::CsvCombined, en)});
-    csvRow(out, {caption(T::ColumnEvent, en), caption(T::ColumnClass, en),
+    csvRow(out, {caption(T::ColumnEvent, en), caption(T::ColumnDivision, en), caption(T::ColumnClass, en),
                  caption(T::ColumnRank, en), caption(T::ColumnName, en),
                  caption(T::ColumnLevel, en), caption(T::ColumnTeam, en),
                  caption(T::ColumnWeight, en),
@@ -375,7 +380,7 @@ QByteArray resultsCsv(const BookContents &contents, bool en)
     for (const TournamentRecord &r : records) {
         for (int k = 0; k < r.combined.size(); ++k) {
             const CombinedRow &c = r.combined[k];
-            csvRow(out, {r.eventName, r.weightClass, QString::number(k + 1), c.name, printed(c.level), teamDisplay(c.team),
+            csvRow(out, {r.eventName, r.division, r.weightClass, QString::number(k + 1), c.name, printed(c.level), teamDisplay(c.team),
                          printed(c.weight), c.firstPlace, c.firstScore, c.secondPlace, c.secondScore,
                          QString::number(c.total)});
         }

@@ -67,7 +67,7 @@ private:
 
 TournamentKey keyOf(const TournamentState &s)
 {
-    return {classKeyOf(s.info.EventName, s.info.WeightClass), armSideOf(s.info.Arm), s.info.WeightClass, s.info.Arm, s.info.EventName};
+    return {classKeyOf(s.info.EventName, s.info.WeightClass, s.info.Division), armSideOf(s.info.Arm), s.info.WeightClass, s.info.Arm, s.info.EventName};
 }
 
 bool isSecondArm(const TournamentState &s)
@@ -127,6 +127,8 @@ TournamentRecord recordFromState(const TournamentState &s, const DoubleEventList
     r.venue = s.info.Venue;
     r.eventDate = s.info.EventDate;
     r.tableNumber = s.info.TableNumber;
+    r.division = s.info.Division;
+    r.classId = s.info.ClassId;
     r.doubleEvent = s.isDoubleEvent();
     r.secondArm = isSecondArm(s);
     r.english = s.english();
@@ -176,6 +178,8 @@ TournamentState stateFromRecord(const TournamentRecord &r)
     s.info.Venue = r.venue;
     s.info.EventDate = r.eventDate;
     s.info.TableNumber = r.tableNumber;
+    s.info.Division = r.division;
+    s.info.ClassId = r.classId;
     s.EnglishUi = r.english ? 1 : 0;
     s.PullerCount = int(r.pullers.size());
     for (int c = 1; c <= ColumnCount && c <= r.columns.size(); ++c) {

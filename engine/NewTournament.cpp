@@ -49,6 +49,8 @@ bool Button7Click(TournamentState &s, Prompter &prompter)
     s.documents.ProtocolSaved = false;
     s.documents.resetResultOrder();
     s.info.FirstTournamentArm.clear();
+    // The class taken for this event is done; the next one is taken anew.
+    s.info.ClassId.clear();
     // The next event's Delete must not be blocked by this event's last protocol.
     s.documents.CurrentDocument.clear();
     return true;

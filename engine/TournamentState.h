@@ -170,6 +170,9 @@ inline const QString TeamFiller = QStringLiteral("--------------------");
 struct EventInfo {
     QString EventType, WeightClass, Arm, EventName, Venue, EventDate, TableNumber;
     QString FirstTournamentArm;
+    // The competition's division of the class (free text, or the division of
+    // the class the table took), and the id of that class when one was taken.
+    QString Division, ClassId;
     // The organiser's choice that the 1st Tour draw keeps team-mates apart.
     bool KeepTeamsApart = false;
 };

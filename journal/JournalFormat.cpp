@@ -78,6 +78,8 @@ constexpr auto InfoFields = [](auto &p, auto &&f) {
     f("TableNumber", p.TableNumber);
     f("KeepTeamsApart", p.KeepTeamsApart, Range{.min = 0, .max = 1, .optional = true});
     f("FirstTournamentArm", p.FirstTournamentArm);
+    f("Division", p.Division, Range{.optional = true});
+    f("ClassId", p.ClassId, Range{.optional = true});
 };
 
 // A group holds at most every puller, a tour at most FightSlots fights; a
@@ -636,7 +638,7 @@ bool worthRestoring(const JournalContents &c)
     if (c.stands != EventStands::Entry || s.PullerCount > 0)
         return true;
     for (const QString *t : {&s.info.EventType, &s.info.WeightClass, &s.info.Arm, &s.info.EventName, &s.info.Venue, &s.info.EventDate,
-                             &s.info.TableNumber}) {
+                             &s.info.TableNumber, &s.info.Division}) {
         if (!t->isEmpty())
             return true;
     }

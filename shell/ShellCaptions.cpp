@@ -55,6 +55,7 @@ constexpr CaptionRow<UiText> Rows[] = {
     {U::WeightClass, "Weight Class", "Весовая категория"},
     {U::Arm, "Arm", "Рука"},
     {U::EventName, "Event Name", "Название"},
+    {U::Division, "Division", "Группа"},
     {U::Venue, "Venue", "Место проведения"},
     {U::Date, "Date", "Дата"},
     {U::TableNumber, "Table Number", "Номер стола"},

@@ -60,6 +60,7 @@ enum class UiText {
     WeightClass,
     Arm,
     EventName,
+    Division,
     Venue,
     Date,
     TableNumber,

@@ -21,6 +21,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QThread>
+
+#include <latch>
 #include <random>
 
 using namespace armscore;
@@ -141,6 +144,7 @@ private slots:
     void theStoreOnAServer();
     void twoTablesAtOnceOneKilledInTheMiddleOfAWrite();
     void theOutboxKeepsTheRecordWhileTheServerIsDown();
+    void twoTablesFinishingOneClassAtOnceLeaveOneCurrentRecord();
 
 private:
     StoreAddress address(const QString &database)
@@ -157,7 +161,7 @@ void TestPgStore::initTestCase()
         QSKIP("the PostgreSQL server programs are not installed (scripts/bootstrap installs postgresql-15)");
     QString why;
     QVERIFY2(m_server.start(&why), qPrintable(why));
-    for (const char *db : {"store", "tables", "outbox"})
+    for (const char *db : {"store", "tables", "outbox", "race"})
         QVERIFY2(m_server.createDatabase(QLatin1String(db), &why), qPrintable(why));
 }
 
@@ -393,6 +397,77 @@ void TestPgStore::theOutboxKeepsTheRecordWhileTheServerIsDown()
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("check"));
+}
+
+void TestPgStore::twoTablesFinishingOneClassAtOnceLeaveOneCurrentRecord()
+{
+    // Two tables that asked nothing (neither saw a record of the class) write
+    // the same class and arm at the same moment, each on its own connection:
+    // the store takes one and refuses the other, whose scorer then answers.
+    constexpr int Races = 40;
+    const StoreAddress at = address(QStringLiteral("race"));
+    const QString password = m_server.password();
+    for (int race = 0; race < Races; ++race) {
+        const QString weightClass = QString::number(40 + race);
+        TournamentRecord records[2] = {syntheticRecord(1000 + race, 6, weightClass),
+                                       syntheticRecord(2000 + race, 7, weightClass)};
+        records[1].division = QStringLiteral(" ");
+        CompetitionStore::Written written[2] = {CompetitionStore::Written::Failed, CompetitionStore::Written::Failed};
+        QString reasons[2];
+        std::latch opened(2), go(1);
+        QThread *tables[2];
+        for (int t = 0; t < 2; ++t) {
+            tables[t] = QThread::create([&, t] {
+                CompetitionStore store;
+                const bool ok = store.open(at, password, CompetitionStore::Mode::MustExist, true, &reasons[t]);
+                opened.count_down();
+                go.wait();
+                if (ok)
+                    written[t] = store.write(records[t], &reasons[t]);
+                store.close();
+            });
+            tables[t]->start();
+        }
+        opened.wait();
+        go.count_down();
+        for (QThread *t : tables) {
+            QVERIFY(t->wait(Wait));
+            delete t;
+        }
+        using W = CompetitionStore::Written;
+        QVERIFY2((written[0] == W::Stored && written[1] == W::Conflict) ||
+                     (written[0] == W::Conflict && written[1] == W::Stored),
+                 qPrintable(QStringLiteral("race %1: %2 %3 (%4 %5)")
+                                .arg(race)
+                                .arg(int(written[0]))
+                                .arg(int(written[1]))
+                                .arg(reasons[0], reasons[1])));
+        const int winner = written[0] == W::Stored ? 0 : 1;
+        TournamentRecord &loser = records[1 - winner];
+        // The refused table's scorer answers: Yes in every other race, No in the others.
+        const bool yes = race % 2 == 0;
+        if (yes)
+            loser.replaces = true;
+        else
+            loser.replacedBy = records[winner].id;
+        CompetitionStore store;
+        QString why;
+        QVERIFY2(store.open(at, password, CompetitionStore::Mode::MustExist, true, &why), qPrintable(why));
+        QCOMPARE(store.write(loser, &why), W::Stored);
+        const std::optional<RecordSummary> current = store.currentOf(loser.classKey(), loser.armSide(), &why);
+        QVERIFY(current);
+        QCOMPARE(current->id, yes ? loser.id : records[winner].id);
+    }
+    // Over all the races: one current record per class, every record kept.
+    QSqlDatabase db = m_server.connect(QStringLiteral("race"), QStringLiteral("race-check"));
+    QCOMPARE(countOf(db, QStringLiteral("SELECT COUNT(*) FROM tournament")), 2 * Races);
+    QCOMPARE(countOf(db, QStringLiteral("SELECT COUNT(*) FROM tournament WHERE replaced_by IS NULL")), Races);
+    QCOMPARE(countOf(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT class_key FROM tournament WHERE replaced_by "
+                                        "IS NULL GROUP BY class_key, arm_side HAVING COUNT(*) > 1) d")),
+             0);
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("race-check"));
 }
 
 QTEST_GUILESS_MAIN(TestPgStore)

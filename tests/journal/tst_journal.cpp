@@ -161,7 +161,8 @@ void TestJournal::journalOfAnEarlierBuildRestoresUnchanged()
     // Written by an earlier build in the second arm of a double event (the
     // first arm's protocol kept in its documents section), cut off while a
     // fight waited after a back button: it restores, and written again it is
-    // the same journal but for the fields added since (the teams-apart option).
+    // the same journal but for the fields added since (the teams-apart
+    // option, the division and the class taken).
     QFile file(QStringLiteral(ARMSCORE_JOURNAL_DATA "/second-arm-running.json"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -177,6 +178,10 @@ void TestJournal::journalOfAnEarlierBuildRestoresUnchanged()
                             .toObject();
     QCOMPARE(again.value(QStringLiteral("info")).toObject().value(QStringLiteral("KeepTeamsApart")), QJsonValue(0));
     setAt(again, {QStringLiteral("info"), QStringLiteral("KeepTeamsApart")}, QJsonValue::Undefined);
+    for (const char *added : {"Division", "ClassId"}) {
+        QCOMPARE(again.value(QStringLiteral("info")).toObject().value(QLatin1String(added)), QJsonValue(QString()));
+        setAt(again, {QStringLiteral("info"), QLatin1String(added)}, QJsonValue::Undefined);
+    }
     QCOMPARE(again, QJsonDocument::fromJson(bytes).object().value(QStringLiteral("payload")).toObject());
 }
 
