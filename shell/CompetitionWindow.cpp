@@ -68,6 +68,10 @@ CompetitionWindow::CompetitionWindow(CompetitionStore &store, CompetitionRecorde
       m_english(std::move(english))
 {
     setObjectName(QStringLiteral("CompetitionWindow"));
+    // A window of its own, not one over the main window, so that a fight
+    // dialog (modal to the main window) leaves it usable; closing the main
+    // window still ends the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
     Tabs = new QTabWidget(this);
     Tabs->setObjectName(QStringLiteral("Tabs"));
     ClassesTable = table(this, "ClassesTable");
