@@ -82,6 +82,9 @@ enum class CompetitionText {
     OpenProtocol,
     ExportDone,         // "%1": the file
     ExportFailed,       // "%1": the reason
+    ExportCancelled,
+    CombinedNotShown,   // "%1": the event and class
+    NotOneDoubleEvent,  // a class's status when its two arms are not one double event's
     NoCompetition,
     // Results book and CSV
     BookStandings,

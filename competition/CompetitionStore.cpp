@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimer>
 #include <QUuid>
 
 #include <limits>
@@ -296,9 +297,12 @@ void CompetitionStore::close()
 {
     m_open = false;
     m_watching = false;
+    m_reachable = true;
     m_watchedRecords = -1;
     delete m_watcher;
     m_watcher = nullptr;
+    delete m_check;
+    m_check = nullptr;
     m_password.fill(QLatin1Char(' '));
     m_password.clear();
     if (m_db.isValid()) {
@@ -883,11 +887,40 @@ void CompetitionStore::subscribe()
                 });
 }
 
-void CompetitionStore::watch()
+void CompetitionStore::checkConnection()
+{
+    if (alive()) {
+        if (!m_reachable) {
+            // Answered again after a failed read made the connection again.
+            m_reachable = true;
+            emit reachableChanged(true);
+            emit changed();
+            emit tablesChanged();
+        }
+        return;
+    }
+    if (m_reachable) {
+        m_reachable = false;
+        emit reachableChanged(false);
+    }
+    // Made again, it listens again (reconnect() subscribes).
+    if (reconnect() && alive()) {
+        m_reachable = true;
+        emit reachableChanged(true);
+        emit changed();
+        emit tablesChanged();
+    }
+}
+
+void CompetitionStore::watch(int checkMs)
 {
     if (!m_open || m_watching)
         return;
     m_watching = true;
+    m_check = new QTimer(this);
+    m_check->setInterval(checkMs);
+    connect(m_check, &QTimer::timeout, this, &CompetitionStore::checkConnection);
+    m_check->start();
     if (m_address.isServer()) {
         subscribe();
         return;
