@@ -119,13 +119,21 @@ public:
     // Every table's latest picture, with how long ago it came.
     QVector<TablePicture> tablePictures(QString *why);
 
+    // Runs `work` on the store's connection, once more after a lost
+    // connection is found again: the organiser's desk's statements.
+    bool run(const std::function<bool(QSqlDatabase &db, QString *why)> &work, QString *why);
+    bool isServer() const { return m_address.isServer(); }
+    // Tells every desk and table that listens that the desk's data changed
+    // (emitted here as deskChanged() too).
+    void notifyDesk();
+
     // Emits changed() when a record is written: by another table (PostgreSQL
     // notifications; a change of the file) or by this one; tablesChanged()
     // when another table's picture changed. While watching, the connection
     // is looked at every `checkMs`: one that is lost is told
     // (reachableChanged(false)) and made again at every look until the store
     // answers; then it listens again and tells reachableChanged(true),
-    // changed() and tablesChanged(), for what it may have missed. A look
+    // changed(), tablesChanged() and deskChanged(), for what it may have missed. A look
     // waits as long as connecting takes: watch on a thread that may wait.
     void watch(int checkMs = DefaultCheckMs);
     static constexpr int DefaultCheckMs = 3000;
@@ -136,6 +144,8 @@ signals:
     void changed();
     void tablesChanged();
     void reachableChanged(bool reachable);
+    // Divisions, athletes, weights or classes changed, here or at another desk.
+    void deskChanged();
 
 private:
     bool connectDatabase(const QString &password, QString *why);

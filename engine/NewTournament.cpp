@@ -42,6 +42,7 @@ bool Button7Click(TournamentState &s, Prompter &prompter)
     s.control(Control::Label23).visible = false;
 
     s.flags = {};
+    s.log.clear();
     s.participants.EditMode = false;
     s.control(Control::Button1).text = caption(Text::AddToList, en);
     s.draw.LastDrawCount = -1;

@@ -5,6 +5,8 @@
 // undo possible, the event flags and the visible state of the main window's
 // controls. The windows are views of this object; the rules read and write it.
 
+#include "engine/FightLog.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -126,12 +128,6 @@ struct DialogTexts {
     QString shownLabel4;
     // The decision before this fight ("Last: A beat B"); empty before the first.
     QString lastDecision;
-};
-
-// The last decision that stands, live or replayed.
-struct DecisionRecord {
-    QString winner;
-    QString loser;
 };
 
 constexpr int StageCount = 10;   // stages 1..10
@@ -329,8 +325,10 @@ public:
     bool entryRowShown() const { return control(Control::Edit1).visible; }
     void clearEntryRow();
 
+    // Every decision that stands, in order (both arms of a double event).
+    FightLog log;
+
     // --- Fight dialogs ---
-    DecisionRecord lastDecision; // emptied at the start of every pass
     DialogTexts &dialog(int stage) { return m_dialogs[stage]; }
     const DialogTexts &dialog(int stage) const { return m_dialogs[stage]; }
 

@@ -17,8 +17,6 @@ constexpr CaptionRow<UiText> Rows[] = {
     {U::ScoreColumn, "Score", "Очки"},
     {U::FirstFight, "1th Fight", "1-й Поединок"},
     {U::SecondFight, "2th Fight", "2-й Поединок"},
-    {U::SemifinalHead, "Semifinal", "Полуфинал"},
-    {U::FinalHead, "Final", "Финал"},
     {U::Questions, "Questions and Suggestions:", "Вопросы и предложения:"},
     {U::MenuEdit, "Edit", "Редактировать"},
     {U::MenuDelete, "Delete", "Удалить"},
