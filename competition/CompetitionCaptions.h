@@ -83,6 +83,8 @@ enum class CompetitionText {
     ExportDone,         // "%1": the file
     ExportFailed,       // "%1": the reason
     ExportCancelled,
+    StaleServer,        // the results window while the store cannot be reached
+    StaleFile,
     CombinedNotShown,   // "%1": the event and class
     NotOneDoubleEvent,  // a class's status when its two arms are not one double event's
     NoCompetition,

@@ -39,6 +39,19 @@ public:
             m_soon->start();
     }
 
+    void fetch(const QString &id)
+    {
+        FetchedRecord f;
+        f.id = id;
+        if (ensureOpen(&f.why)) {
+            const std::optional<TournamentRecord> r = m_store->record(id, &f.why);
+            f.found = r.has_value();
+            if (r)
+                f.record = *r;
+        }
+        emit fetched(f);
+    }
+
     void finish()
     {
         m_soon->stop();
@@ -49,6 +62,7 @@ public:
 
 signals:
     void reading(const armscore::ResultsReading &reading);
+    void fetched(const armscore::FetchedRecord &record);
     void reachableChanged(bool reachable);
 
 private:
@@ -110,11 +124,13 @@ ResultsReader::ResultsReader(const StoreAccess &access, const Timing &timing, QO
     : QObject(parent), m_timing(timing), m_thread(new QThread), m_worker(new ResultsReaderWorker(access, timing))
 {
     qRegisterMetaType<ResultsReading>();
+    qRegisterMetaType<FetchedRecord>();
     m_thread->setObjectName(QStringLiteral("armscore-results"));
     m_worker->moveToThread(m_thread);
     connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     connect(m_worker, &ResultsReaderWorker::reading, this, &ResultsReader::takeIn);
     connect(m_worker, &ResultsReaderWorker::reachableChanged, this, &ResultsReader::setReachable);
+    connect(m_worker, &ResultsReaderWorker::fetched, this, &ResultsReader::fetched);
     m_thread->start();
     QMetaObject::invokeMethod(m_worker, &ResultsReaderWorker::begin, Qt::QueuedConnection);
 }
@@ -135,6 +151,12 @@ void ResultsReader::read(bool english, const QSet<QString> &classes)
     ResultsReaderWorker *worker = m_worker;
     QMetaObject::invokeMethod(
         m_worker, [worker, english, classes] { worker->ask(english, classes); }, Qt::QueuedConnection);
+}
+
+void ResultsReader::fetch(const QString &id)
+{
+    ResultsReaderWorker *worker = m_worker;
+    QMetaObject::invokeMethod(m_worker, [worker, id] { worker->fetch(id); }, Qt::QueuedConnection);
 }
 
 void ResultsReader::takeIn(const ResultsReading &reading)

@@ -29,6 +29,14 @@ struct ResultsReading {
     QVector<PullerResults> pullers;
 };
 
+// One record asked for by its id.
+struct FetchedRecord {
+    QString id;
+    bool found = false;
+    TournamentRecord record;
+    QString why; // when not found: what failed
+};
+
 struct ResultsReaderTiming {
     int retryMs = 3000;                        // a store not opened is tried again this often
     int checkMs = CompetitionStore::DefaultCheckMs; // the open connection is looked at this often
@@ -47,11 +55,14 @@ public:
     // Reads again (soon; asks made meanwhile are read once): the standings of
     // `classes` (class keys; none: every class), in `english`'s alphabetical order.
     void read(bool english, const QSet<QString> &classes);
+    // Reads one record with everything it holds; told by fetched().
+    void fetch(const QString &id);
     // Whether the store answered the last time it was asked.
     bool reachable() const { return m_reachable; }
 
 signals:
     void reading(const armscore::ResultsReading &reading);
+    void fetched(const armscore::FetchedRecord &record);
     // The store stopped or started answering.
     void reachableChanged(bool reachable);
 
@@ -68,3 +79,4 @@ private:
 } // namespace armscore
 
 Q_DECLARE_METATYPE(armscore::ResultsReading)
+Q_DECLARE_METATYPE(armscore::FetchedRecord)

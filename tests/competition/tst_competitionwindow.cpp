@@ -233,15 +233,17 @@ void TestCompetitionWindow::theResultsWindowFollowsAnotherTable()
         if (window->ClassFilter->item(i)->data(Qt::UserRole).toString() == women.classKey())
             window->ClassFilter->item(i)->setCheckState(Qt::Checked);
     const QVector<TeamStanding> womens = computeStandings(resultLines({women}));
-    QCOMPARE(window->StandingsTable->rowCount(), womens.size());
+    // Read in the background: shown when the reading comes.
+    QTRY_COMPARE_WITH_TIMEOUT(window->StandingsTable->rowCount(), womens.size(), 10000);
     QCOMPARE(window->StandingsTable->item(0, 1)->text(), womens[0].team);
     QCOMPARE(window->StandingsTable->item(0, 2)->text(), QString::number(womens[0].points));
     QCOMPARE(window->PullersTable->rowCount(), 16);
 
     // A double click: the final table, and the protocol made again and opened.
     window->ClassesTable->cellDoubleClicked(0, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QDialog *>(QStringLiteral("FinalTable")), 10000);
     QDialog *finalTable = window->findChild<QDialog *>(QStringLiteral("FinalTable"));
-    QVERIFY(finalTable && finalTable->isVisible());
+    QVERIFY(finalTable->isVisible());
     auto *rows = finalTable->findChild<QTableWidget *>(QStringLiteral("FinalTableView"));
     QCOMPARE(rows->rowCount(), 9);
     QCOMPARE(rows->item(0, 0)->text(), QStringLiteral("1"));
