@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
@@ -129,16 +128,6 @@ private:
             }
             return;
         }
-        // The table's keys are shortcuts of the dialog's window: they act once
-        // it is the active window, which a loaded machine may take a while to
-        // make it. Wait for that (a bounded while), then act.
-        if (dialog != m_waitingFor) {
-            m_waitingFor = dialog;
-            m_activation.start();
-        }
-        if (QApplication::activeWindow() != dialog && m_activation.elapsed() < 5000)
-            return;
-        m_waitingFor = nullptr;
         m_idle.restart();
         // A key goes to the dialog once it is the active window, as the
         // scorer's key does (the window system activates it soon after it shows).
@@ -247,8 +236,6 @@ private:
     ScriptedPrompter &m_prompter;
     Plan &m_plan;
     std::chrono::milliseconds m_guard;
-    QPointer<FightDialog> m_waitingFor; // shown, not yet the active window
-    QElapsedTimer m_activation;
     QElapsedTimer m_idle;
     std::optional<Act> m_pending; // a key waiting for its dialog to be active
     FightDialog *m_pendingFor = nullptr;
