@@ -1,11 +1,11 @@
 #include "register/ListFile.h"
 
+#include "register/CodePage.h"
 #include "register/ListLineSplitter.h"
 #include "register/ParticipantText.h"
 
 #include <QSet>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <algorithm>
 
@@ -13,24 +13,7 @@ namespace armscore {
 
 namespace {
 
-const char *const CodePage = "windows-1251";
 const QByteArray Utf8Bom("\xEF\xBB\xBF");
-
-QStringDecoder cp1251Decoder()
-{
-    QStringDecoder decoder(CodePage);
-    if (!decoder.isValid())
-        qFatal("Windows-1251 text codec is not available in this Qt build (ICU needed)");
-    return decoder;
-}
-
-QStringEncoder cp1251Encoder()
-{
-    QStringEncoder encoder(CodePage);
-    if (!encoder.isValid())
-        qFatal("Windows-1251 text codec is not available in this Qt build (ICU needed)");
-    return encoder;
-}
 
 std::optional<QString> strictUtf8(QByteArrayView bytes)
 {
@@ -147,8 +130,7 @@ std::optional<QString> decodeListBytes(const QByteArray &bytes)
     // another code page.
     if (bytes.startsWith(Utf8Bom))
         return strictUtf8(QByteArrayView(bytes).sliced(Utf8Bom.size()));
-    QStringDecoder decoder = cp1251Decoder();
-    const QString cp1251 = decoder(bytes);
+    const QString cp1251 = decodeCodePage(CodePage::Windows1251, bytes);
     const std::optional<QString> utf8 = strictUtf8(bytes);
     // Windows-1251 bytes can happen to be valid UTF-8 ("Д" and a non-breaking
     // space read as "Ġ"): the reading that looks like names wins, and on a tie
@@ -160,13 +142,12 @@ std::optional<QString> decodeListBytes(const QByteArray &bytes)
 
 QByteArray encodeListText(const QString &text)
 {
-    QStringEncoder encoder = cp1251Encoder();
-    const QByteArray bytes = encoder(text);
-    // The code page substitutes what it lacks, and a rare text in it reads
-    // back as other text: such a list is written as UTF-8 so that it loads
-    // back exactly.
-    if (!encoder.hasError() && decodeListBytes(bytes) == text)
-        return bytes;
+    const std::optional<QByteArray> bytes = encodeCodePage(CodePage::Windows1251, text);
+    // The code page lacks some characters, and a rare text in it reads back
+    // as other text: such a list is written as UTF-8 so that it loads back
+    // exactly.
+    if (bytes && decodeListBytes(*bytes) == text)
+        return *bytes;
     return Utf8Bom + text.toUtf8();
 }
 

@@ -384,7 +384,7 @@ void TestTemplates::extractRes()
         f.write("keep");
     }
     const QString linked = folder + "linkedTable1.docx";
-    QVERIFY(QFile::link(victim, linked));
+    ARMSCORE_SYMLINK(victim, linked);
     QVERIFY(ExtractRes(prompter, false, RcData, "table", linked));
     QVERIFY(!QFileInfo(linked).isSymLink());
     QCOMPARE(bytesOf(linked), stored);
