@@ -418,9 +418,12 @@ void TestTemplates::tempFolderPath()
     QVERIFY(info.isDir());
     QVERIFY(path.startsWith(QDir::tempPath() + '/'));
     QVERIFY(path != QDir::tempPath() + '/');
+#ifndef Q_OS_WIN
+    // (On Windows the user's temporary folder is the user's own by its access rights.)
     QCOMPARE(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
                                    QFileDevice::WriteOther | QFileDevice::ExeGroup | QFileDevice::ExeOther),
              QFileDevice::Permissions());
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestTemplates)

@@ -102,7 +102,8 @@ void WindowsTest::linksInTheWorkFolderAreRefused()
         writeBytes(target, "theirs");
     const QString link = work.filePath(QStringLiteral("protocol.docx"));
     const DWORD flags = (folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) | 0x2 /* unprivileged create */;
-    if (!::CreateSymbolicLinkW(native(link).c_str(), native(target).c_str(), flags))
+    // (Wine says yes and makes none.)
+    if (!::CreateSymbolicLinkW(native(link).c_str(), native(target).c_str(), flags) || !QFileInfo(link).isSymLink())
         QSKIP("this system makes no symbolic links for this user");
 
     const FileRead read = readFileChecked(link, {Links::Refuse, true, -1});
@@ -134,10 +135,14 @@ void WindowsTest::aRefusedReplaceKeepsTheOldFile()
     QVERIFY(!writeFileAtomically(path, "new"));
     QCOMPARE(bytesOf(path), QByteArray("new"));
 
-    // A read-only file is not replaced: the old bytes stay, nothing is left beside them.
-    QVERIFY(::SetFileAttributesW(native(path).c_str(), FILE_ATTRIBUTE_READONLY));
+    // A file another program holds open without letting it go (a protocol open
+    // in a word processor) is not replaced: the old bytes stay, nothing is
+    // left beside them.
+    const HANDLE held = ::CreateFileW(native(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    QVERIFY(held != INVALID_HANDLE_VALUE);
     const std::optional<FileError> refused = writeFileAtomically(path, "newer");
-    ::SetFileAttributesW(native(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::CloseHandle(held);
     QVERIFY(refused);
     QCOMPARE(refused->kind, FileError::Kind::System);
     QCOMPARE(fileErrorText(*refused, true), QStringLiteral("Permission denied"));
