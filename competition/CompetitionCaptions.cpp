@@ -50,6 +50,7 @@ constexpr CaptionRow<CompetitionText> Rows[] = {
     {C::StandingsTab, "Team Standings", "Командный зачёт"},
     {C::PullersTab, "Pullers", "Участники"},
     {C::ColumnClass, "Class", "Категория"},
+    {C::ColumnDivision, "Division", "Группа"},
     {C::ColumnArm, "Arm", "Рука"},
     {C::ColumnType, "Type", "Тип"},
     {C::ColumnPullers, "Pullers", "Участников"},

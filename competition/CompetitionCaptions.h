@@ -55,6 +55,7 @@ enum class CompetitionText {
     StandingsTab,
     PullersTab,
     ColumnClass,
+    ColumnDivision,
     ColumnArm,
     ColumnType,
     ColumnPullers,

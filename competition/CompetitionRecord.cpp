@@ -78,18 +78,28 @@ ArmSide armSideOf(const QString &armText)
     return ArmSide::Unknown;
 }
 
-QString classKeyOf(const QString &eventName, const QString &weightClass)
+QString classKeyOf(const QString &eventName, const QString &weightClass, const QString &division)
 {
     auto simplified = [](QString text) {
         text.replace(QChar(0x00A0), QLatin1Char(' '));
         return text.simplified().toCaseFolded();
     };
-    return simplified(eventName) + QLatin1Char('\x1f') + simplified(weightClass);
+    QString key = simplified(eventName) + QLatin1Char('\x1f') + simplified(weightClass);
+    const QString inDivision = simplified(division);
+    if (!inDivision.isEmpty())
+        key += QLatin1Char('\x1f') + inDivision;
+    return key;
+}
+
+QString classTitle(const QString &division, const QString &weightClass)
+{
+    const QString d = QString(division).replace(QChar(0x00A0), QLatin1Char(' ')).simplified();
+    return d.isEmpty() ? weightClass : d + QLatin1Char(' ') + weightClass;
 }
 
 QString TournamentRecord::classKey() const
 {
-    return classKeyOf(eventName, weightClass);
+    return classKeyOf(eventName, weightClass, division);
 }
 
 QString TournamentRecord::winner() const
@@ -178,6 +188,8 @@ QJsonObject recordToJson(const TournamentRecord &r)
         {QStringLiteral("venue"), r.venue},
         {QStringLiteral("eventDate"), r.eventDate},
         {QStringLiteral("tableNumber"), r.tableNumber},
+        {QStringLiteral("division"), r.division},
+        {QStringLiteral("classId"), r.classId},
         {QStringLiteral("doubleEvent"), r.doubleEvent},
         {QStringLiteral("secondArm"), r.secondArm},
         {QStringLiteral("english"), r.english},
@@ -190,6 +202,7 @@ QJsonObject recordToJson(const TournamentRecord &r)
         {QStringLiteral("endedAt"), stamp(r.endedAt)},
         {QStringLiteral("host"), r.host},
         {QStringLiteral("replaces"), r.replaces},
+        {QStringLiteral("replacedBy"), r.replacedBy},
     };
 }
 
@@ -211,11 +224,18 @@ std::optional<TournamentRecord> recordFromJson(const QJsonObject &o)
     r.venue = text("venue");
     r.eventDate = text("eventDate");
     r.tableNumber = text("tableNumber");
+    r.division = text("division");
+    r.classId = text("classId");
+    if (!r.classId.isEmpty() && !isRecordId(r.classId))
+        return std::nullopt;
     r.doubleEvent = o.value(QStringLiteral("doubleEvent")).toBool();
     r.secondArm = o.value(QStringLiteral("secondArm")).toBool();
     r.english = o.value(QStringLiteral("english")).toBool();
     r.host = text("host");
     r.replaces = o.value(QStringLiteral("replaces")).toBool();
+    r.replacedBy = text("replacedBy");
+    if (!r.replacedBy.isEmpty() && !isRecordId(r.replacedBy))
+        return std::nullopt;
     r.startedAt = fromStamp(text("startedAt"));
     r.endedAt = fromStamp(text("endedAt"));
     for (const QJsonValue &v : o.value(QStringLiteral("pullers")).toArray()) {

@@ -52,6 +52,8 @@ struct TournamentRecord {
     QString firstArmId; // the second arm's: the first arm's record, when known
 
     QString eventType, weightClass, arm, eventName, venue, eventDate, tableNumber;
+    QString division; // empty in records made before divisions, and where none was given
+    QString classId;  // the competition's class the table took, when it took one
     bool doubleEvent = false;
     bool secondArm = false;
     bool english = false; // the language the tournament was run in
@@ -69,14 +71,18 @@ struct TournamentRecord {
     QDateTime endedAt;
     QString host;
 
-    // The scorer's answer when the class and arm were recorded before.
+    // The scorer's answer when the class and arm were recorded before: Yes
+    // (`replaces`), or No, which the table marks by naming the record asked
+    // about in `replacedBy`. A record with neither was asked nothing: the
+    // store refuses it while its class has a current record.
     bool replaces = false;
-    // Set by the store: the record that took this one's place.
+    // The record that took this one's place (set by the store; by the table
+    // for an answer No).
     QString replacedBy;
 
     ArmSide armSide() const { return armSideOf(arm); }
-    // The class a record belongs to: the event's name and the weight class,
-    // compared without regard to case and spacing.
+    // The class a record belongs to: the event's name, the weight class and
+    // the division, compared without regard to case and spacing.
     QString classKey() const;
     QString winner() const; // the holder of place 1
     bool isCurrent() const { return replacedBy.isEmpty(); }
@@ -84,7 +90,11 @@ struct TournamentRecord {
     bool operator==(const TournamentRecord &) const = default;
 };
 
-QString classKeyOf(const QString &eventName, const QString &weightClass);
+// A record without a division keeps the key records had before divisions.
+QString classKeyOf(const QString &eventName, const QString &weightClass, const QString &division = QString());
+
+// A class as it is named to people: "Women 75", or "75" without a division.
+QString classTitle(const QString &division, const QString &weightClass);
 
 // The outbox's file form, and the store's JSON columns.
 QJsonObject recordToJson(const TournamentRecord &record);

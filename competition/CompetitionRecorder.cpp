@@ -61,8 +61,10 @@ void CompetitionRecorder::tournamentChanged(Change change)
     }
 }
 
-bool CompetitionRecorder::askReplace(const TournamentRecord &r)
+void CompetitionRecorder::askReplace(TournamentRecord &r)
 {
+    r.replaces = false;
+    r.replacedBy.clear();
     // The store tells best; without it, a record of the same class still waiting here.
     QString why;
     std::optional<RecordSummary> earlier = m_store->currentOf(r.classKey(), r.armSide(), &why);
@@ -70,6 +72,7 @@ bool CompetitionRecorder::askReplace(const TournamentRecord &r)
         for (const TournamentRecord &w : m_outbox.pending(m_store->info().id)) {
             if (w.id != r.id && w.classKey() == r.classKey() && w.armSide() == r.armSide()) {
                 RecordSummary s;
+                s.id = w.id;
                 s.weightClass = w.weightClass;
                 s.arm = w.arm;
                 s.tableNumber = w.tableNumber;
@@ -79,16 +82,19 @@ bool CompetitionRecorder::askReplace(const TournamentRecord &r)
             }
         }
     }
-    if (!earlier)
-        return false;
+    if (!earlier || earlier->id == r.id)
+        return;
     const bool en = m_state.english();
     const QString table = earlier->tableNumber.isEmpty() ? earlier->host : earlier->tableNumber;
     const QString ended = QLocale(en ? QLocale::English : QLocale::Russian)
                               .toString(earlier->endedAt.toLocalTime(), QLocale::ShortFormat);
-    const QString question = caption(CompetitionText::ReplaceQuestion, en)
-                                 .arg(r.weightClass, r.arm, table, ended);
-    return m_prompter.askYesNo(Prompter::Icon::Warning, caption(CompetitionText::ReplaceCaption, en), question,
-                               Prompter::Answer::No);
+    const QString weightClass = r.division.isEmpty() ? r.weightClass : r.division + QLatin1Char(' ') + r.weightClass;
+    const QString question = caption(CompetitionText::ReplaceQuestion, en).arg(weightClass, r.arm, table, ended);
+    if (m_prompter.askYesNo(Prompter::Icon::Warning, caption(CompetitionText::ReplaceCaption, en), question,
+                            Prompter::Answer::No))
+        r.replaces = true;
+    else
+        r.replacedBy = earlier->id; // kept behind the record the scorer was asked about
 }
 
 void CompetitionRecorder::recordFinished()
@@ -104,7 +110,7 @@ void CompetitionRecorder::recordFinished()
     r.startedAt = m_startedAt;
     r.endedAt = QDateTime::currentDateTimeUtc();
     r.host = m_host;
-    r.replaces = askReplace(r);
+    askReplace(r);
     if (r.doubleEvent && !r.secondArm)
         m_firstArmId = r.id;
     m_lastRecordId = r.id;
@@ -115,7 +121,12 @@ void CompetitionRecorder::recordFinished()
     if (!m_outbox.put(m_store->info().id, r, en, &why)) {
         m_prompter.error(caption(CompetitionText::StoreCaption, en),
                          caption(CompetitionText::OutboxFailed, en).arg(why));
-        if (m_store->write(r, &why) != CompetitionStore::Written::Failed) {
+        CompetitionStore::Written written = m_store->write(r, &why);
+        if (written == CompetitionStore::Written::Conflict) {
+            askReplace(r);
+            written = m_store->write(r, &why);
+        }
+        if (written == CompetitionStore::Written::Stored || written == CompetitionStore::Written::AlreadyThere) {
             emit recorded(r.id);
             return;
         }
@@ -136,8 +147,17 @@ int CompetitionRecorder::sendWaiting()
     }
     const QString competition = m_store->info().id;
     QString why;
-    for (const TournamentRecord &r : m_outbox.pending(competition)) {
-        if (m_store->write(r, &why) == CompetitionStore::Written::Failed)
+    for (TournamentRecord r : m_outbox.pending(competition)) {
+        CompetitionStore::Written written = m_store->write(r, &why);
+        if (written == CompetitionStore::Written::Conflict) {
+            // Another table recorded the class first: this table's scorer
+            // answers the question now, and the record goes with the answer.
+            askReplace(r);
+            if (!m_outbox.put(competition, r, m_state.english(), &why))
+                break;
+            written = m_store->write(r, &why);
+        }
+        if (written == CompetitionStore::Written::Failed || written == CompetitionStore::Written::Conflict)
             break;
         m_outbox.remove(competition, r.id);
         why.clear();

@@ -59,7 +59,9 @@ signals:
 
 private:
     void recordFinished();
-    bool askReplace(const TournamentRecord &record);
+    // Asks whether the record replaces the current one of its class and arm
+    // (default No) and puts the answer into it; asks nothing when there is none.
+    void askReplace(TournamentRecord &record);
     void updateWaiting();
 
     TournamentState &m_state;

@@ -22,6 +22,7 @@ namespace {
 
 const QString Channel = QStringLiteral("armscore_records");
 const QString TablesChannel = QStringLiteral("armscore_tables");
+const QString DeskChannel = QStringLiteral("armscore_desk");
 
 // A text bound as a value; a null text would be bound as NULL.
 QVariant text(const QString &s)
@@ -75,7 +76,7 @@ QString placeholders(int rows, int columns)
 }
 
 const char SummaryColumns[] = "id, event_type, event_name, weight_class, arm, winner, table_number, host, "
-                              "puller_count, ended_at, double_event, second_arm, replaced_by";
+                              "puller_count, ended_at, double_event, second_arm, replaced_by, division, class_id";
 
 RecordSummary summaryFrom(const QSqlQuery &q)
 {
@@ -93,6 +94,8 @@ RecordSummary summaryFrom(const QSqlQuery &q)
     s.doubleEvent = q.value(10).toInt() != 0;
     s.secondArm = q.value(11).toInt() != 0;
     s.replacedBy = q.value(12).toString();
+    s.division = q.value(13).toString();
+    s.classId = q.value(14).toString();
     return s;
 }
 
@@ -401,13 +404,37 @@ bool CompetitionStore::writeOnce(const TournamentRecord &r, Written &result, QSt
         *why = m_db.lastError().text();
         return false;
     }
-    q.prepare(QStringLiteral(
-        "INSERT INTO tournament (id, event_id, first_arm_id, class_key, arm_side, event_type, double_event, "
-        "second_arm, weight_class, arm, event_name, venue, event_date, table_number, english, puller_count, "
-        "winner, draw_order, final_columns, started_at, ended_at, host, recorded_at, replaces, replaced_by) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"));
     const QString classKey = r.classKey();
     const QString armSide = armSideKey(r.armSide());
+    // At most one current record per class and arm: the unique index on the
+    // current records holds it, also against a table that writes the same
+    // class at the same moment (its insert waits for this transaction and
+    // then fails). Each statement here writes first, so that a file's
+    // writers never wait for each other holding a read.
+    QVariant replacedBy = QVariant(QMetaType(QMetaType::QString));
+    if (r.replaces) {
+        // Yes: the current record gives way, unless this record is stored already.
+        q.prepare(QStringLiteral("UPDATE tournament SET replaced_by = ? WHERE class_key = ? AND arm_side = ? "
+                                 "AND replaced_by IS NULL AND id <> ? "
+                                 "AND NOT EXISTS (SELECT 1 FROM tournament t WHERE t.id = ?)"));
+        for (const QVariant &v : {QVariant(r.id), text(classKey), text(armSide), QVariant(r.id), QVariant(r.id)})
+            q.addBindValue(v);
+        if (!q.exec())
+            return fail(q);
+    } else if (!r.replacedBy.isEmpty()) {
+        // No: this one is kept behind whichever record of the class is current.
+        replacedBy = QStringLiteral("(SELECT c.id FROM tournament c WHERE c.class_key = ? AND c.arm_side = ? "
+                                    "AND c.replaced_by IS NULL)");
+    }
+    const bool answeredNo = !r.replaces && !r.replacedBy.isEmpty();
+    q.prepare(QStringLiteral(
+                  "INSERT INTO tournament (id, event_id, first_arm_id, class_key, arm_side, event_type, double_event, "
+                  "second_arm, weight_class, arm, event_name, venue, event_date, table_number, english, puller_count, "
+                  "winner, draw_order, final_columns, started_at, ended_at, host, recorded_at, replaces, division, "
+                  "class_id, replaced_by) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ") +
+              (answeredNo ? replacedBy.toString() : QStringLiteral("?")) +
+              QStringLiteral(") ON CONFLICT (id) DO NOTHING"));
     for (const QVariant &v :
          {QVariant(r.id), text(r.eventId), nullableText(r.firstArmId), text(classKey), text(armSide),
           text(r.eventType), QVariant(int(r.doubleEvent)), QVariant(int(r.secondArm)), text(r.weightClass),
@@ -415,10 +442,26 @@ bool CompetitionStore::writeOnce(const TournamentRecord &r, Written &result, QSt
           QVariant(int(r.english)), QVariant(int(r.pullers.size())), text(r.winner()), text(jsonTexts(r.draw)),
           QVariant(QString::fromUtf8(columnsToJson(r.columns, r.shades))), nullableText(stamp(r.startedAt)),
           text(stamp(r.endedAt)), text(r.host), text(stamp(QDateTime::currentDateTimeUtc())),
-          QVariant(int(r.replaces)), QVariant(QMetaType(QMetaType::QString))})
+          QVariant(int(r.replaces)), text(r.division), nullableText(r.classId)})
         q.addBindValue(v);
-    if (!q.exec())
-        return fail(q);
+    if (answeredNo) {
+        q.addBindValue(text(classKey));
+        q.addBindValue(text(armSide));
+    } else {
+        q.addBindValue(QVariant(QMetaType(QMetaType::QString)));
+    }
+    if (!q.exec()) {
+        fail(q);
+        // Refused by the index: another table recorded the class first, and
+        // this table's scorer was not asked about that record.
+        QString ignored;
+        const std::optional<RecordSummary> current = currentOfOnce(classKey, r.armSide(), &ignored);
+        if (current && current->id != r.id) {
+            result = Written::Conflict;
+            return true;
+        }
+        return false;
+    }
     if (q.numRowsAffected() == 0) {
         // Sent before: the store holds it already, as it was then.
         m_db.rollback();
@@ -463,31 +506,6 @@ bool CompetitionStore::writeOnce(const TournamentRecord &r, Written &result, QSt
             return fail(q);
     }
 
-    // The class and arm recorded before: one of the two records stays current.
-    if (r.replaces) {
-        q.prepare(QStringLiteral("UPDATE tournament SET replaced_by = ? WHERE class_key = ? AND arm_side = ? "
-                                 "AND replaced_by IS NULL AND id <> ?"));
-        for (const QVariant &v : {QVariant(r.id), text(classKey), text(armSide), QVariant(r.id)})
-            q.addBindValue(v);
-        if (!q.exec())
-            return fail(q);
-    } else {
-        q.prepare(QStringLiteral("SELECT id FROM tournament WHERE class_key = ? AND arm_side = ? "
-                                 "AND replaced_by IS NULL AND id <> ? ORDER BY ended_at DESC, id"));
-        for (const QVariant &v : {text(classKey), text(armSide), QVariant(r.id)})
-            q.addBindValue(v);
-        if (!q.exec())
-            return fail(q);
-        if (q.next()) {
-            const QString current = q.value(0).toString();
-            q.finish();
-            q.prepare(QStringLiteral("UPDATE tournament SET replaced_by = ? WHERE id = ?"));
-            q.addBindValue(current);
-            q.addBindValue(r.id);
-            if (!q.exec())
-                return fail(q);
-        }
-    }
     if (m_address.isServer()) {
         // Told to every table that listens, once this transaction has committed.
         q.prepare(QStringLiteral("SELECT pg_notify(?, ?)"));
@@ -506,24 +524,31 @@ bool CompetitionStore::writeOnce(const TournamentRecord &r, Written &result, QSt
     return true;
 }
 
+std::optional<RecordSummary> CompetitionStore::currentOfOnce(const QString &classKey, ArmSide arm, QString *why)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT ") + QLatin1String(SummaryColumns) +
+              QStringLiteral(" FROM tournament WHERE class_key = ? AND arm_side = ? AND replaced_by IS NULL "
+                             "ORDER BY ended_at DESC, id"));
+    q.addBindValue(text(classKey));
+    q.addBindValue(text(armSideKey(arm)));
+    if (!q.exec()) {
+        *why = failure(q);
+        return std::nullopt;
+    }
+    if (q.next())
+        return summaryFrom(q);
+    return std::nullopt;
+}
+
 std::optional<RecordSummary> CompetitionStore::currentOf(const QString &classKey, ArmSide arm, QString *why)
 {
     std::optional<RecordSummary> found;
     withReconnect(
         [&](QString *reason) {
-            QSqlQuery q(m_db);
-            q.prepare(QStringLiteral("SELECT ") + QLatin1String(SummaryColumns) +
-                      QStringLiteral(" FROM tournament WHERE class_key = ? AND arm_side = ? AND replaced_by IS NULL "
-                                     "ORDER BY ended_at DESC, id"));
-            q.addBindValue(text(classKey));
-            q.addBindValue(text(armSideKey(arm)));
-            if (!q.exec()) {
-                *reason = failure(q);
-                return false;
-            }
-            if (q.next())
-                found = summaryFrom(q);
-            return true;
+            reason->clear();
+            found = currentOfOnce(classKey, arm, reason);
+            return reason->isEmpty();
         },
         why);
     return found;
@@ -574,7 +599,7 @@ QVector<TournamentRecord> CompetitionStore::loadRecords(const QString &where, co
             q.prepare(QStringLiteral(
                           "SELECT id, event_id, first_arm_id, event_type, double_event, second_arm, weight_class, "
                           "arm, event_name, venue, event_date, table_number, english, draw_order, final_columns, "
-                          "started_at, ended_at, host, replaces, replaced_by FROM tournament ") +
+                          "started_at, ended_at, host, replaces, replaced_by, division, class_id FROM tournament ") +
                       where + QStringLiteral(" ORDER BY ended_at, id"));
             for (const QVariant &v : values)
                 q.addBindValue(v);
@@ -604,6 +629,8 @@ QVector<TournamentRecord> CompetitionStore::loadRecords(const QString &where, co
                 r.host = q.value(17).toString();
                 r.replaces = q.value(18).toInt() != 0;
                 r.replacedBy = q.value(19).toString();
+                r.division = q.value(20).toString();
+                r.classId = q.value(21).toString();
                 index[r.id] = int(out.size());
                 out.append(std::move(r));
             }
@@ -677,7 +704,7 @@ QVector<ResultLine> CompetitionStore::resultLines(QString *why)
             QSqlQuery q(m_db);
             q.setForwardOnly(true);
             if (!q.exec(QStringLiteral(
-                    "SELECT t.id, t.class_key, t.event_name, t.weight_class, t.arm, p.name, p.team, p.place, p.score "
+                    "SELECT t.id, t.class_key, t.event_name, t.weight_class, t.arm, p.name, p.team, p.place, p.score, t.division "
                     "FROM puller p JOIN tournament t ON t.id = p.tournament_id WHERE t.replaced_by IS NULL "
                     "ORDER BY t.ended_at, t.id, p.row_no"))) {
                 *reason = failure(q);
@@ -686,7 +713,7 @@ QVector<ResultLine> CompetitionStore::resultLines(QString *why)
             while (q.next())
                 out.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
                             q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toString(),
-                            q.value(8).toString()});
+                            q.value(8).toString(), 1, q.value(9).toString()});
             return true;
         },
         why);
@@ -828,6 +855,20 @@ QVector<TablePicture> CompetitionStore::tablePictures(QString *why)
     return out;
 }
 
+bool CompetitionStore::run(const std::function<bool(QSqlDatabase &, QString *)> &work, QString *why)
+{
+    return withReconnect([&](QString *reason) { return work(m_db, reason); }, why);
+}
+
+void CompetitionStore::notifyDesk()
+{
+    QString ignored;
+    // A lost notification costs only a late refresh at another desk.
+    if (m_open && m_address.isServer())
+        notify(DeskChannel, m_info.id, &ignored);
+    emit deskChanged();
+}
+
 int CompetitionStore::recordCount()
 {
     QSqlQuery q(m_db);
@@ -842,13 +883,16 @@ void CompetitionStore::subscribe()
     disconnect(driver, &QSqlDriver::notification, this, nullptr);
     const bool records = driver->subscribeToNotification(Channel);
     const bool tables = driver->subscribeToNotification(TablesChannel);
-    if (records || tables)
+    const bool desk = driver->subscribeToNotification(DeskChannel);
+    if (records || tables || desk)
         connect(driver, &QSqlDriver::notification, this,
                 [this](const QString &name, QSqlDriver::NotificationSource source) {
                     if (name == Channel)
                         emit changed();
                     else if (name == TablesChannel && source == QSqlDriver::OtherSource)
                         emit tablesChanged();
+                    else if (name == DeskChannel && source == QSqlDriver::OtherSource)
+                        emit deskChanged();
                 });
 }
 
@@ -869,6 +913,8 @@ void CompetitionStore::watch()
         if (!m_watcher->files().contains(path) && QFileInfo::exists(path))
             m_watcher->addPath(path);
         // Records are only ever added: a change that adds none is a table's picture.
+        // Any change may be the desk's: its windows read again.
+        emit deskChanged();
         const int records = recordCount();
         if (records < 0 || records != m_watchedRecords) {
             m_watchedRecords = records;

@@ -32,6 +32,7 @@ struct CompetitionInfo {
 struct RecordSummary {
     QString id;
     QString eventType, eventName, weightClass, arm, winner, tableNumber, host;
+    QString division, classId;
     int pullerCount = 0;
     QDateTime endedAt;
     bool doubleEvent = false;
@@ -67,7 +68,7 @@ class CompetitionStore : public QObject {
 
 public:
     // The version of the schema this program writes.
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
     // How open() treats a file that is not there (a server's database must exist).
     enum class Mode { MustExist, CreateIfMissing, CreateNew };
 
@@ -89,10 +90,14 @@ public:
     CompetitionInfo info() const { return m_info; }
     bool setInfo(const QString &name, const QString &venue, const QString &dates, QString *why);
 
-    enum class Written { Stored, AlreadyThere, Failed };
+    // Conflict: the class and arm have a current record the record's scorer
+    // was not asked about (another table recorded it first); nothing is stored.
+    enum class Written { Stored, AlreadyThere, Failed, Conflict };
     // Writes the whole record in one transaction. A record marked `replaces`
-    // marks the current records of its class and arm as replaced by it; one
-    // that does not is itself marked replaced when such a record exists.
+    // marks the current record of its class and arm as replaced by it; one
+    // answered No (its `replacedBy` set) is stored as replaced by the current
+    // record; one that was asked nothing is refused as a Conflict while its
+    // class and arm have a current record.
     Written write(const TournamentRecord &record, QString *why);
 
     // The current record of a class and arm, if any.
@@ -112,6 +117,14 @@ public:
     // Every table's latest picture, with how long ago it came.
     QVector<TablePicture> tablePictures(QString *why);
 
+    // Runs `work` on the store's connection, once more after a lost
+    // connection is found again: the organiser's desk's statements.
+    bool run(const std::function<bool(QSqlDatabase &db, QString *why)> &work, QString *why);
+    bool isServer() const { return m_address.isServer(); }
+    // Tells every desk and table that listens that the desk's data changed
+    // (emitted here as deskChanged() too).
+    void notifyDesk();
+
     // Emits changed() when a record is written: by another table (PostgreSQL
     // notifications; a change of the file) or by this one; tablesChanged()
     // when another table's picture changed.
@@ -120,6 +133,8 @@ public:
 signals:
     void changed();
     void tablesChanged();
+    // Divisions, athletes, weights or classes changed, here or at another desk.
+    void deskChanged();
 
 private:
     bool connectDatabase(const QString &password, QString *why);
@@ -128,6 +143,7 @@ private:
     bool reconnect();
     bool alive();
     bool writeOnce(const TournamentRecord &record, Written &result, QString *why);
+    std::optional<RecordSummary> currentOfOnce(const QString &classKey, ArmSide arm, QString *why);
     QVector<TournamentRecord> loadRecords(const QString &where, const QVariantList &values, QString *why);
     QString failure(const QSqlQuery &query) const;
     // Runs `work`; after a lost connection reconnects once and runs it again.

@@ -210,6 +210,11 @@ QVector<TournamentRecord> inBookOrder(QVector<TournamentRecord> records)
         const QString eb = b.eventName.simplified().toCaseFolded();
         if (ea != eb)
             return ea < eb;
+        // Records made before divisions (none) come first, as they always stood.
+        const QString da = a.division.simplified().toCaseFolded();
+        const QString db = b.division.simplified().toCaseFolded();
+        if (da != db)
+            return da < db;
         const double wa = classWeight(a.weightClass), wb = classWeight(b.weightClass);
         if (wa != wb)
             return wa < wb;
@@ -334,7 +339,7 @@ QByteArray resultsCsv(const BookContents &contents, bool en)
     const QVector<TournamentRecord> records = inBookOrder(contents.records);
     out += QStringLiteral("\r\n");
     csvRow(out, {caption(T::CsvResults, en)});
-    csvRow(out, {caption(T::ColumnEvent, en), caption(T::ColumnClass, en),
+    csvRow(out, {caption(T::ColumnEvent, en), caption(T::ColumnDivision, en), caption(T::ColumnClass, en),
                  caption(T::ColumnArm, en), caption(T::ColumnType, en),
                  caption(T::ColumnPlace, en), caption(T::ColumnScore, en),
                  caption(T::ColumnName, en), caption(T::ColumnLevel, en),
@@ -349,14 +354,14 @@ QByteArray resultsCsv(const BookContents &contents, bool en)
             return (pa > 0 ? pa : 99) < (pb > 0 ? pb : 99);
         });
         for (const PullerEntry &p : pullers)
-            csvRow(out, {r.eventName, r.weightClass, r.arm, r.eventType, p.place, p.score, p.name, printed(p.level),
+            csvRow(out, {r.eventName, r.division, r.weightClass, r.arm, r.eventType, p.place, p.score, p.name, printed(p.level),
                          printed(p.team), printed(p.weight), r.tableNumber,
                          r.endedAt.toUTC().toString(Qt::ISODate), r.id});
     }
 
     out += QStringLiteral("\r\n");
     csvRow(out, {caption(T::CsvCombined, en)});
-    csvRow(out, {caption(T::ColumnEvent, en), caption(T::ColumnClass, en),
+    csvRow(out, {caption(T::ColumnEvent, en), caption(T::ColumnDivision, en), caption(T::ColumnClass, en),
                  caption(T::ColumnRank, en), caption(T::ColumnName, en),
                  caption(T::ColumnLevel, en), caption(T::ColumnTeam, en),
                  caption(T::ColumnWeight, en),
@@ -368,7 +373,7 @@ QByteArray resultsCsv(const BookContents &contents, bool en)
     for (const TournamentRecord &r : records) {
         for (int k = 0; k < r.combined.size(); ++k) {
             const CombinedRow &c = r.combined[k];
-            csvRow(out, {r.eventName, r.weightClass, QString::number(k + 1), c.name, printed(c.level), printed(c.team),
+            csvRow(out, {r.eventName, r.division, r.weightClass, QString::number(k + 1), c.name, printed(c.level), printed(c.team),
                          printed(c.weight), c.firstPlace, c.firstScore, c.secondPlace, c.secondScore,
                          QString::number(c.total)});
         }
@@ -380,6 +385,58 @@ bool writeResultsCsv(const BookContents &contents, const QString &path, bool eng
 {
     if (const auto failure = writeFileAtomically(path, resultsCsv(contents, english))) {
         *why = fileErrorText(*failure, english);
+        return false;
+    }
+    return true;
+}
+
+QByteArray csvText(const QVector<QStringList> &rows)
+{
+    QString out;
+    for (const QStringList &r : rows)
+        csvRow(out, r);
+    return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+}
+
+bool writeTablesDocument(const QString &title, const QVector<DocumentTable> &tables, const QString &path,
+                         bool en, QString *why)
+{
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        *why = work.errorString();
+        return false;
+    }
+    try {
+        // On the styles of the protocol's template, as the results book's title page.
+        const QString document = work.filePath(QStringLiteral("tables.docx"));
+        SilentPrompter silent;
+        std::optional<DocumentError> failure;
+        if (!ExtractRes(silent, en, RcData, en ? QStringLiteral("tableEn") : QStringLiteral("table"), document,
+                        &failure)) {
+            *why = failure ? failure->message(en) : QString();
+            return false;
+        }
+        TitleDocument doc;
+        doc.paragraph(title, 36, true, true);
+        for (int k = 0; k < tables.size(); ++k) {
+            const DocumentTable &t = tables[k];
+            doc.paragraph(t.heading, 28, true, true, k > 0, 240);
+            if (!t.subheading.isEmpty())
+                doc.paragraph(t.subheading, 22, false, true);
+            QVector<QStringList> rows;
+            for (const QStringList &r : t.rows) {
+                QStringList printedRow;
+                for (const QString &c : r)
+                    printedRow.append(printed(c));
+                rows.append(printedRow);
+            }
+            doc.table(t.headings, rows, t.widths);
+        }
+        DocxPackage package(document);
+        package.setPart(package.mainPartName(), doc.xml());
+        package.saveAs(path);
+    } catch (const DocumentError &e) {
+        *why = e.message(en);
         return false;
     }
     return true;

@@ -26,7 +26,8 @@ QVector<ResultLine> resultLines(const QVector<TournamentRecord> &records)
             continue;
         const QString classKey = r.classKey();
         for (const PullerEntry &p : r.pullers)
-            out.append({r.id, classKey, r.eventName, r.weightClass, r.arm, p.name, p.team, p.place, p.score});
+            out.append({r.id, classKey, r.eventName, r.weightClass, r.arm, p.name, p.team, p.place, p.score, 1,
+                        r.division});
     }
     return out;
 }

@@ -23,6 +23,7 @@ struct ResultLine {
     QString eventName, weightClass, arm;
     QString name, team, place, score;
     int count = 1; // how many pullers' lines this one stands for
+    QString division;
 };
 
 struct TeamStanding {

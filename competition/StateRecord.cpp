@@ -1,73 +1,16 @@
 #include "competition/StateRecord.h"
 
 #include "engine/Captions.h"
-#include "engine/Tournament.h"
 #include "register/RatingSort.h"
 
 namespace armscore {
 
 using RE = RichEdit;
 
-namespace {
-
-// Plays the scorer of a finished tournament again: every fight is answered
-// as the records (and, for the final, the places) say, and noted.
-class DecisionProbe : public FightPresenter {
-public:
-    DecisionProbe(const TournamentState &finished, TournamentState &copy, Tournament &tournament)
-        : m_finished(finished), m_copy(copy), m_tournament(tournament)
-    {
-    }
-
-    DialogResult showLive(int stage) override
-    {
-        if (++m_shown > 4 * FightSlots * StageCount) {
-            failed = true;
-            return DialogResult::Quit;
-        }
-        const DialogTexts &d = m_copy.dialog(stage);
-        int button = 0;
-        if (stage <= Stage::Semifinal) {
-            button = m_finished.recorded(stage, m_copy.tour.FightIndex);
-        } else if (stage == Stage::Final) {
-            // Two lines in the super final column: the puller with one loss won the final.
-            button = m_finished.lineCount(RE::RichEdit20) >= 2 ? 2 : 1;
-        } else {
-            button = placeOf(d.button1) == QLatin1String("1") ? 1 : placeOf(d.button2) == QLatin1String("1") ? 2 : 0;
-        }
-        if (button != 1 && button != 2) {
-            failed = true;
-            return DialogResult::Quit;
-        }
-        decisions.append({stage, m_copy.tour.FightIndex, button, button == 1 ? d.button1 : d.button2,
-                          button == 1 ? d.button2 : d.button1});
-        FightRules &rules = m_tournament.fightRules();
-        return button == 1 ? rules.button1Click(stage) : rules.button2Click(stage);
-    }
-
-    QVector<FightDecision> decisions;
-    bool failed = false;
-
-private:
-    QString placeOf(const QString &name) const
-    {
-        for (int r = 0; r < m_finished.PullerCount; ++r)
-            if (m_finished.line(RE::RichEdit1, r) == name)
-                return m_finished.line(RE::RichEdit5, r);
-        return QString();
-    }
-
-    const TournamentState &m_finished;
-    TournamentState &m_copy;
-    Tournament &m_tournament;
-    int m_shown = 0;
-};
-
-} // namespace
 
 TournamentKey keyOf(const TournamentState &s)
 {
-    return {classKeyOf(s.info.EventName, s.info.WeightClass), armSideOf(s.info.Arm), s.info.WeightClass, s.info.Arm, s.info.EventName};
+    return {classKeyOf(s.info.EventName, s.info.WeightClass, s.info.Division), armSideOf(s.info.Arm), s.info.WeightClass, s.info.Arm, s.info.EventName};
 }
 
 bool isSecondArm(const TournamentState &s)
@@ -77,44 +20,10 @@ bool isSecondArm(const TournamentState &s)
 
 QVector<FightDecision> decisionsOf(const TournamentState &finished)
 {
-    const int n = finished.PullerCount;
-    if (n < MinPullers || n > MaxPullers || finished.lineCount(RE::RichEdit7) != n)
-        return {};
-    TournamentState copy;
-    copy.EnglishUi = finished.EnglishUi;
-    copy.info.EventType = finished.info.EventType;
-    copy.PullerCount = n;
-    for (RE c : {RE::RichEdit1, RE::RichEdit2, RE::RichEdit3, RE::RichEdit4, RE::RichEdit6})
-        copy.column(c) = finished.column(c);
-    // The draw as the 1st Tour column shows it, re-used by the start.
-    for (int k = 0; k < n; ++k) {
-        const QString name = finished.line(RE::RichEdit7, k);
-        int row = -1;
-        for (int r = 0; r < n && row < 0; ++r)
-            if (finished.line(RE::RichEdit1, r) == name)
-                row = r;
-        if (row < 0)
-            return {};
-        copy.draw.DrawIndex[k] = row;
-    }
-    copy.draw.LastDrawCount = n;
-
-    SilentPrompter prompter;
-    NoActions actions;
-    NoRandom random;
-    Tournament tournament(copy, prompter, actions, random);
-    DecisionProbe probe(finished, copy, tournament);
-    tournament.setPresenter(&probe);
-    if (tournament.Button2Click() != RunOutcome::Finished || probe.failed)
-        return {};
-    // The same bracket and places, or the records did not tell the whole story.
-    for (int c = columnNumber(RE::RichEdit7); c <= columnNumber(RE::RichEdit20); ++c)
-        if (copy.column(columnAt(c)).texts() != finished.column(columnAt(c)).texts())
-            return {};
-    for (int r = 0; r < n; ++r)
-        if (copy.line(RE::RichEdit5, r) != finished.line(RE::RichEdit5, r))
-            return {};
-    return probe.decisions;
+    QVector<FightDecision> out;
+    for (const LoggedFight &f : finished.log.ofArm(finished.flags.SecondArmRun))
+        out.append({f.stage, f.fight, f.winner, f.winnerName(), f.loserName()});
+    return out;
 }
 
 TournamentRecord recordFromState(const TournamentState &s, const DoubleEventLists *lists)
@@ -127,6 +36,8 @@ TournamentRecord recordFromState(const TournamentState &s, const DoubleEventList
     r.venue = s.info.Venue;
     r.eventDate = s.info.EventDate;
     r.tableNumber = s.info.TableNumber;
+    r.division = s.info.Division;
+    r.classId = s.info.ClassId;
     r.doubleEvent = s.isDoubleEvent();
     r.secondArm = isSecondArm(s);
     r.english = s.english();
@@ -176,6 +87,8 @@ TournamentState stateFromRecord(const TournamentRecord &r)
     s.info.Venue = r.venue;
     s.info.EventDate = r.eventDate;
     s.info.TableNumber = r.tableNumber;
+    s.info.Division = r.division;
+    s.info.ClassId = r.classId;
     s.EnglishUi = r.english ? 1 : 0;
     s.PullerCount = int(r.pullers.size());
     for (int c = 1; c <= ColumnCount && c <= r.columns.size(); ++c) {

@@ -23,14 +23,13 @@ TournamentKey keyOf(const TournamentState &state);
 bool isSecondArm(const TournamentState &state);
 
 // The record of the tournament that has just ended (ids, times and host are
-// the caller's). The decisions are found by playing the tournament again
-// from its recorded results on a copy of the state; `lists`, when given, are
+// the caller's). The decisions are its fight log's; `lists`, when given, are
 // the protocol's double-event lists, from which the second arm of a double
 // event takes its combined ranking.
 TournamentRecord recordFromState(const TournamentState &state, const DoubleEventLists *lists);
 
-// Every decision of a finished tournament, in the order the fights were
-// decided; empty when the recorded results do not play into the same bracket.
+// Every decision of the state's tournament (the arm that runs or ran last),
+// in the order of its fight log.
 QVector<FightDecision> decisionsOf(const TournamentState &state);
 
 // A state holding the record's tournament information, language and 21

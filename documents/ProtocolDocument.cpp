@@ -43,7 +43,12 @@ void headingEntries(const TournamentState &s, TReplaces &list)
 {
     add(list, QStringLiteral("$W$"), s.info.WeightClass.isEmpty() ? underscores(5) : s.info.WeightClass);
     add(list, QStringLiteral("$ARM$"), s.info.Arm.isEmpty() ? underscores(9) : s.info.Arm);
-    add(list, QStringLiteral("$TOURN$"), s.info.EventName.isEmpty() ? underscores(63) : s.info.EventName);
+    // The division of the class is named with the event: "Cup — Women".
+    const QString division = s.info.Division.simplified();
+    const QString event = division.isEmpty()         ? s.info.EventName
+                          : s.info.EventName.isEmpty() ? division
+                                                       : s.info.EventName + QStringLiteral(" — ") + division;
+    add(list, QStringLiteral("$TOURN$"), event.isEmpty() ? underscores(63) : event);
     add(list, QStringLiteral("$PLACE$"), s.info.Venue.isEmpty() ? underscores(25) : s.info.Venue);
     add(list, QStringLiteral("$DATE$"), s.info.EventDate.isEmpty() ? underscores(25) : s.info.EventDate);
 }

@@ -89,6 +89,10 @@ enum class Text {
     Semifinal,
     Final,
     SuperFinal,
+    // The final stages named in a line of text
+    SemifinalName,
+    FinalName,
+    SuperFinalName,
     // Tour headings of the dialogs and the bracket columns (tourCaption)
     FirstTour,
     TourOfGroup, // "%1": the tour, "%2": the group

@@ -3,6 +3,8 @@
 #include "engine/Captions.h"
 #include "engine/TourTable.h"
 
+#include <algorithm>
+
 namespace armscore {
 
 namespace {
@@ -40,6 +42,42 @@ void FightRules::replay(int stage, int button)
         button1Click(stage);
     else if (button == 2)
         button2Click(stage);
+}
+
+void FightRules::beginPass()
+{
+    m_passBefore = m_state.log.takeArm(m_state.flags.SecondArmRun);
+}
+
+int FightRules::loggedButton(int stage) const
+{
+    const QVector<LoggedFight> &now = m_state.log.fights();
+    const bool arm = m_state.flags.SecondArmRun;
+    const qsizetype next = std::count_if(now.begin(), now.end(), [arm](const LoggedFight &f) { return f.secondArm == arm; });
+    if (next >= m_passBefore.size() || m_passBefore[next].stage != stage)
+        return 0;
+    return m_passBefore[next].winner;
+}
+
+void FightRules::logDecision(int stage, bool firstWon)
+{
+    TournamentState &s = m_state;
+    const DialogTexts &d = s.dialog(stage);
+    LoggedFight f;
+    f.stage = stage;
+    f.fight = s.tour.FightIndex;
+    f.groupA = isTour(stage) && tourRule(stage).inGroupA && !tourRule(stage).everyPuller && s.tour.InGroupA[stage];
+    f.secondArm = s.flags.SecondArmRun;
+    f.upper = d.button1;
+    f.lower = d.button2;
+    f.winner = firstWon ? 1 : 2;
+    // A fight the pass replays was decided when it was first decided.
+    const int index = int(s.log.ofArm(f.secondArm).size());
+    if (index < m_passBefore.size() && m_passBefore[index].sameFight(f) && m_passBefore[index].winner == f.winner)
+        f.decidedAt = m_passBefore[index].decidedAt;
+    else
+        f.decidedAt = QDateTime::currentDateTimeUtc();
+    s.log.append(f);
 }
 
 // ---------------------------------------------------------------- show
@@ -81,9 +119,8 @@ void FightRules::show(int stage)
         static constexpr RichEdit PairColumns[] = {RE::RichEdit19, RE::RichEdit18, RE::RichEdit20};
         markFightOnScreen(PairColumns[stage - Stage::Semifinal], 0);
     }
-    d.lastDecision = s.lastDecision.winner.isEmpty()
-        ? QString()
-        : caption(Text::LastDecision, en).arg(s.lastDecision.winner, s.lastDecision.loser);
+    const LoggedFight *last = s.log.lastOfArm(s.flags.SecondArmRun);
+    d.lastDecision = last ? caption(Text::LastDecision, en).arg(last->winnerName(), last->loserName()) : QString();
     if (!s.undo.ReplayMode)
         s.undo.LastShownFight[stage] = s.tour.FightIndex;
 }
@@ -178,7 +215,7 @@ DialogResult FightRules::decide(int stage, bool firstWon)
     const DialogTexts &d = s.dialog(stage);
     const QString winner = firstWon ? d.button1 : d.button2;
     const QString loser = firstWon ? d.button2 : d.button1;
-    s.lastDecision = {winner, loser};
+    logDecision(stage, firstWon);
 
     if (isTour(stage)) {
         decideTour(stage, firstWon);
@@ -198,17 +235,33 @@ DialogResult FightRules::decide(int stage, bool firstWon)
             s.AppendBlack(RE::RichEdit20, winner);
             s.AppendBlack(RE::RichEdit20, loser);
             notify(ChangeListener::Change::Decision);
-            for (;;) {
-                const DialogResult r = showLive(Stage::SuperFinal);
-                if (r == DialogResult::Ok || r == DialogResult::Quit || !m_presenter)
-                    break;
-            }
+            superFinal();
         }
     } else if (stage == Stage::SuperFinal) {
         FinalPlacing(winner, loser);
         notify(ChangeListener::Change::Decision);
     }
     return DialogResult::Ok;
+}
+
+void FightRules::superFinal()
+{
+    TournamentState &s = m_state;
+    const bool replaying = s.undo.ReplayMode;
+    if (const int kept = loggedButton(Stage::SuperFinal)) {
+        s.undo.ReplayMode = true;
+        replay(Stage::SuperFinal, kept);
+        s.undo.ReplayMode = replaying;
+        return;
+    }
+    // Live, also after a final the pass replayed.
+    s.undo.ReplayMode = false;
+    for (;;) {
+        const DialogResult r = showLive(Stage::SuperFinal);
+        if (r == DialogResult::Ok || r == DialogResult::Quit || !m_presenter)
+            break;
+    }
+    s.undo.ReplayMode = replaying;
 }
 
 void FightRules::decideTour(int t, bool firstWon)
@@ -375,6 +428,7 @@ DialogResult FightRules::back(int stage)
             s.undo.UndoAtStageEnd[target] = true;
         }
     }
+    s.log.removeLastOfArm(s.flags.SecondArmRun);
     s.ClearPlaces();
     s.undo.RestartRequested = true;
     notify(ChangeListener::Change::Back);

@@ -31,6 +31,16 @@ public:
     // A replayed fight: the show handler and the recorded button, with nothing shown.
     void replay(int stage, int button);
 
+    // A pass of the run loop begins: the running arm's log is made again from
+    // the fights the pass decides, each replayed one keeping the time it was
+    // first decided at.
+    void beginPass();
+    // The button (1 or 2) with which the log held before this pass decided
+    // the fight of `stage` that comes next, 0 when it holds none. The final
+    // and the super final are never recorded for the replay; a resumed or
+    // corrected tournament takes them again from here.
+    int loggedButton(int stage) const;
+
     // The stage whose dialog is open for a live decision, 0 when none is (the
     // super final's is open inside the final's, which is on screen again after it).
     int stageOnScreen() const { return m_onScreen; }
@@ -44,6 +54,8 @@ public:
 private:
     void showTour(int tour);
     void decideTour(int tour, bool firstWon);
+    // Shown inside the final's decision; taken from the log when the pass holds it.
+    void superFinal();
     void backTour(int tour);
     void recordFifthSixth(int tour, const QString &winner, const QString &loser);
     DialogResult decide(int stage, bool firstWon);
@@ -55,6 +67,7 @@ private:
     DialogResult askQuit();
     // The fight's pair in the bracket, for the main window's mark; not in a replay.
     void markFightOnScreen(RichEdit column, int line);
+    void logDecision(int stage, bool firstWon);
     void notify(ChangeListener::Change change);
 
     TournamentState &m_state;
@@ -63,6 +76,7 @@ private:
     ChangeListener *m_listener = nullptr;
     bool m_quit = false;
     int m_onScreen = 0;
+    QVector<LoggedFight> m_passBefore; // the running arm's log when the pass began
 };
 
 } // namespace armscore

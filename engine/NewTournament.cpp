@@ -42,6 +42,7 @@ bool Button7Click(TournamentState &s, Prompter &prompter)
     s.control(Control::Label23).visible = false;
 
     s.flags = {};
+    s.log.clear();
     s.participants.EditMode = false;
     s.control(Control::Button1).text = caption(Text::AddToList, en);
     s.draw.LastDrawCount = -1;
@@ -49,6 +50,8 @@ bool Button7Click(TournamentState &s, Prompter &prompter)
     s.documents.ProtocolSaved = false;
     s.documents.resetResultOrder();
     s.info.FirstTournamentArm.clear();
+    // The class taken for this event is done; the next one is taken anew.
+    s.info.ClassId.clear();
     // The next event's Delete must not be blocked by this event's last protocol.
     s.documents.CurrentDocument.clear();
     return true;

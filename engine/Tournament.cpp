@@ -87,6 +87,12 @@ RunOutcome Tournament::Button2Click()
     s.undo = {};
     s.undo.LastShownFight = lastShown;
     s.fifthSixth = {};
+    // The log holds the event: the other arm's tournament follows the first's.
+    if (s.flags.SecondArmRun)
+        s.log.takeArm(true);
+    else
+        s.log.clear();
+    s.log.reopened = false;
 
     notify(ChangeListener::Change::Start);
     const RunOutcome outcome = runLoop();
@@ -272,7 +278,7 @@ Tournament::PassEnd Tournament::pass()
     TournamentState &s = m_state;
     const int n = s.PullerCount;
     s.undo.RestartRequested = false;
-    s.lastDecision = {};
+    m_rules.beginPass();
     s.tour.GroupACount[2] = 0;
     s.tour.GroupBCount[2] = 0;
     s.tour.CarryA = s.tour.CarryB = s.tour.NoCarry = false;
@@ -422,13 +428,15 @@ Tournament::PassEnd Tournament::final()
         if (s.undo.RestartRequested)
             break;
         DialogResult r;
-        if (m_resumeFinal == 2) {
-            // Resumed while the super final waited: the final had been won by
-            // the puller with one loss, so that decision is made again as it
-            // was, and the super final comes live.
-            m_resumeFinal = 0;
-            m_rules.show(Stage::Final);
-            r = m_rules.button2Click(Stage::Final);
+        if (const int kept = m_rules.loggedButton(Stage::Final)) {
+            // The final is never recorded: a resumed or corrected tournament
+            // whose log holds it takes it from there (and the super final
+            // after it, when the log holds that too).
+            s.undo.ReplayMode = true;
+            ++m_replays;
+            m_rules.replay(Stage::Final, kept);
+            s.undo.ReplayMode = false;
+            r = DialogResult::Ok;
         } else {
             r = m_rules.showLive(Stage::Final);
         }
@@ -506,30 +514,6 @@ void Tournament::notify(ChangeListener::Change change)
     m_listeners.tournamentChanged(change);
 }
 
-namespace {
-
-// Stands in for the scorer during a trial pass: notes the first fight shown
-// live and ends the pass there.
-class WaitingFightProbe : public FightPresenter {
-public:
-    explicit WaitingFightProbe(const TournamentState &state) : m_state(state) {}
-    DialogResult showLive(int stage) override
-    {
-        if (!shown) {
-            shown = true;
-            waiting = {stage, m_state.tour.FightIndex};
-        }
-        return DialogResult::Quit;
-    }
-    bool shown = false;
-    Tournament::WaitingFight waiting;
-
-private:
-    const TournamentState &m_state;
-};
-
-} // namespace
-
 void Tournament::prepareResumePass(const WaitingFight &waiting)
 {
     TournamentState &s = m_state;
@@ -554,66 +538,77 @@ void Tournament::prepareResumePass(const WaitingFight &waiting)
     }
 }
 
-std::optional<Tournament::WaitingFight> Tournament::findWaitingFight(QString *why)
+std::optional<QString> Tournament::drawProblem() const
 {
-    TournamentState &s = m_state;
-    auto refuse = [why](const char *reason) -> std::optional<WaitingFight> {
-        if (why)
-            *why = QString::fromLatin1(reason);
-        return std::nullopt;
-    };
+    const TournamentState &s = m_state;
     const int n = s.PullerCount;
     if (n < MinPullers || n > MaxPullers)
-        return refuse("a running tournament needs 4 to 32 pullers");
+        return QStringLiteral("a running tournament needs 4 to 32 pullers");
     if (s.lineCount(RE::RichEdit7) != n)
-        return refuse("the 1st Tour column does not hold every puller");
+        return QStringLiteral("the 1st Tour column does not hold every puller");
     // The 1st Tour column is the draw: every puller of the table once, at the
     // table row DrawIndex gives (rows that share a name share it).
     QStringList drawn, table;
     for (int k = 0; k < n; ++k) {
         const int row = s.draw.DrawIndex[k];
         if (row < 0 || row >= n || s.line(RE::RichEdit7, k) != s.line(RE::RichEdit1, row))
-            return refuse("the 1st Tour column is not the draw of the table");
+            return QStringLiteral("the 1st Tour column is not the draw of the table");
         drawn.append(s.line(RE::RichEdit7, k));
         table.append(s.line(RE::RichEdit1, k));
     }
     drawn.sort();
     table.sort();
     if (drawn != table)
-        return refuse("the draw is not a permutation of the table");
+        return QStringLiteral("the draw is not a permutation of the table");
     if (s.lineCount(RE::RichEdit5) <= n || s.lineCount(RE::RichEdit21) <= n)
-        return refuse("the place and score columns are too short");
-    int records = 0;
-    for (int stage = 1; stage <= StageCount; ++stage) {
-        for (int f = 0; f < FightSlots; ++f) {
-            const int r = s.undo.RecordedResults[stage][f];
-            if (r < 0 || r > 2)
-                return refuse("a recorded result is not 0, 1 or 2");
-            records += r != 0;
-        }
+        return QStringLiteral("the place and score columns are too short");
+    return std::nullopt;
+}
+
+std::optional<Tournament::WaitingFight> Tournament::findWaitingFight(QString *why)
+{
+    const TournamentState &s = m_state;
+    auto refuse = [why](const QString &reason) -> std::optional<WaitingFight> {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    if (const std::optional<QString> problem = drawProblem())
+        return refuse(*problem);
+
+    // The running arm's log follows the bracket's fixed order of fights, and
+    // the recorded results are exactly its decisions of the tours and the
+    // semifinal (the final and the super final are never recorded).
+    const QVector<LoggedFight> logged = s.log.ofArm(s.flags.SecondArmRun);
+    const QVector<ScheduledFight> schedule = fightSchedule(s.PullerCount);
+    decltype(s.undo.RecordedResults) expected{};
+    for (int i = 0; i < logged.size(); ++i) {
+        const LoggedFight &f = logged[i];
+        ScheduledFight at;
+        if (i < schedule.size())
+            at = schedule[i];
+        else if (i == schedule.size() && logged[i - 1].winner == 2)
+            at = {Stage::SuperFinal, 0, false};
+        else
+            return refuse(QStringLiteral("the fight log goes on after the tournament's last fight"));
+        if (f.stage != at.stage || f.fight != at.fight || f.groupA != at.groupA || (f.winner != 1 && f.winner != 2))
+            return refuse(QStringLiteral("the fight log does not follow the order of the bracket"));
+        if (f.stage <= Stage::Semifinal)
+            expected[f.stage][f.fight] = f.winner;
     }
+    for (int stage = 1; stage <= StageCount; ++stage)
+        if (s.undo.RecordedResults[stage] != expected[stage])
+            return refuse(QStringLiteral("the recorded results are not the fight log's decisions"));
 
-    // A trial pass with no undo pending: every record lies before the fight
-    // that waits, so the pass replays them all and then shows that fight.
-    const TournamentState saved = s;
-    WaitingFightProbe probe(s);
-    m_rules.setPresenter(&probe);
-    m_rules.setChangeListener(nullptr);
-    prepareResumePass(WaitingFight{});
-    m_replays = 0;
-    m_resumeFinal = 0;
-    pass();
-    const int replayed = m_replays;
-    s = saved;
-    m_rules.clearQuitRequest();
-    m_rules.setPresenter(m_presenter);
-    m_rules.setChangeListener(&m_listeners);
-
-    if (!probe.shown)
-        return refuse("no fight waits for a decision");
-    if (replayed != records)
-        return refuse("recorded results lie beyond the fight that waits");
-    return probe.waiting;
+    // The fight after the last decision waits; after the deciding fight none does.
+    if (!logged.isEmpty() && logged.back().stage >= Stage::Final) {
+        const LoggedFight &last = logged.back();
+        if (last.stage == Stage::Final && last.winner == 2)
+            return WaitingFight{Stage::SuperFinal, 0};
+        return WaitingFight{0, 0};
+    }
+    const ScheduledFight &next = schedule[logged.size()];
+    return WaitingFight{next.stage, next.fight};
 }
 
 RunOutcome Tournament::resume()
@@ -622,19 +617,192 @@ RunOutcome Tournament::resume()
     const std::optional<WaitingFight> waiting = findWaitingFight();
     if (!waiting)
         return RunOutcome::Refused;
-    // The final is never recorded; two lines in the super final column after a
-    // decision (not a back button) tell that the final went to the puller
-    // with one loss and the super final waited.
-    const bool superFinalWaits = waiting->stage == Stage::Final && !s.undo.RestartRequested
-        && s.lineCount(RE::RichEdit20) >= 2;
     ControlState &startButton = s.control(Control::Button2);
     startButton.enabled = false;
     prepareResumePass(*waiting);
-    m_resumeFinal = superFinalWaits ? 2 : 0;
     const RunOutcome outcome = runLoop();
-    m_resumeFinal = 0;
     startButton.enabled = true;
     return outcome;
+}
+
+namespace {
+
+// Stands in for the scorer during a trial pass over a running tournament
+// restored from a journal without a fight log: ends the pass at the first
+// fight shown live. The final is never recorded; two lines in the super
+// final column tell that the puller with one loss had won it.
+class WaitingFightProbe : public FightPresenter {
+public:
+    WaitingFightProbe(const TournamentState &state, FightRules &rules, bool superFinalWaits)
+        : m_state(state), m_rules(rules), m_superFinalWaits(superFinalWaits)
+    {
+    }
+    DialogResult showLive(int stage) override
+    {
+        if (stage == Stage::Final && m_superFinalWaits && !shown) {
+            m_superFinalWaits = false;
+            return m_rules.button2Click(stage);
+        }
+        shown = true;
+        return DialogResult::Quit;
+    }
+    bool shown = false;
+
+private:
+    const TournamentState &m_state;
+    FightRules &m_rules;
+    bool m_superFinalWaits;
+};
+
+// Plays the scorer of a finished tournament again: every fight is answered
+// as the records (and, for the final stages, the columns and places) say.
+class FinishedProbe : public FightPresenter {
+public:
+    FinishedProbe(const TournamentState &finished, TournamentState &copy, FightRules &rules)
+        : m_finished(finished), m_copy(copy), m_rules(rules)
+    {
+    }
+
+    DialogResult showLive(int stage) override
+    {
+        if (++m_shown > 4 * FightSlots * StageCount) {
+            failed = true;
+            return DialogResult::Quit;
+        }
+        const DialogTexts &d = m_copy.dialog(stage);
+        int button = 0;
+        if (stage <= Stage::Semifinal)
+            button = m_finished.recorded(stage, m_copy.tour.FightIndex);
+        else if (stage == Stage::Final)
+            button = m_finished.lineCount(RE::RichEdit20) >= 2 ? 2 : 1;
+        else
+            button = placeOf(d.button1) == QLatin1String("1") ? 1 : placeOf(d.button2) == QLatin1String("1") ? 2 : 0;
+        if (button != 1 && button != 2) {
+            failed = true;
+            return DialogResult::Quit;
+        }
+        return button == 1 ? m_rules.button1Click(stage) : m_rules.button2Click(stage);
+    }
+    bool failed = false;
+
+private:
+    QString placeOf(const QString &name) const
+    {
+        for (int r = 0; r < m_finished.PullerCount; ++r)
+            if (m_finished.line(RE::RichEdit1, r) == name)
+                return m_finished.line(RE::RichEdit5, r);
+        return QString();
+    }
+
+    const TournamentState &m_finished;
+    TournamentState &m_copy;
+    FightRules &m_rules;
+    int m_shown = 0;
+};
+
+} // namespace
+
+bool Tournament::rebuildRunningLog(QString *why)
+{
+    TournamentState &s = m_state;
+    if (const std::optional<QString> problem = drawProblem()) {
+        if (why)
+            *why = *problem;
+        return false;
+    }
+    int records = 0;
+    for (int stage = 1; stage <= StageCount; ++stage) {
+        for (int f = 0; f < FightSlots; ++f) {
+            const int r = s.undo.RecordedResults[stage][f];
+            if (r < 0 || r > 2) {
+                if (why)
+                    *why = QStringLiteral("a recorded result is not 0, 1 or 2");
+                return false;
+            }
+            records += r != 0;
+        }
+    }
+    // A trial pass with no undo pending: every record lies before the fight
+    // that waits, so the pass replays them all and then shows that fight.
+    const bool arm = s.flags.SecondArmRun;
+    const bool superFinalWaits = !s.undo.RestartRequested && s.lineCount(RE::RichEdit20) >= 2;
+    const TournamentState saved = s;
+    WaitingFightProbe probe(s, m_rules, superFinalWaits);
+    m_rules.setPresenter(&probe);
+    m_rules.setChangeListener(nullptr);
+    s.log.takeArm(arm);
+    prepareResumePass(WaitingFight{});
+    m_replays = 0;
+    pass();
+    const int replayed = m_replays;
+    QVector<LoggedFight> rebuilt = s.log.ofArm(arm);
+    s = saved;
+    m_rules.clearQuitRequest();
+    m_rules.setPresenter(m_presenter);
+    m_rules.setChangeListener(&m_listeners);
+
+    auto refuse = [why](const char *reason) {
+        if (why)
+            *why = QString::fromLatin1(reason);
+        return false;
+    };
+    if (!probe.shown)
+        return refuse("no fight waits for a decision");
+    if (replayed != records)
+        return refuse("recorded results lie beyond the fight that waits");
+    // When each was decided is not known.
+    for (LoggedFight &f : rebuilt)
+        f.decidedAt = QDateTime();
+    s.log.replaceArm(arm, rebuilt);
+    return true;
+}
+
+bool Tournament::rebuildFinishedLog()
+{
+    const TournamentState &finished = m_state;
+    const int n = finished.PullerCount;
+    if (n < MinPullers || n > MaxPullers || finished.lineCount(RE::RichEdit7) != n)
+        return false;
+    TournamentState copy;
+    copy.EnglishUi = finished.EnglishUi;
+    copy.info.EventType = finished.info.EventType;
+    copy.flags.SecondArmRun = finished.flags.SecondArmRun;
+    copy.PullerCount = n;
+    for (RE c : {RE::RichEdit1, RE::RichEdit2, RE::RichEdit3, RE::RichEdit4, RE::RichEdit6})
+        copy.column(c) = finished.column(c);
+    // The draw as the 1st Tour column shows it, re-used by the start.
+    for (int k = 0; k < n; ++k) {
+        const QString name = finished.line(RE::RichEdit7, k);
+        int row = -1;
+        for (int r = 0; r < n && row < 0; ++r)
+            if (finished.line(RE::RichEdit1, r) == name)
+                row = r;
+        if (row < 0)
+            return false;
+        copy.draw.DrawIndex[k] = row;
+    }
+    copy.draw.LastDrawCount = n;
+
+    SilentPrompter prompter;
+    NoActions actions;
+    NoRandom random;
+    Tournament tournament(copy, prompter, actions, random);
+    FinishedProbe probe(finished, copy, tournament.fightRules());
+    tournament.setPresenter(&probe);
+    if (tournament.Button2Click() != RunOutcome::Finished || probe.failed)
+        return false;
+    // The same bracket and places, or the records did not tell the whole story.
+    for (int c = columnNumber(RE::RichEdit7); c <= columnNumber(RE::RichEdit20); ++c)
+        if (copy.column(columnAt(c)).texts() != finished.column(columnAt(c)).texts())
+            return false;
+    for (int r = 0; r < n; ++r)
+        if (copy.line(RE::RichEdit5, r) != finished.line(RE::RichEdit5, r))
+            return false;
+    QVector<LoggedFight> rebuilt = copy.log.ofArm(copy.flags.SecondArmRun);
+    for (LoggedFight &f : rebuilt)
+        f.decidedAt = QDateTime();
+    m_state.log.replaceArm(m_state.flags.SecondArmRun, rebuilt);
+    return true;
 }
 
 } // namespace armscore

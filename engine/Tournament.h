@@ -39,21 +39,27 @@ public:
     RunOutcome Button2Click();
 
     // --- Resume after a crash ---
-    // The fight that waited for the scorer when a running tournament was cut off.
+    // The fight that waited for the scorer when a running tournament was cut
+    // off; stage 0 when every fight was decided and the end follows.
     struct WaitingFight {
         int stage = 0;
         int fight = 0;
     };
-    // For a state restored in the middle of a tournament: replays its records
-    // on trial and tells which fight comes live next. Empty, with the reason,
-    // when the records do not replay into this bracket (a record that no pass
-    // reaches, a value other than 0..2, a 1st Tour that is not the table's
-    // draw). The state is left as it was.
+    // For a state restored in the middle of a tournament: the fight after the
+    // last decision of the fight log, in the bracket's fixed order. Empty,
+    // with the reason, when the log does not follow that order, the recorded
+    // results are not its decisions, or the 1st Tour is not the table's draw.
     std::optional<WaitingFight> findWaitingFight(QString *why = nullptr);
-    // Rebuilds the restored tournament by the replay, without touching the
-    // records, shows the waiting fight live and carries on as Button2Click
-    // does. Refused, changing nothing, when findWaitingFight() finds nothing.
+    // Rebuilds the restored tournament by the replay, shows the waiting fight
+    // live and carries on as Button2Click does. Refused, changing nothing,
+    // when findWaitingFight() finds nothing.
     RunOutcome resume();
+    // A journal written before the fight log was kept: the running arm's log
+    // is made once from the recorded results, by a replay on trial (of a
+    // running tournament, up to the fight that waits; of a finished one, to
+    // its end). False, changing nothing, when the records do not replay.
+    bool rebuildRunningLog(QString *why = nullptr);
+    bool rebuildFinishedLog();
     // A tournament ends in two steps: the finished state, told to the journal
     // as the end, then the protocol fill ("Rating", "Save Doc File",
     // "Rating"). A state restored between the two (not running, its first
@@ -98,6 +104,8 @@ private:
     void showEntryLayoutAfterEnd(bool eventOver);
     void notify(ChangeListener::Change change);
     void prepareResumePass(const WaitingFight &waiting);
+    // Why the table, the draw and the columns cannot hold a running tournament.
+    std::optional<QString> drawProblem() const;
 
     TournamentState &m_state;
     Prompter &m_prompter;
@@ -106,8 +114,7 @@ private:
     FightRules m_rules;
     FightPresenter *m_presenter = nullptr;
     ChangeListeners m_listeners;
-    int m_replays = 0;     // replayed fights, counted for findWaitingFight()
-    int m_resumeFinal = 0; // the final's button to press again on resume (2: the super final waited)
+    int m_replays = 0; // replayed fights, counted for rebuildRunningLog()
 };
 
 } // namespace armscore

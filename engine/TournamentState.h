@@ -5,6 +5,8 @@
 // undo possible, the event flags and the visible state of the main window's
 // controls. The windows are views of this object; the rules read and write it.
 
+#include "engine/FightLog.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -128,12 +130,6 @@ struct DialogTexts {
     QString lastDecision;
 };
 
-// The last decision that stands, live or replayed.
-struct DecisionRecord {
-    QString winner;
-    QString loser;
-};
-
 constexpr int StageCount = 10;   // stages 1..10
 constexpr int TourCount = 7;     // stages 1..7 are the tours
 constexpr int FightSlots = 32;   // fight slots per stage
@@ -170,6 +166,9 @@ inline const QString TeamFiller = QStringLiteral("--------------------");
 struct EventInfo {
     QString EventType, WeightClass, Arm, EventName, Venue, EventDate, TableNumber;
     QString FirstTournamentArm;
+    // The competition's division of the class (free text, or the division of
+    // the class the table took), and the id of that class when one was taken.
+    QString Division, ClassId;
     // The organiser's choice that the 1st Tour draw keeps team-mates apart.
     bool KeepTeamsApart = false;
 };
@@ -326,8 +325,10 @@ public:
     bool entryRowShown() const { return control(Control::Edit1).visible; }
     void clearEntryRow();
 
+    // Every decision that stands, in order (both arms of a double event).
+    FightLog log;
+
     // --- Fight dialogs ---
-    DecisionRecord lastDecision; // emptied at the start of every pass
     DialogTexts &dialog(int stage) { return m_dialogs[stage]; }
     const DialogTexts &dialog(int stage) const { return m_dialogs[stage]; }
 

@@ -78,6 +78,8 @@ constexpr auto InfoFields = [](auto &p, auto &&f) {
     f("TableNumber", p.TableNumber);
     f("KeepTeamsApart", p.KeepTeamsApart, Range{.min = 0, .max = 1, .optional = true});
     f("FirstTournamentArm", p.FirstTournamentArm);
+    f("Division", p.Division, Range{.optional = true});
+    f("ClassId", p.ClassId, Range{.optional = true});
 };
 
 // A group holds at most every puller, a tour at most FightSlots fights; a
@@ -239,6 +241,25 @@ QJsonObject columnJson(const TextColumn &column)
     return {{QStringLiteral("lines"), lines}, {QStringLiteral("gray"), gray}};
 }
 
+// The fight log: one object a decision, in order, with when it was decided
+// (an empty text when that is not known).
+QJsonObject logJson(const FightLog &log)
+{
+    QJsonArray fights;
+    for (const LoggedFight &f : log.fights())
+        fights.append(QJsonObject{
+            {QStringLiteral("stage"), f.stage},
+            {QStringLiteral("fight"), f.fight},
+            {QStringLiteral("groupA"), int(f.groupA)},
+            {QStringLiteral("secondArm"), int(f.secondArm)},
+            {QStringLiteral("upper"), f.upper},
+            {QStringLiteral("lower"), f.lower},
+            {QStringLiteral("winner"), f.winner},
+            {QStringLiteral("decidedAt"), f.decidedAt.isValid() ? f.decidedAt.toUTC().toString(Qt::ISODateWithMs) : QString()},
+        });
+    return {{QStringLiteral("fights"), fights}, {QStringLiteral("reopened"), int(log.reopened)}};
+}
+
 QJsonObject payloadJson(const TournamentState &s, EventStands stands, const QJsonObject &sections,
                         const QDateTime &written)
 {
@@ -254,6 +275,7 @@ QJsonObject payloadJson(const TournamentState &s, EventStands stands, const QJso
         {QStringLiteral("columns"), columns},
         {QStringLiteral("tour"), writePart(s.tour, TourFields)},
         {QStringLiteral("undo"), writePart(s.undo, UndoFields)},
+        {QStringLiteral("log"), logJson(s.log)},
         {QStringLiteral("draw"), writePart(s.draw, DrawFields)},
         {QStringLiteral("snapshots"), writePart(s.snapshots, SnapshotFields)},
         {QStringLiteral("fifthSixth"), writePart(s.fifthSixth, FifthSixthFields)},
@@ -442,6 +464,38 @@ void readColumn(FieldReader &r, const QJsonObject &in, int number, TextColumn &c
     }
 }
 
+void readLog(FieldReader &r, const QJsonObject &payload, FightLog &log)
+{
+    const QJsonObject in = r.object(payload, "log");
+    const QJsonValue fights = in.value(QStringLiteral("fights"));
+    if (!fights.isArray() || fights.toArray().size() > MaxLines) {
+        r.fail(QStringLiteral("log"));
+        return;
+    }
+    log.clear();
+    for (const QJsonValue &v : fights.toArray()) {
+        const QJsonObject o = r.object(v, QStringLiteral("log"));
+        LoggedFight f;
+        f.stage = r.integer(o, "stage", 1, StageCount);
+        f.fight = r.integer(o, "fight", 0, FightSlots - 1);
+        f.groupA = r.integer(o, "groupA", 0, 1) != 0;
+        f.secondArm = r.integer(o, "secondArm", 0, 1) != 0;
+        f.upper = r.text(o, "upper");
+        f.lower = r.text(o, "lower");
+        f.winner = r.integer(o, "winner", 1, 2);
+        const QString decided = r.text(o, "decidedAt");
+        if (!decided.isEmpty()) {
+            f.decidedAt = QDateTime::fromString(decided, Qt::ISODateWithMs);
+            if (!f.decidedAt.isValid())
+                r.fail(QStringLiteral("decidedAt"));
+        }
+        if (!r.ok())
+            return;
+        log.append(f);
+    }
+    log.reopened = r.integer(in, "reopened", 0, 1) != 0;
+}
+
 bool validTempName(const QString &name)
 {
     // Part of every work file's name: made of the 36 characters only, so that
@@ -467,7 +521,7 @@ bool validWorkDocument(const QString &path, const QString &tempName)
     return false;
 }
 
-JournalCheck readPayload(const QJsonObject &p, JournalContents &out)
+JournalCheck readPayload(const QJsonObject &p, int version, JournalContents &out)
 {
     FieldReader r;
     TournamentState &s = out.state;
@@ -495,6 +549,8 @@ JournalCheck readPayload(const QJsonObject &p, JournalContents &out)
 
     readPart(r, p, "tour", s.tour, TourFields);
     readPart(r, p, "undo", s.undo, UndoFields);
+    if (version >= 2)
+        readLog(r, p, s.log);
     readPart(r, p, "draw", s.draw, DrawFields);
     readPart(r, p, "snapshots", s.snapshots, SnapshotFields);
     readPart(r, p, "fifthSixth", s.fifthSixth, FifthSixthFields);
@@ -519,7 +575,32 @@ QStringList sortedNames(const TournamentState &s, const std::array<int, TableRow
     return names;
 }
 
-JournalCheck checkMeaning(JournalContents &c)
+// A journal of the first version keeps no fight log: the running arm's is
+// made once by replaying the recorded results, those of a running tournament
+// up to the fight that waits, those of a finished one to its end.
+JournalCheck rebuildLog(JournalContents &c)
+{
+    TournamentState &s = c.state;
+    SilentPrompter prompter;
+    NoActions actions;
+    NoRandom random;
+    Tournament trial(s, prompter, actions, random);
+    if (c.stands == EventStands::Running) {
+        QString why;
+        if (!trial.rebuildRunningLog(&why))
+            return {JournalProblem::NotReplayable, why};
+    } else if (s.flags.FirstArmDone) {
+        // A finished tournament whose bracket is still shown; without one (or
+        // when its records do not replay) the log stays empty and nothing
+        // of it can be corrected.
+        trial.rebuildFinishedLog();
+    }
+    return {};
+}
+
+// `withLog`: the running tournament's fight log is checked as well (the
+// fight that waits after it); without, only the draw.
+JournalCheck checkMeaning(JournalContents &c, bool withLog)
 {
     TournamentState &s = c.state;
     const int n = s.PullerCount;
@@ -551,8 +632,9 @@ JournalCheck checkMeaning(JournalContents &c)
     if (drawn != sortedNames(s, nullptr, n))
         return {JournalProblem::BadDraw, {}};
 
-    // A running tournament is checked on trial: it asks no question and
-    // presses no button of the window.
+    if (!withLog)
+        return {};
+    // The fight log of a running tournament tells which fight waits.
     SilentPrompter prompter;
     NoActions actions;
     NoRandom random;
@@ -612,8 +694,9 @@ JournalCheck decodeJournal(const QByteArray &bytes, JournalContents &out)
     if (!doc.isObject() || root.value(QStringLiteral("format")).toString() != FormatName)
         return {JournalProblem::NotAJournal, {}};
     const QJsonValue version = root.value(QStringLiteral("version"));
-    if (!version.isDouble() || version.toDouble() != JournalVersion)
-        return {JournalProblem::UnknownVersion, version.isDouble() ? QString::number(version.toDouble()) : QString()};
+    const double number = version.toDouble();
+    if (!version.isDouble() || number < OldestJournalVersion || number > JournalVersion || number != std::floor(number))
+        return {JournalProblem::UnknownVersion, version.isDouble() ? QString::number(number) : QString()};
     const QJsonValue payload = root.value(QStringLiteral("payload"));
     if (!payload.isObject())
         return {JournalProblem::BadContents, QStringLiteral("payload")};
@@ -622,9 +705,14 @@ JournalCheck decodeJournal(const QByteArray &bytes, JournalContents &out)
         return {JournalProblem::WrongChecksum, {}};
 
     JournalContents contents;
-    JournalCheck check = readPayload(payload.toObject(), contents);
+    JournalCheck check = readPayload(payload.toObject(), int(number), contents);
+    // The draw is checked before an old journal is replayed on it.
     if (check.ok())
-        check = checkMeaning(contents);
+        check = checkMeaning(contents, false);
+    if (check.ok() && number < 2)
+        check = rebuildLog(contents);
+    if (check.ok())
+        check = checkMeaning(contents, true);
     if (check.ok())
         out = std::move(contents);
     return check;
@@ -636,7 +724,7 @@ bool worthRestoring(const JournalContents &c)
     if (c.stands != EventStands::Entry || s.PullerCount > 0)
         return true;
     for (const QString *t : {&s.info.EventType, &s.info.WeightClass, &s.info.Arm, &s.info.EventName, &s.info.Venue, &s.info.EventDate,
-                             &s.info.TableNumber}) {
+                             &s.info.TableNumber, &s.info.Division}) {
         if (!t->isEmpty())
             return true;
     }

@@ -2,8 +2,8 @@
 
 // The event journal as it stands on disk: everything that rebuilds the event
 // (tournament information and language, the participant table as stored, the
-// draw, the recorded results and undo flags, the event flags, the window's
-// state, and what other parts of the program add), in a versioned JSON
+// draw, the recorded results and undo flags, the fight log, the event flags,
+// the window's state, and what other parts of the program add), in a versioned JSON
 // document whose payload carries a SHA-256 checksum.
 
 #include "engine/TournamentState.h"
@@ -39,7 +39,10 @@ enum class JournalProblem {
     NotReplayable,  // the recorded results do not replay into the bracket
 };
 
-constexpr int JournalVersion = 1;
+// Version 2 keeps the fight log; a journal of version 1 has none, and its
+// log is made once at restore by replaying its recorded results.
+constexpr int JournalVersion = 2;
+constexpr int OldestJournalVersion = 1;
 // A file larger than this is not read: no journal comes near it.
 constexpr qint64 MaxJournalBytes = 16 * 1024 * 1024;
 

@@ -77,6 +77,8 @@ QJsonObject pageTexts(bool english)
         texts.insert(QLatin1String(p.name), caption(p.text, english));
     // The heading over the pair on the table is the fight dialogs' own.
     texts.insert(QStringLiteral("fight"), caption(Text::Fight, english));
+    // So is the line of the decision before it.
+    texts.insert(QStringLiteral("lastDecision"), caption(Text::LastDecision, english));
     return texts;
 }
 

@@ -55,7 +55,11 @@ QJsonObject toJson(const LivePicture &p)
         {QStringLiteral("stageName"), toJson(p.stageName)},
         {QStringLiteral("fight"), QJsonArray{toJson(p.first), toJson(p.second)}},
         {QStringLiteral("next"), QJsonArray{toJson(p.nextFirst), toJson(p.nextSecond)}},
+        {QStringLiteral("last"), QJsonArray{toJson(p.lastWinner), toJson(p.lastLoser)}},
         {QStringLiteral("places"), places},
+        {QStringLiteral("classId"), p.classId},
+        {QStringLiteral("decided"), p.decided},
+        {QStringLiteral("pullers"), p.pullerCount},
     };
 }
 
@@ -75,6 +79,9 @@ LivePicture pictureFromJson(const QJsonObject &o)
     p.arm = twoLanguagesFromJson(o.value(QLatin1String("arm")));
     p.eventType = twoLanguagesFromJson(o.value(QLatin1String("eventType")));
     p.stage = o.value(QLatin1String("stage")).toInt();
+    p.classId = o.value(QLatin1String("classId")).toString();
+    p.decided = o.value(QLatin1String("decided")).toInt();
+    p.pullerCount = o.value(QLatin1String("pullers")).toInt();
     p.stageName = twoLanguagesFromJson(o.value(QLatin1String("stageName")));
     const QJsonArray fight = o.value(QLatin1String("fight")).toArray();
     p.first = pullerFromJson(fight.at(0));
@@ -82,6 +89,9 @@ LivePicture pictureFromJson(const QJsonObject &o)
     const QJsonArray next = o.value(QLatin1String("next")).toArray();
     p.nextFirst = pullerFromJson(next.at(0));
     p.nextSecond = pullerFromJson(next.at(1));
+    const QJsonArray last = o.value(QLatin1String("last")).toArray();
+    p.lastWinner = pullerFromJson(last.at(0));
+    p.lastLoser = pullerFromJson(last.at(1));
     for (const QJsonValue &v : o.value(QLatin1String("places")).toArray()) {
         const QJsonObject place = v.toObject();
         p.places.append({place.value(QLatin1String("place")).toInt(), place.value(QLatin1String("name")).toString(),

@@ -47,13 +47,19 @@ struct LivePicture {
     Phase phase = Phase::Entry;
     bool english = false; // the interface language of the table
     QString table;        // the table number, as entered
-    QString eventName, venue, date, weightClass;
+    QString eventName, venue, date, weightClass; // the class with its division: "Women 75"
     TwoLanguages arm, eventType;
+    // The competition's class the table took (empty: none), and how far its
+    // tournament is: fights decided of the pullers' tournament.
+    QString classId;
+    int decided = 0;
+    int pullerCount = 0;
 
     int stage = 0; // 1..10 while a fight is on the table
     TwoLanguages stageName;
     LivePuller first, second;         // the pair on the table (the dialog's two buttons)
     LivePuller nextFirst, nextSecond; // the pair that gets ready; either may be empty
+    LivePuller lastWinner, lastLoser; // the decision before the fight on the table, from the fight log
     QList<LivePlace> places;          // in the order of the places
 
     bool operator==(const LivePicture &) const = default;

@@ -172,16 +172,16 @@ void CompetitionWindow::refresh()
         if (s.doubleEvent)
             type += s.secondArm ? QStringLiteral(" (2)") : QStringLiteral(" (1)");
         QString state = s.replacedBy.isEmpty() ? QString() : caption(T::Replaced, en);
-        rows.append({s.weightClass, s.arm, type, QString::number(s.pullerCount), s.winner,
+        rows.append({s.division, s.weightClass, s.arm, type, QString::number(s.pullerCount), s.winner,
                      s.tableNumber.isEmpty() ? s.host : s.tableNumber,
                      locale.toString(s.endedAt.toLocalTime(), QLocale::ShortFormat), s.eventName, state});
     }
     fill(ClassesTable,
-         {caption(T::ColumnClass, en), caption(T::ColumnArm, en), caption(T::ColumnType, en),
-          caption(T::ColumnPullers, en), caption(T::ColumnWinner, en),
+         {caption(T::ColumnDivision, en), caption(T::ColumnClass, en), caption(T::ColumnArm, en),
+          caption(T::ColumnType, en), caption(T::ColumnPullers, en), caption(T::ColumnWinner, en),
           caption(T::ColumnTable, en), caption(T::ColumnEndedAt, en),
           caption(T::ColumnEvent, en), caption(T::ColumnStatus, en)},
-         rows, 7);
+         rows, 8);
 
     // The classes to choose from, keeping what was chosen.
     QSet<QString> chosen;
@@ -192,11 +192,12 @@ void CompetitionWindow::refresh()
     ClassFilter->clear();
     QSet<QString> listed;
     for (const RecordSummary &s : m_summaries) {
-        const QString key = classKeyOf(s.eventName, s.weightClass);
+        const QString key = classKeyOf(s.eventName, s.weightClass, s.division);
         if (!s.replacedBy.isEmpty() || listed.contains(key))
             continue;
         listed.insert(key);
-        auto *item = new QListWidgetItem(s.eventName + QStringLiteral(" ") + s.weightClass, ClassFilter);
+        auto *item = new QListWidgetItem(s.eventName + QStringLiteral(" ") + classTitle(s.division, s.weightClass),
+                                         ClassFilter);
         item->setData(Qt::UserRole, key);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(chosen.contains(key) ? Qt::Checked : Qt::Unchecked);
@@ -207,7 +208,7 @@ void CompetitionWindow::refresh()
     QVector<QStringList> pullers;
     for (const PullerResults &p : pullerResults(m_store.resultLines(&why)))
         for (const ResultLine &l : p.lines)
-            pullers.append({p.name, printedTeam(l.team), l.eventName + QStringLiteral(" ") + l.weightClass, l.arm,
+            pullers.append({p.name, printedTeam(l.team), l.eventName + QStringLiteral(" ") + classTitle(l.division, l.weightClass), l.arm,
                             l.place, l.score});
     fill(PullersTable,
          {caption(T::ColumnName, en), caption(T::ColumnTeam, en), caption(T::ColumnClass, en),
@@ -252,7 +253,8 @@ void CompetitionWindow::showTournament(int row)
     auto *dialog = new QDialog(this);
     dialog->setObjectName(QStringLiteral("FinalTable"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(caption(T::FinalTable, en) + QStringLiteral(" — ") + record->weightClass +
+    dialog->setWindowTitle(caption(T::FinalTable, en) + QStringLiteral(" — ") +
+                           classTitle(record->division, record->weightClass) +
                            QStringLiteral(" | ") + record->arm);
     QVector<PullerEntry> pullers = record->pullers;
     std::stable_sort(pullers.begin(), pullers.end(), [](const PullerEntry &a, const PullerEntry &b) {

@@ -529,8 +529,9 @@ void TForm1::applyTypeMinimums()
         for (int tour = 1; tour <= 7; ++tour)
             for (bool groupA : {true, false})
                 headingWidth = std::max(headingWidth, fm.horizontalAdvance(tourCaption(tour, groupA, en)));
-        for (UiText t : {UiText::FirstFight, UiText::SecondFight, UiText::SemifinalHead})
+        for (UiText t : {UiText::FirstFight, UiText::SecondFight})
             headingWidth = std::max(headingWidth, fm.horizontalAdvance(caption(t, en)));
+        headingWidth = std::max(headingWidth, fm.horizontalAdvance(caption(Text::SemifinalName, en)));
     }
     headingWidth += 4;
     for (int column : m_bracketGridColumns)
@@ -676,11 +677,12 @@ void TForm1::refreshCaptions()
     const std::pair<QLabel *, UiText> fixed[] = {
         {Label10, UiText::Pullers},       {Label11, UiText::LevelColumn},  {Label12, UiText::Team},
         {Label13, UiText::Weight},        {Label14, UiText::Place},        {Label21, UiText::ScoreColumn},
-        {Label29, UiText::FirstFight},    {Label30, UiText::SecondFight},  {Label31, UiText::SemifinalHead},
-        {Label32, UiText::FinalHead},     {Label22, UiText::Questions},
+        {Label29, UiText::FirstFight},    {Label30, UiText::SecondFight},  {Label22, UiText::Questions},
     };
     for (const auto &[label, text] : fixed)
         label->setText(caption(text, en));
+    Label31->setText(caption(Text::SemifinalName, en));
+    Label32->setText(caption(Text::FinalName, en));
     const std::tuple<QLabel *, int, bool> tours[] = {
         {Label4, 1, true},   {Label5, 2, true},   {Label6, 2, false},  {Label7, 3, true},
         {Label8, 3, false},  {Label19, 4, true},  {Label20, 4, false}, {Label24, 5, true},

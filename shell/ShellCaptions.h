@@ -20,8 +20,6 @@ enum class UiText {
     ScoreColumn,   // Label21
     FirstFight,    // Label29
     SecondFight,   // Label30
-    SemifinalHead, // Label31
-    FinalHead,     // Label32
     Questions,     // Label22
     MenuEdit,      // Reduct1
     MenuDelete,    // delete1
@@ -60,6 +58,7 @@ enum class UiText {
     WeightClass,
     Arm,
     EventName,
+    Division,
     Venue,
     Date,
     TableNumber,

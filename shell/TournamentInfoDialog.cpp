@@ -74,6 +74,7 @@ TForm14::TForm14(TournamentState &state, Prompter &prompter, TForm1 *mainWindow)
     Label9 = redLabel(this, "Label9", QStringLiteral("*"));
     Label10 = redLabel(this, "Label10", QStringLiteral("*"));
     Label2 = plainLabel(this, "Label2");
+    Label13 = plainLabel(this, "Label13");
     Label5 = plainLabel(this, "Label5");
     Label6 = plainLabel(this, "Label6");
     Label7 = plainLabel(this, "Label7");
@@ -93,6 +94,8 @@ TForm14::TForm14(TournamentState &state, Prompter &prompter, TForm1 *mainWindow)
     ComboBox1->addItems({caption(Text::RightArm, true), caption(Text::LeftArm, true)});
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit6 = new QLineEdit(this);
+    Edit6->setObjectName(QStringLiteral("Edit6"));
     Edit4 = new QLineEdit(this);
     Edit4->setObjectName(QStringLiteral("Edit4"));
     Edit5 = new QLineEdit(this);
@@ -104,11 +107,11 @@ TForm14::TForm14(TournamentState &state, Prompter &prompter, TForm1 *mainWindow)
     for (QComboBox *box : {ComboBox3, ComboBox1, ComboBox2})
         box->setCurrentIndex(-1);
     // The texts go into the journal and the protocol: each has its bound.
-    for (QLineEdit *edit : {Edit1, Edit2, Edit4, Edit5})
+    for (QLineEdit *edit : {Edit1, Edit2, Edit4, Edit5, Edit6})
         edit->setMaxLength(MaxInfoLength);
     CheckBox1 = new QCheckBox(this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    for (QWidget *field : std::initializer_list<QWidget *>{Edit1, Edit2, Edit4, Edit5, ComboBox1, ComboBox2,
+    for (QWidget *field : std::initializer_list<QWidget *>{Edit1, Edit2, Edit4, Edit5, Edit6, ComboBox1, ComboBox2,
                                                           ComboBox3, CheckBox1})
         field->installEventFilter(this);
 
@@ -131,7 +134,7 @@ TForm14::TForm14(TournamentState &state, Prompter &prompter, TForm1 *mainWindow)
     grid->setColumnStretch(1, 1);
     const std::tuple<QLabel *, QWidget *, QLabel *> rows[] = {
         {Label11, ComboBox3, Label12}, {Label3, Edit2, Label9},  {Label4, ComboBox1, Label10},
-        {Label2, Edit1, nullptr},      {Label5, Edit4, nullptr}, {Label6, Edit5, nullptr},
+        {Label2, Edit1, nullptr},      {Label13, Edit6, nullptr}, {Label5, Edit4, nullptr}, {Label6, Edit5, nullptr},
         {Label7, ComboBox2, nullptr},
     };
     int r = 0;
@@ -189,6 +192,7 @@ void TForm14::applyCaptions(bool en)
     Label3->setText(caption(UiText::WeightClass, en));
     Label4->setText(caption(UiText::Arm, en));
     Label2->setText(caption(UiText::EventName, en));
+    Label13->setText(caption(UiText::Division, en));
     Label5->setText(caption(UiText::Venue, en));
     Label6->setText(caption(UiText::Date, en));
     Label7->setText(caption(UiText::TableNumber, en));
@@ -237,8 +241,13 @@ void TForm14::setCorrecting(bool correcting)
     // The type of event, the arm and the language of a tournament already run
     // stay: the run and its protocol were made for them.
     const bool fixed = correcting && m_state.flags.FirstArmDone;
-    ComboBox3->setEnabled(!fixed);
-    ComboBox1->setEnabled(!fixed);
+    // A class taken from the competition fixes its division, weight class,
+    // arm and type of event: the class is given back to change them.
+    const bool taken = !m_state.info.ClassId.isEmpty();
+    ComboBox3->setEnabled(!fixed && !taken);
+    ComboBox1->setEnabled(!fixed && !taken);
+    Edit2->setReadOnly(taken);
+    Edit6->setReadOnly(taken);
     BitBtn1->setEnabled(!fixed);
 }
 
@@ -246,6 +255,7 @@ void TForm14::fillFromEvent()
 {
     const TournamentState &s = m_state;
     Edit1->setText(s.info.EventName);
+    Edit6->setText(s.info.Division);
     Edit2->setText(s.info.WeightClass);
     ComboBox1->setCurrentIndex(armIndex(s.info.Arm));
     Edit4->setText(s.info.Venue);
@@ -260,7 +270,7 @@ void TForm14::fillFromEvent()
 void TForm14::FormShow()
 {
     TournamentState &s = m_state;
-    for (QLineEdit *edit : {Edit1, Edit2, Edit4, Edit5})
+    for (QLineEdit *edit : {Edit1, Edit2, Edit4, Edit5, Edit6})
         edit->clear();
     CheckBox1->setChecked(false);
     ComboBox3->setCurrentIndex(-1); // a new event's type is chosen anew
@@ -319,6 +329,7 @@ void TForm14::Button1Click()
     }
     m_acceptPending = false;
     s.info.EventName = Edit1->text();
+    s.info.Division = Edit6->text();
     s.info.WeightClass = Edit2->text();
     s.info.Arm = ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
     s.info.Venue = Edit4->text();

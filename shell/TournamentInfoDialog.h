@@ -55,6 +55,8 @@ public:
     QLabel *Label10;       // "*" of the arm
     QLabel *Label2;        // "Event Name"
     QLineEdit *Edit1;      // event name
+    QLabel *Label13;       // "Division"
+    QLineEdit *Edit6;      // division (the taken class's, or free text)
     QLabel *Label5;        // "Venue"
     QLineEdit *Edit4;      // venue
     QLabel *Label6;        // "Date"

@@ -107,6 +107,12 @@
         });
         card.appendChild(line);
       }
+      var last = t.last || [];
+      if (last[0] && last[0].name && last[1] && last[1].name) {
+        card.appendChild(element('div', 'last',
+          text('lastDecision').replace('%1', function () { return last[0].name; })
+                              .replace('%2', function () { return last[1].name; })));
+      }
     } else if (t.phase === 'places') {
       card.appendChild(element('div', 'stage', text('places')));
       card.appendChild(placesList(t.places));

@@ -214,7 +214,7 @@ void TestCompetitionWindow::theResultsWindowFollowsAnotherTable()
     QTRY_COMPARE_WITH_TIMEOUT(window->ClassesTable->rowCount(), 1, 10000);
     QCOMPARE(other.write(women, &why), CompetitionStore::Written::Stored);
     QTRY_COMPARE_WITH_TIMEOUT(window->ClassesTable->rowCount(), 2, 10000);
-    QCOMPARE(window->ClassesTable->item(0, 4)->text(), QString(men.winner()).replace(QChar(0x00A0), ' '));
+    QCOMPARE(window->ClassesTable->item(0, 5)->text(), QString(men.winner()).replace(QChar(0x00A0), ' '));
 
     // The standings of every class, then of the women's class alone.
     const QVector<TeamStanding> all = computeStandings(resultLines({men, women}));

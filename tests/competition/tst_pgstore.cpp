@@ -8,6 +8,7 @@
 // record arrives once.
 
 #include "competition/CompetitionStore.h"
+#include "competition/OrganiserDesk.h"
 #include "engine/TeamName.h"
 #include "tests/common/CompetitionFixture.h"
 #include "tests/common/PostgresServer.h"
@@ -21,6 +22,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QThread>
+
+#include <latch>
 #include <random>
 
 using namespace armscore;
@@ -141,6 +145,8 @@ private slots:
     void theStoreOnAServer();
     void twoTablesAtOnceOneKilledInTheMiddleOfAWrite();
     void theOutboxKeepsTheRecordWhileTheServerIsDown();
+    void twoTablesFinishingOneClassAtOnceLeaveOneCurrentRecord();
+    void twoDesksAndTwoTablesAtOnce();
 
 private:
     StoreAddress address(const QString &database)
@@ -157,7 +163,7 @@ void TestPgStore::initTestCase()
         QSKIP("the PostgreSQL server programs are not installed (scripts/bootstrap installs postgresql-15)");
     QString why;
     QVERIFY2(m_server.start(&why), qPrintable(why));
-    for (const char *db : {"store", "tables", "outbox"})
+    for (const char *db : {"store", "tables", "outbox", "race", "desk"})
         QVERIFY2(m_server.createDatabase(QLatin1String(db), &why), qPrintable(why));
 }
 
@@ -393,6 +399,203 @@ void TestPgStore::theOutboxKeepsTheRecordWhileTheServerIsDown()
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("check"));
+}
+
+void TestPgStore::twoTablesFinishingOneClassAtOnceLeaveOneCurrentRecord()
+{
+    // Two tables that asked nothing (neither saw a record of the class) write
+    // the same class and arm at the same moment, each on its own connection:
+    // the store takes one and refuses the other, whose scorer then answers.
+    constexpr int Races = 40;
+    const StoreAddress at = address(QStringLiteral("race"));
+    const QString password = m_server.password();
+    for (int race = 0; race < Races; ++race) {
+        const QString weightClass = QString::number(40 + race);
+        TournamentRecord records[2] = {syntheticRecord(1000 + race, 6, weightClass),
+                                       syntheticRecord(2000 + race, 7, weightClass)};
+        records[1].division = QStringLiteral(" ");
+        CompetitionStore::Written written[2] = {CompetitionStore::Written::Failed, CompetitionStore::Written::Failed};
+        QString reasons[2];
+        std::latch opened(2), go(1);
+        QThread *tables[2];
+        for (int t = 0; t < 2; ++t) {
+            tables[t] = QThread::create([&, t] {
+                CompetitionStore store;
+                const bool ok = store.open(at, password, CompetitionStore::Mode::MustExist, true, &reasons[t]);
+                opened.count_down();
+                go.wait();
+                if (ok)
+                    written[t] = store.write(records[t], &reasons[t]);
+                store.close();
+            });
+            tables[t]->start();
+        }
+        opened.wait();
+        go.count_down();
+        for (QThread *t : tables) {
+            QVERIFY(t->wait(Wait));
+            delete t;
+        }
+        using W = CompetitionStore::Written;
+        QVERIFY2((written[0] == W::Stored && written[1] == W::Conflict) ||
+                     (written[0] == W::Conflict && written[1] == W::Stored),
+                 qPrintable(QStringLiteral("race %1: %2 %3 (%4 %5)")
+                                .arg(race)
+                                .arg(int(written[0]))
+                                .arg(int(written[1]))
+                                .arg(reasons[0], reasons[1])));
+        const int winner = written[0] == W::Stored ? 0 : 1;
+        TournamentRecord &loser = records[1 - winner];
+        // The refused table's scorer answers: Yes in every other race, No in the others.
+        const bool yes = race % 2 == 0;
+        if (yes)
+            loser.replaces = true;
+        else
+            loser.replacedBy = records[winner].id;
+        CompetitionStore store;
+        QString why;
+        QVERIFY2(store.open(at, password, CompetitionStore::Mode::MustExist, true, &why), qPrintable(why));
+        QCOMPARE(store.write(loser, &why), W::Stored);
+        const std::optional<RecordSummary> current = store.currentOf(loser.classKey(), loser.armSide(), &why);
+        QVERIFY(current);
+        QCOMPARE(current->id, yes ? loser.id : records[winner].id);
+    }
+    // Over all the races: one current record per class, every record kept.
+    QSqlDatabase db = m_server.connect(QStringLiteral("race"), QStringLiteral("race-check"));
+    QCOMPARE(countOf(db, QStringLiteral("SELECT COUNT(*) FROM tournament")), 2 * Races);
+    QCOMPARE(countOf(db, QStringLiteral("SELECT COUNT(*) FROM tournament WHERE replaced_by IS NULL")), Races);
+    QCOMPARE(countOf(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT class_key FROM tournament WHERE replaced_by "
+                                        "IS NULL GROUP BY class_key, arm_side HAVING COUNT(*) > 1) d")),
+             0);
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("race-check"));
+}
+
+void TestPgStore::twoDesksAndTwoTablesAtOnce()
+{
+    const StoreAddress at = address(QStringLiteral("desk"));
+    const QString password = m_server.password();
+    QString why;
+    Division men{QString(), 0, QStringLiteral("Men"), parseLimits(QStringLiteral("60 70 80 90 90+")).limits,
+                 DivisionArms::Left};
+    {
+        CompetitionStore store;
+        QVERIFY2(store.open(at, password, CompetitionStore::Mode::MustExist, true, &why), qPrintable(why));
+        QVERIFY2(OrganiserDesk(store).saveDivision(men, true, &why), qPrintable(why));
+    }
+    // Two desks at once: one imports its list, the other types its athletes
+    // in; a third of each list is the other's too (written otherwise). Both
+    // then weigh every athlete of their list.
+    constexpr int Each = 60, Shared = 20;
+    auto list = [&](int desk) {
+        QVector<Athlete> out;
+        for (int i = 0; i < Each; ++i) {
+            Athlete a;
+            const bool shared = i < Shared;
+            a.name = shared ? QStringLiteral("Shared %1").arg(i) : QStringLiteral("Desk %1 athlete %2").arg(desk).arg(i);
+            if (shared && desk == 1)
+                a.name = a.name.toUpper();
+            a.team = QStringLiteral("Team %1").arg(i % 7);
+            a.divisionId = men.id;
+            a.arms = DivisionArms::Left;
+            out.append(a);
+        }
+        return out;
+    };
+    int stored[2] = {0, 0};
+    bool weighedAll[2] = {false, false};
+    std::latch opened(2), go(1);
+    QThread *desks[2];
+    for (int d = 0; d < 2; ++d) {
+        desks[d] = QThread::create([&, d] {
+            CompetitionStore store;
+            QString reason;
+            const bool ok = store.open(at, password, CompetitionStore::Mode::MustExist, true, &reason);
+            opened.count_down();
+            go.wait();
+            if (!ok)
+                return;
+            OrganiserDesk desk(store);
+            QVector<Athlete> athletes = list(d);
+            if (d == 0) {
+                for (OrganiserDesk::Registered r : desk.registerAll(athletes, &reason))
+                    stored[d] += r == OrganiserDesk::Registered::Stored;
+            } else {
+                for (Athlete &a : athletes)
+                    stored[d] += desk.saveAthlete(a, true, &reason) == OrganiserDesk::Registered::Stored;
+            }
+            // Each weighs its list, finding the athletes the store holds by name and team.
+            QHash<QString, QString> ids;
+            for (const Athlete &a : desk.athletes(&reason))
+                ids.insert(athleteIdentity(a.name, a.team), a.id);
+            weighedAll[d] = true;
+            int k = 0;
+            for (const Athlete &a : list(d))
+                weighedAll[d] = weighedAll[d] &&
+                                desk.weigh(ids.value(athleteIdentity(a.name, a.team)), QString::number(55 + (k++ % 40)),
+                                           true, true)
+                                        .result == OrganiserDesk::Weighed::Result::Weighed;
+        });
+        desks[d]->start();
+    }
+    opened.wait();
+    go.count_down();
+    for (QThread *t : desks) {
+        QVERIFY(t->wait(Wait));
+        delete t;
+    }
+    QCOMPARE(stored[0] + stored[1], 2 * Each - Shared);
+    QVERIFY(weighedAll[0] && weighedAll[1]);
+    CompetitionStore store;
+    QVERIFY(store.open(at, password, CompetitionStore::Mode::MustExist, true, &why));
+    OrganiserDesk desk(store);
+    const QVector<Athlete> athletes = desk.athletes(&why);
+    QCOMPARE(athletes.size(), 2 * Each - Shared);
+    QSet<QString> identities;
+    for (const Athlete &a : athletes) {
+        identities.insert(athleteIdentity(a.name, a.team));
+        QVERIFY2(!a.weight.isEmpty(), qPrintable(a.name));
+    }
+    QCOMPARE(identities.size(), athletes.size());
+
+    // Two tables take one class at the same moment, many times: exactly one gets it.
+    QString classId;
+    for (const ClassEntry &c : desk.classes(&why))
+        if (c.weightClass == QLatin1String("70"))
+            classId = c.id;
+    QVERIFY(!classId.isEmpty());
+    for (int race = 0; race < 30; ++race) {
+        OrganiserDesk::Take taken[2] = {OrganiserDesk::Take::Failed, OrganiserDesk::Take::Failed};
+        QString other[2];
+        std::latch ready(2), start(1);
+        QThread *tables[2];
+        for (int t = 0; t < 2; ++t) {
+            tables[t] = QThread::create([&, t] {
+                CompetitionStore s;
+                QString reason;
+                const bool ok = s.open(at, password, CompetitionStore::Mode::MustExist, true, &reason);
+                ready.count_down();
+                start.wait();
+                if (ok)
+                    taken[t] = OrganiserDesk(s).take(classId, QString::number(t + 1), QStringLiteral("pc-%1").arg(t + 1),
+                                                     &other[t], &reason);
+            });
+            tables[t]->start();
+        }
+        ready.wait();
+        start.count_down();
+        for (QThread *t : tables) {
+            QVERIFY(t->wait(Wait));
+            delete t;
+        }
+        using T = OrganiserDesk::Take;
+        QVERIFY2((taken[0] == T::Taken) != (taken[1] == T::Taken), qPrintable(QString::number(race)));
+        const int winner = taken[0] == T::Taken ? 0 : 1;
+        QCOMPARE(taken[1 - winner], T::TakenByOther);
+        QCOMPARE(other[1 - winner], QString::number(winner + 1));
+        QVERIFY(desk.release(classId, QString::number(winner + 1), QStringLiteral("pc-%1").arg(winner + 1), &why));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPgStore)

@@ -43,6 +43,8 @@ private slots:
     void aDoubleEventRecordsBothArmsAndTheirRanking();
     void theSameClassAndArmAsksWhetherToReplace_data();
     void theSameClassAndArmAsksWhetherToReplace();
+    void aRecordThatMeetsAnotherTablesRecordOfItsClassAsksFirst_data();
+    void aRecordThatMeetsAnotherTablesRecordOfItsClassAsksFirst();
     void withoutACompetitionNothingIsRecorded();
     void aFailingStoreLeavesTheRecordWaiting();
     void anAbandonedTournamentIsNoRecord();
@@ -223,6 +225,42 @@ void TestRecorder::theSameClassAndArmAsksWhetherToReplace()
     QCOMPARE(records[0].replacedBy, answer == 1 ? secondId : QString());
     QCOMPARE(records[1].replacedBy, answer == 1 ? QString() : firstId);
     QCOMPARE(records[1].replaces, answer == 1);
+}
+
+void TestRecorder::aRecordThatMeetsAnotherTablesRecordOfItsClassAsksFirst_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes: the waiting record replaces the other table's") << true;
+    QTest::newRow("No: the other table's record stays") << false;
+}
+
+void TestRecorder::aRecordThatMeetsAnotherTablesRecordOfItsClassAsksFirst()
+{
+    // The table asked nothing (no record of the class when it finished); by
+    // the time its record goes out another table has recorded the class.
+    QFETCH(bool, yes);
+    const QString path = file(QStringLiteral("race-%1.armscore").arg(yes));
+    RecordedEvent e(path, 51);
+    const TournamentRecord mine = syntheticRecord(52, 6, QStringLiteral("70"));
+    TournamentRecord theirs = syntheticRecord(53, 5, QStringLiteral("70"));
+    theirs.tableNumber = QStringLiteral("7");
+    QString why;
+    QVERIFY(e.recorder.outbox().put(e.store.info().id, mine, true, &why));
+    {
+        CompetitionStore other;
+        QVERIFY(other.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, true, &why));
+        QCOMPARE(other.write(theirs, &why), CompetitionStore::Written::Stored);
+    }
+    e.prompter.answers.push_back(yes ? Prompter::Answer::Yes : Prompter::Answer::No);
+    QCOMPARE(e.recorder.sendWaiting(), 0);
+    QCOMPARE(e.prompter.shown.size(), 1);
+    QCOMPARE(e.prompter.shown[0].buttons, Prompter::Buttons::YesNo);
+    QCOMPARE(e.prompter.shown[0].defaultAnswer, Prompter::Answer::No);
+    QVERIFY(e.prompter.shown[0].text.contains(QStringLiteral("7")));
+    const QVector<TournamentRecord> current = e.store.records(true, &why);
+    QCOMPARE(current.size(), 1);
+    QCOMPARE(current[0].id, yes ? mine.id : theirs.id);
+    QCOMPARE(e.store.records(false, &why).size(), 2);
 }
 
 void TestRecorder::withoutACompetitionNothingIsRecorded()

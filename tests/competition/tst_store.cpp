@@ -52,6 +52,21 @@ int countOf(const QString &path, const QString &sql)
     return n;
 }
 
+// What makes a store of this version one of an earlier version again.
+QStringList backToVersion(int version)
+{
+    QStringList out;
+    if (version < 3)
+        out << QStringLiteral("DROP INDEX tournament_current") << QStringLiteral("DROP INDEX tournament_class_id")
+            << QStringLiteral("ALTER TABLE tournament DROP COLUMN division")
+            << QStringLiteral("ALTER TABLE tournament DROP COLUMN class_id") << QStringLiteral("DROP TABLE weight_class")
+            << QStringLiteral("DROP TABLE athlete") << QStringLiteral("DROP TABLE division");
+    if (version < 2)
+        out << QStringLiteral("DROP TABLE table_picture");
+    out << QStringLiteral("UPDATE schema_version SET version = %1").arg(version);
+    return out;
+}
+
 } // namespace
 
 class TestStore : public QObject {
@@ -64,6 +79,8 @@ private slots:
     void aStoreOfANewerProgramIsRefused();
     void aStoreAtAnEarlierVersionIsMigratedForward();
     void aStoreOfThePreviousVersionKeepsItsRecordsAndGetsTablePictures();
+    void aStoreOfTheEarlierSchemaIsMigratedWithOneCurrentRecordPerClass();
+    void theMensAndTheWomensClassOfOneWeightAndArmAreTwoClasses();
     void aRecordReadsBackAsWritten();
     void aRecordSentTwiceIsStoredOnce();
     void theSameClassAndArmAgain_data();
@@ -173,7 +190,7 @@ void TestStore::aStoreOfThePreviousVersionKeepsItsRecordsAndGetsTablePictures()
         QVERIFY(store.open(fileAddress(path), {}, CompetitionStore::Mode::CreateNew, true, nullptr));
         QCOMPARE(store.write(r, nullptr), CompetitionStore::Written::Stored);
     }
-    onFile(path, {QStringLiteral("DROP TABLE table_picture"), QStringLiteral("UPDATE schema_version SET version = 1")});
+    onFile(path, backToVersion(1));
     QCOMPARE(countOf(path, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'table_picture'")), 0);
 
     CompetitionStore store;
@@ -184,6 +201,79 @@ void TestStore::aStoreOfThePreviousVersionKeepsItsRecordsAndGetsTablePictures()
     QCOMPARE(store.record(r.id, &why), std::optional<TournamentRecord>(r));
     QVERIFY2(store.publishTable(QStringLiteral("hall-pc"), QStringLiteral("1"), "{}", &why), qPrintable(why));
     QCOMPARE(store.tablePictures(&why).size(), 1);
+}
+
+void TestStore::aStoreOfTheEarlierSchemaIsMigratedWithOneCurrentRecordPerClass()
+{
+    // Made before divisions, with a class that two tables finished at the
+    // same moment (both current: the fault the store now stops), and another class.
+    const QString path = file(QStringLiteral("v2.armscore"));
+    const TournamentRecord first = syntheticRecord(11, 8, QStringLiteral("75"));
+    const TournamentRecord other = syntheticRecord(12, 6, QStringLiteral("90"));
+    {
+        CompetitionStore store;
+        QVERIFY(store.open(fileAddress(path), {}, CompetitionStore::Mode::CreateNew, true, nullptr));
+        QCOMPARE(store.write(first, nullptr), CompetitionStore::Written::Stored);
+        QCOMPARE(store.write(other, nullptr), CompetitionStore::Written::Stored);
+    }
+    QStringList statements = backToVersion(2);
+    const QString twin = newRecordId();
+    const QString columns = QStringLiteral(
+        "event_id, first_arm_id, class_key, arm_side, event_type, double_event, second_arm, weight_class, arm, "
+        "event_name, venue, event_date, table_number, english, puller_count, winner, draw_order, final_columns, "
+        "started_at, ended_at, host, replaces, replaced_by");
+    statements << QStringLiteral("INSERT INTO tournament (id, recorded_at, %1) SELECT '%2', '2999-01-01T00:00:00.000Z', "
+                                 "%1 FROM tournament WHERE id = '%3'")
+                      .arg(columns, twin, first.id)
+               << QStringLiteral("INSERT INTO puller SELECT '%1', row_no, name, level, team, weight, place, score "
+                                 "FROM puller WHERE tournament_id = '%2'")
+                      .arg(twin, first.id);
+    onFile(path, statements);
+    QCOMPARE(countOf(path, QStringLiteral("SELECT COUNT(*) FROM tournament WHERE replaced_by IS NULL")), 3);
+
+    CompetitionStore store;
+    QString why;
+    QVERIFY2(store.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, true, &why), qPrintable(why));
+    QCOMPARE(store.storedVersion(), CompetitionStore::SchemaVersion);
+    // Every record is still there, read with no division; the first recorded stays current.
+    const QVector<RecordSummary> all = store.summaries(&why);
+    QCOMPARE(all.size(), 3);
+    for (const RecordSummary &r : all)
+        QVERIFY(r.division.isEmpty() && r.classId.isEmpty());
+    QCOMPARE(store.record(twin, &why)->replacedBy, first.id);
+    QCOMPARE(store.record(first.id, &why)->replacedBy, QString());
+    QCOMPARE(store.standings({}, &why), computeStandings(resultLines({first, other})));
+    // The migrated class keeps its key: a new record of it is asked about the old one.
+    TournamentRecord again = syntheticRecord(13, 5, QStringLiteral("75"));
+    QCOMPARE(store.write(again, &why), CompetitionStore::Written::Conflict);
+    QCOMPARE(store.currentOf(again.classKey(), again.armSide(), &why)->id, first.id);
+}
+
+void TestStore::theMensAndTheWomensClassOfOneWeightAndArmAreTwoClasses()
+{
+    // One event name, one weight class, one arm: the division tells them apart.
+    const QString path = file(QStringLiteral("divisions.armscore"));
+    CompetitionStore store;
+    QVERIFY(store.open(fileAddress(path), {}, CompetitionStore::Mode::CreateNew, true, nullptr));
+    TournamentRecord men = syntheticRecord(21, 8, QStringLiteral("75"), QStringLiteral("Left"));
+    men.division = QStringLiteral("Men");
+    TournamentRecord women = syntheticRecord(22, 7, QStringLiteral("75"), QStringLiteral("Левая"));
+    women.division = QStringLiteral("Women");
+    QVERIFY(men.classKey() != women.classKey());
+    QString why;
+    QVERIFY(!store.currentOf(women.classKey(), women.armSide(), &why));
+    QCOMPARE(store.write(men, &why), CompetitionStore::Written::Stored);
+    QVERIFY(!store.currentOf(women.classKey(), women.armSide(), &why));
+    QCOMPARE(store.write(women, &why), CompetitionStore::Written::Stored);
+    QCOMPARE(store.records(true, &why).size(), 2);
+    QCOMPARE(store.record(women.id, &why)->division, QStringLiteral("Women"));
+    // Both count, each as a class of its own.
+    QCOMPARE(store.standings({}, &why), computeStandings(resultLines({men, women})));
+    QCOMPARE(store.standings({women.classKey()}, &why), computeStandings(resultLines({women})));
+    // The same division written otherwise is the same class.
+    TournamentRecord again = syntheticRecord(23, 6, QStringLiteral("75"), QStringLiteral("Left"));
+    again.division = QStringLiteral(" WOMEN ");
+    QCOMPARE(store.write(again, &why), CompetitionStore::Written::Conflict);
 }
 
 void TestStore::aRecordReadsBackAsWritten()
@@ -256,14 +346,21 @@ void TestStore::theSameClassAndArmAgain()
     // The same class and arm, written in the other language and spacing.
     TournamentRecord again = syntheticRecord(8, 8, QStringLiteral(" 80"), QStringLiteral("Правая"));
     again.eventName = QStringLiteral("cup");
-    again.replaces = replaces;
     QString why;
     for (const TournamentRecord *r : std::initializer_list<const TournamentRecord *>{&first, &left, &women})
         QCOMPARE(store.write(*r, &why), CompetitionStore::Written::Stored);
     const std::optional<RecordSummary> current = store.currentOf(again.classKey(), again.armSide(), &why);
     QVERIFY(current);
     QCOMPARE(current->id, first.id);
+    // Asked nothing, the second record of the class is refused: its table asks first.
+    QCOMPARE(store.write(again, &why), CompetitionStore::Written::Conflict);
+    QCOMPARE(store.summaries(&why).size(), 3);
+    if (replaces)
+        again.replaces = true;       // the answer Yes
+    else
+        again.replacedBy = first.id; // the answer No
     QCOMPARE(store.write(again, &why), CompetitionStore::Written::Stored);
+    QCOMPARE(store.write(again, &why), CompetitionStore::Written::AlreadyThere);
 
     QHash<QString, QString> replacedBy;
     for (const RecordSummary &s : store.summaries(&why))

@@ -81,6 +81,8 @@ private slots:
     void roundTripKeepsEveryText();
     void teamsApartOptionKeptAndOffInOlderJournals();
     void journalOfAnEarlierBuildRestoresUnchanged();
+    void journalWithoutLogRebuildsIt_data();
+    void journalWithoutLogRebuildsIt();
     void damaged_data();
     void damaged();
     void changedBytesNeverPassUnnoticed();
@@ -158,26 +160,141 @@ void TestJournal::teamsApartOptionKeptAndOffInOlderJournals()
 
 void TestJournal::journalOfAnEarlierBuildRestoresUnchanged()
 {
-    // Written by an earlier build in the second arm of a double event (the
-    // first arm's protocol kept in its documents section), cut off while a
-    // fight waited after a back button: it restores, and written again it is
-    // the same journal but for the fields added since (the teams-apart option).
+    // Written by an earlier build (without a fight log) in the second arm of
+    // a double event (the first arm's protocol kept in its documents
+    // section), cut off while a fight waited after a back button: it
+    // restores with the log of its three decisions made by the replay, and
+    // written again it is the same journal but for the fields added since
+    // (the teams-apart option, the division and the class taken, the log)
+    // and the version.
     QFile file(QStringLiteral(ARMSCORE_JOURNAL_DATA "/second-arm-running.json"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
+    QCOMPARE(QJsonDocument::fromJson(bytes).object().value(QStringLiteral("version")), QJsonValue(1));
     JournalContents c;
     const JournalCheck check = decodeJournal(bytes, c);
     QVERIFY2(check.ok(), qPrintable(problemText(check, true)));
     QCOMPARE(c.stands, EventStands::Running);
     QVERIFY(c.state.flags.SecondArmRun);
     QVERIFY(c.sections.contains(QStringLiteral("documents")));
-    QJsonObject again = QJsonDocument::fromJson(encodeJournal(c.state, c.stands, c.sections, c.written))
-                            .object()
-                            .value(QStringLiteral("payload"))
-                            .toObject();
+
+    struct Expected {
+        int stage, fight;
+        bool groupA;
+        const char *upper, *lower;
+        int winner;
+    };
+    const Expected expected[] = {
+        {1, 0, false, "Смирнов Антон", "Петров Пётр", 2},
+        {1, 1, false, "Иванов Иван", "Кузнецов Илья", 1},
+        {2, 0, true, "Сидоров Олег", "Петров Пётр", 2},
+    };
+    QCOMPARE(c.state.log.count(), int(std::size(expected)));
+    for (int i = 0; i < c.state.log.count(); ++i) {
+        const LoggedFight &f = c.state.log.at(i);
+        const Expected &e = expected[i];
+        QCOMPARE(f.stage, e.stage);
+        QCOMPARE(f.fight, e.fight);
+        QCOMPARE(f.groupA, e.groupA);
+        // Names are stored with non-breaking spaces.
+        QCOMPARE(f.upper, QString::fromUtf8(e.upper).replace(QLatin1Char(' '), NoBreakSpace));
+        QCOMPARE(f.lower, QString::fromUtf8(e.lower).replace(QLatin1Char(' '), NoBreakSpace));
+        QCOMPARE(f.winner, e.winner);
+        QVERIFY(f.secondArm);
+        QVERIFY(!f.decidedAt.isValid()); // not known to the earlier build
+    }
+    SilentPrompter prompter;
+    NoActions actions;
+    NoRandom random;
+    Tournament tournament(c.state, prompter, actions, random);
+    const std::optional<Tournament::WaitingFight> waiting = tournament.findWaitingFight();
+    QVERIFY(waiting);
+    QCOMPARE(waiting->stage, 2);
+    QCOMPARE(waiting->fight, 1);
+
+    const QByteArray written = encodeJournal(c.state, c.stands, c.sections, c.written);
+    QCOMPARE(QJsonDocument::fromJson(written).object().value(QStringLiteral("version")), QJsonValue(JournalVersion));
+    QJsonObject again = QJsonDocument::fromJson(written).object().value(QStringLiteral("payload")).toObject();
     QCOMPARE(again.value(QStringLiteral("info")).toObject().value(QStringLiteral("KeepTeamsApart")), QJsonValue(0));
     setAt(again, {QStringLiteral("info"), QStringLiteral("KeepTeamsApart")}, QJsonValue::Undefined);
+    for (const char *added : {"Division", "ClassId"}) {
+        QCOMPARE(again.value(QStringLiteral("info")).toObject().value(QLatin1String(added)), QJsonValue(QString()));
+        setAt(again, {QStringLiteral("info"), QLatin1String(added)}, QJsonValue::Undefined);
+    }
+    QCOMPARE(again.value(QStringLiteral("log")).toObject().value(QStringLiteral("fights")).toArray().size(), 3);
+    again.remove(QStringLiteral("log"));
     QCOMPARE(again, QJsonDocument::fromJson(bytes).object().value(QStringLiteral("payload")).toObject());
+    // Restored again from what it wrote, the log comes back as it is.
+    JournalContents d;
+    QVERIFY(decodeJournal(written, d).ok());
+    QCOMPARE(d.state.log, c.state.log);
+}
+
+void TestJournal::journalWithoutLogRebuildsIt_data()
+{
+    QTest::addColumn<bool>("doubleEvent");
+    QTest::addColumn<int>("arms");
+    QTest::addColumn<bool>("superFinal");
+    QTest::addColumn<int>("runningAt"); // showings of the last arm before the journal is taken; 0: at its end
+    QTest::newRow("one arm over") << false << 1 << false << 0;
+    QTest::newRow("one arm over after a super final") << false << 1 << true << 0;
+    QTest::newRow("between the arms") << true << 1 << false << 0;
+    QTest::newRow("second arm over") << true << 2 << true << 0;
+    QTest::newRow("running in the 3rd Tour") << false << 1 << false << 9;
+    QTest::newRow("running, super final waits") << false << 1 << true << 17;
+}
+
+void TestJournal::journalWithoutLogRebuildsIt()
+{
+    // The same event written by the earlier build, without the log: its
+    // running (or last finished) arm's log is made by the replay at restore,
+    // every decision as it stood, when it was decided unknown.
+    QFETCH(bool, doubleEvent);
+    QFETCH(int, arms);
+    QFETCH(bool, superFinal);
+    QFETCH(int, runningAt);
+    Harness h(21);
+    h.addPullers(9);
+    h.state.info.EventType = caption(doubleEvent ? Text::DoubleEvent : Text::OneArmEvent, false);
+    MemoryJournal journal(h.state);
+    h.tournament.addChangeListener(&journal);
+    QByteArray taken;
+    int shown = 0;
+    h.policy = [&](const Harness &hh, int stage) {
+        if (runningAt > 0 && ++shown == runningAt) {
+            taken = journal.bytes;
+            // The super final's close box only shows it again.
+            if (stage != Stage::SuperFinal)
+                return Act::CloseYes;
+        }
+        return stage == Stage::Final && superFinal ? Act::Win2 : fightOutcome(4, stage, hh.state.dialog(stage));
+    };
+    const bool quits = runningAt > 0 && !superFinal;
+    for (int arm = 1; arm <= arms; ++arm)
+        QCOMPARE(h.start(), quits ? RunOutcome::Quit : RunOutcome::Finished);
+    if (runningAt == 0)
+        taken = journal.bytes;
+    QVERIFY(!taken.isEmpty());
+
+    JournalContents now;
+    QVERIFY(decodeJournal(taken, now).ok());
+    QVERIFY(!now.state.log.isEmpty());
+    QByteArray older = withPayload(taken, [](QJsonObject &p) { p.remove(QStringLiteral("log")); });
+    older.replace("\"version\":2", "\"version\":1");
+    JournalContents rebuilt;
+    const JournalCheck check = decodeJournal(older, rebuilt);
+    QVERIFY2(check.ok(), qPrintable(problemText(check, true)));
+    const bool arm = now.state.flags.SecondArmRun;
+    const QVector<LoggedFight> expected = now.state.log.ofArm(arm);
+    const QVector<LoggedFight> got = rebuilt.state.log.fights();
+    QCOMPARE(got.size(), expected.size());
+    for (int i = 0; i < got.size(); ++i) {
+        QVERIFY(got[i].sameFight(expected[i]));
+        QCOMPARE(got[i].winner, expected[i].winner);
+        QVERIFY(!got[i].decidedAt.isValid());
+    }
+    if (superFinal && runningAt > 0)
+        QCOMPARE(got.back().stage, int(Stage::Final));
 }
 
 void TestJournal::damaged_data()
@@ -203,10 +320,10 @@ void TestJournal::damaged_data()
     edited.replace("\"P03\"", "\"P3X\"");
     QTest::newRow("wrong checksum") << edited << P::WrongChecksum << false;
     edited = good;
-    edited.replace("\"version\":1", "\"version\":2");
+    edited.replace("\"version\":2", "\"version\":3");
     QTest::newRow("unknown version") << edited << P::UnknownVersion << true;
     edited = good;
-    edited.replace("\"version\":1", "\"version\":\"1\"");
+    edited.replace("\"version\":2", "\"version\":\"2\"");
     QTest::newRow("version not a number") << edited << P::UnknownVersion << false;
 
     auto edit = [&good](const QStringList &path, const QJsonValue &value) {

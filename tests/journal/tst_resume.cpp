@@ -96,16 +96,26 @@ QString describe(const Showing &s)
 }
 
 // What the event holds at the end. Left out: the undo flags, as a resumed
-// run marks its waiting fight in its own (equivalent) way, and the
-// semifinal's LastShownFight, which nothing reads: the run loop sets it to 1
-// before the semifinal and only a live showing sets it to 0, so it differs
-// when the semifinal was live before the crash and is replayed after it.
+// run marks its waiting fight in its own (equivalent) way; the LastShownFight
+// of the semifinal and the final, which nothing reads: the run loop sets it
+// to 1 before the stage and only a live showing sets it to 0, so it differs
+// when the stage was live before the crash and is replayed after it; and when
+// the fights were decided, as the resumed run decides later.
 QJsonValue endState(const TournamentState &s)
 {
     TournamentState copy = s;
     copy.undo.UndoInStage.fill(false);
     copy.undo.UndoAtStageEnd.fill(false);
     copy.undo.LastShownFight[Stage::Semifinal] = 0;
+    copy.undo.LastShownFight[Stage::Final] = 0;
+    QVector<LoggedFight> fights = copy.log.fights();
+    for (LoggedFight &f : fights)
+        f.decidedAt = QDateTime();
+    const bool reopened = copy.log.reopened;
+    copy.log.clear();
+    for (const LoggedFight &f : fights)
+        copy.log.append(f);
+    copy.log.reopened = reopened;
     return QJsonDocument::fromJson(encodeJournal(copy, EventStands::Over, {}, Written))
         .object()
         .value(QStringLiteral("payload"));

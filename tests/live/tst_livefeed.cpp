@@ -384,6 +384,8 @@ void TestLiveFeed::pictureRoundTripsThroughJson()
     p.first = {QStringLiteral("<img src=x onerror=alert(1)>"), QStringLiteral("Team\nTwo")};
     p.second = {QStringLiteral("Ёлкин"), QString()};
     p.nextFirst = {QStringLiteral("C"), QStringLiteral("T")};
+    p.lastWinner = {QStringLiteral("D"), QString()};
+    p.lastLoser = {QStringLiteral("E"), QStringLiteral("U")};
     p.places = {{1, QStringLiteral("A"), QStringLiteral("T"), 25}};
     QCOMPARE(pictureFromJson(toJson(p)), p);
     // A picture of another table that arrives damaged shows as an empty one.

@@ -71,6 +71,26 @@ QString stateLine(const TournamentState &state, const QString &event)
     return out;
 }
 
+QString logLine(const TournamentState &state)
+{
+    QString out = QStringLiteral("{\"event\": \"log\", \"fights\": [");
+    const QVector<LoggedFight> &fights = state.log.fights();
+    for (int i = 0; i < fights.size(); ++i) {
+        const LoggedFight &f = fights[i];
+        if (i > 0)
+            out += QLatin1String(", ");
+        out += QStringLiteral("{\"stage\": %1, \"caption\": %2, \"fight\": %3, \"button1\": %4, \"button2\": %5, "
+                              "\"winner\": %6}")
+                   .arg(f.stage)
+                   .arg(quoted(stageCaption(f.stage, f.groupA, state.english())))
+                   .arg(f.fight)
+                   .arg(quoted(f.upper), quoted(f.lower))
+                   .arg(f.winner);
+    }
+    out += QLatin1String("]}");
+    return out;
+}
+
 QString saveLine(const QString &proposed, const QString &path)
 {
     return QStringLiteral("{\"event\": \"save\", \"proposed\": ") + quoted(proposed) +

@@ -11,6 +11,11 @@ namespace armscore {
 QString showLine(const TournamentState &state, int stage);
 // {"event": EVENT, "columns": {...}, "shade": {...}}
 QString stateLine(const TournamentState &state, const QString &event);
+// {"event": "log", "fights": [{"stage": S, "caption": ..., "fight": F,
+// "button1": ..., "button2": ..., "winner": 1|2}, ...]}: the fight log, the
+// decisions that stand in order, each with its stage, caption and fight as
+// its showing had them.
+QString logLine(const TournamentState &state);
 // {"event": "save", "proposed": NAME, "path": PATH}: the name the save dialog
 // proposed (empty when none was shown) and the file saved (empty when none).
 QString saveLine(const QString &proposed, const QString &path);
