@@ -56,6 +56,7 @@ constexpr CaptionRow<DeskText> Rows[] = {
     {D::BadYear, "The year of birth %1 is no year.", "Год рождения %1 не является годом."},
     {D::ArmsNotContested, "The division %1 does not contest the arms %2.", "Группа %1 не проводит соревнования на руках: %2."},
     {D::AlreadyRegistered, "%1 (%2) is already registered.", "%1 (%2) уже зарегистрирован(а)."},
+    {D::AthleteUnknown, "There is no athlete %1 (%2).", "Участника %1 (%2) нет."},
     {D::WithdrawQuestion, "Withdraw %1 from the competition? The athlete stays in the list, marked withdrawn.", "Снять участника %1 с соревнования? Он останется в списке с пометкой «снят»."},
     {D::Registered, "Registered: %1, weighed in: %2", "Зарегистрировано: %1, взвешено: %2"},
     {D::ImportCaption, "Import Athletes", "Импорт участников"},

@@ -646,7 +646,7 @@ private:
                     id = a.id;
             OrganiserDesk::Weighed w;
             w.result = OrganiserDesk::Weighed::Result::Refused;
-            w.message = caption(DeskText::ClassGone, en);
+            w.message = caption(DeskText::AthleteUnknown, en).arg(deskName(f.value(0)), deskTeam(f.value(1)));
             if (!id.isEmpty()) {
                 w = desk.weigh(id, f.value(2), false, en);
                 // As the window asks before a class a table has taken; the answer is the script's.
