@@ -70,6 +70,8 @@ constexpr CaptionRow<DeskText> Rows[] = {
     {D::ImportHeaderRow, "The first line holds the headings", "Первая строка — заголовки"},
     {D::ReadFailed, "The file cannot be read: %1", "Не удалось прочитать файл: %1"},
     {D::UnknownFormat, "The file %1 is no spreadsheet this program reads (.xlsx, .ods, .csv).", "Файл %1 не является таблицей, которую читает программа (.xlsx, .ods, .csv)."},
+    {D::NoSpreadsheetReader, "This build of the program reads no spreadsheets: enter the athletes in Registration.",
+     "Эта сборка программы не читает таблицы: внесите участников в окне регистрации."},
     {D::ReasonNoName, "no name", "нет имени"},
     {D::ReasonTooLong, "a text longer than 100 characters", "текст длиннее 100 знаков"},
     {D::ReasonNoDivision, "no division", "не указана группа"},

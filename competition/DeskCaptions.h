@@ -76,6 +76,7 @@ enum class DeskText {
     ImportHeaderRow,
     ReadFailed,          // "%1": the reason
     UnknownFormat,       // "%1": the file
+    NoSpreadsheetReader, // a build without the spreadsheet library
     ReasonNoName,
     ReasonTooLong,
     ReasonNoDivision,
