@@ -65,7 +65,7 @@ constexpr CaptionRow<Text> Rows[] = {
     {T::UnsavedCaption, "Warning!", "Предупреждение!"},
     {T::LastDecision, "Last: %1 beat %2", "Предыдущий: %1 победил %2"},
     {T::CorrectCaption, "Correct Result", "Исправление результата"},
-    {T::CorrectedWinner, "%1 beats %2 in the %3 (was: %2).", "%3, %4 - %5: побеждает %1 (было: %2)."},
+    {T::CorrectedWinner, "%1 beats %2 in the %3 (was: %2).", "%3: побеждает %1 (было: %2)."},
     {T::KeptOneBeforeChange, "%1 later decision is kept before the first fight whose pair changed: %2, %3 - %4.",
      "Сохраняются последующие решения: %1. Первая схватка, в которой изменилась пара: %2, %3 - %4."},
     {T::KeptManyBeforeChange, "%1 later decisions are kept before the first fight whose pair changed: %2, %3 - %4.",

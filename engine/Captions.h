@@ -118,8 +118,7 @@ enum class Text {
     UnsavedQuestion,
     UnsavedCaption,
     LastDecision, // the fight dialog's line: "%1" the winner, "%2" the loser
-    // Correcting a result: "%1" the new winner, "%2" the old one, "%3" the
-    // stage, "%4" and "%5" the pair as shown
+    // Correcting a result: "%1" the new winner, "%2" the old one, "%3" the stage
     CorrectCaption,
     CorrectedWinner,
     // "%1" the number kept, "%2" the stage of the fight that waits, "%3"

@@ -233,7 +233,7 @@ QString correctionQuestion(const CorrectionPreview &p, bool en)
     const QString newWinner = p.winner == 1 ? f.upper : f.lower;
     QStringList parts;
     parts.append(caption(Text::CorrectedWinner, en)
-                     .arg(newWinner, f.winnerName(), stageName(f.stage, f.groupA, en), f.upper, f.lower));
+                     .arg(newWinner, f.winnerName(), stageName(f.stage, f.groupA, en)));
     if (p.ends && p.dropped > 0)
         parts.append(caption(Text::KeptThenEnds, en).arg(QString::number(p.kept), QString::number(p.dropped)));
     else if (p.ends || !p.pairChanged)
