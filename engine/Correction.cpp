@@ -262,6 +262,42 @@ QString undoFinishedQuestion(const TournamentState &s, bool en)
     return parts.join(QLatin1Char(' '));
 }
 
+int loggedEntryAt(const TournamentState &s, RichEdit column, int line)
+{
+    const int first = line - line % 2;
+    const QString a = s.line(column, first);
+    const QString b = s.line(column, first + 1);
+    if (line < 0 || a.isEmpty() || b.isEmpty())
+        return -1;
+    // The stages whose pairs the column holds.
+    QVector<std::pair<int, bool>> stages;
+    if (column == RE::RichEdit19)
+        stages.append({Stage::Semifinal, false});
+    else if (column == RE::RichEdit18)
+        stages.append({Stage::Final, false});
+    else if (column == RE::RichEdit20)
+        stages.append({Stage::SuperFinal, false});
+    for (int t = Stage::FirstTour; t <= TourCount; ++t) {
+        const TourRule &rule = tourRule(t);
+        if (rule.everyPuller && column == rule.groupA)
+            stages.append({t, false});
+        else if (rule.ownGroupAColumn && column == rule.groupA)
+            stages.append({t, true});
+        else if (!rule.everyPuller && column == rule.groupB)
+            stages.append({t, false});
+    }
+    const bool arm = s.flags.SecondArmRun;
+    for (int i = 0; i < s.log.count(); ++i) {
+        const LoggedFight &f = s.log.at(i);
+        if (f.secondArm != arm || ((f.upper != a || f.lower != b) && (f.upper != b || f.lower != a)))
+            continue;
+        for (const auto &[stage, groupA] : stages)
+            if (f.stage == stage && f.groupA == groupA)
+                return i;
+    }
+    return -1;
+}
+
 QString correctionRefusalText(CorrectionRefusal refusal, bool en)
 {
     switch (refusal) {

@@ -48,6 +48,10 @@ QString correctionQuestion(const CorrectionPreview &preview, bool english);
 QString correctionRefusalText(CorrectionRefusal refusal, bool english);
 // The question "<<" after the deciding fight asks.
 QString undoFinishedQuestion(const TournamentState &state, bool english);
+// The log entry (of the arm the bracket shows) of the pair a bracket line
+// belongs to; -1 when that pair has no decision (the fight on screen, a
+// line without a pair, an empty line).
+int loggedEntryAt(const TournamentState &state, RichEdit column, int line);
 
 enum class RunOutcome {
     Finished,        // the tournament ended: places, scores, protocol
