@@ -22,6 +22,7 @@ namespace {
 
 const QString Channel = QStringLiteral("armscore_records");
 const QString TablesChannel = QStringLiteral("armscore_tables");
+const QString DeskChannel = QStringLiteral("armscore_desk");
 
 // A text bound as a value; a null text would be bound as NULL.
 QVariant text(const QString &s)
@@ -854,6 +855,20 @@ QVector<TablePicture> CompetitionStore::tablePictures(QString *why)
     return out;
 }
 
+bool CompetitionStore::run(const std::function<bool(QSqlDatabase &, QString *)> &work, QString *why)
+{
+    return withReconnect([&](QString *reason) { return work(m_db, reason); }, why);
+}
+
+void CompetitionStore::notifyDesk()
+{
+    QString ignored;
+    // A lost notification costs only a late refresh at another desk.
+    if (m_open && m_address.isServer())
+        notify(DeskChannel, m_info.id, &ignored);
+    emit deskChanged();
+}
+
 int CompetitionStore::recordCount()
 {
     QSqlQuery q(m_db);
@@ -868,13 +883,16 @@ void CompetitionStore::subscribe()
     disconnect(driver, &QSqlDriver::notification, this, nullptr);
     const bool records = driver->subscribeToNotification(Channel);
     const bool tables = driver->subscribeToNotification(TablesChannel);
-    if (records || tables)
+    const bool desk = driver->subscribeToNotification(DeskChannel);
+    if (records || tables || desk)
         connect(driver, &QSqlDriver::notification, this,
                 [this](const QString &name, QSqlDriver::NotificationSource source) {
                     if (name == Channel)
                         emit changed();
                     else if (name == TablesChannel && source == QSqlDriver::OtherSource)
                         emit tablesChanged();
+                    else if (name == DeskChannel && source == QSqlDriver::OtherSource)
+                        emit deskChanged();
                 });
 }
 
@@ -895,6 +913,8 @@ void CompetitionStore::watch()
         if (!m_watcher->files().contains(path) && QFileInfo::exists(path))
             m_watcher->addPath(path);
         // Records are only ever added: a change that adds none is a table's picture.
+        // Any change may be the desk's: its windows read again.
+        emit deskChanged();
         const int records = recordCount();
         if (records < 0 || records != m_watchedRecords) {
             m_watchedRecords = records;

@@ -117,6 +117,14 @@ public:
     // Every table's latest picture, with how long ago it came.
     QVector<TablePicture> tablePictures(QString *why);
 
+    // Runs `work` on the store's connection, once more after a lost
+    // connection is found again: the organiser's desk's statements.
+    bool run(const std::function<bool(QSqlDatabase &db, QString *why)> &work, QString *why);
+    bool isServer() const { return m_address.isServer(); }
+    // Tells every desk and table that listens that the desk's data changed
+    // (emitted here as deskChanged() too).
+    void notifyDesk();
+
     // Emits changed() when a record is written: by another table (PostgreSQL
     // notifications; a change of the file) or by this one; tablesChanged()
     // when another table's picture changed.
@@ -125,6 +133,8 @@ public:
 signals:
     void changed();
     void tablesChanged();
+    // Divisions, athletes, weights or classes changed, here or at another desk.
+    void deskChanged();
 
 private:
     bool connectDatabase(const QString &password, QString *why);

@@ -57,6 +57,9 @@ QJsonObject toJson(const LivePicture &p)
         {QStringLiteral("next"), QJsonArray{toJson(p.nextFirst), toJson(p.nextSecond)}},
         {QStringLiteral("last"), QJsonArray{toJson(p.lastWinner), toJson(p.lastLoser)}},
         {QStringLiteral("places"), places},
+        {QStringLiteral("classId"), p.classId},
+        {QStringLiteral("decided"), p.decided},
+        {QStringLiteral("pullers"), p.pullerCount},
     };
 }
 
@@ -76,6 +79,9 @@ LivePicture pictureFromJson(const QJsonObject &o)
     p.arm = twoLanguagesFromJson(o.value(QLatin1String("arm")));
     p.eventType = twoLanguagesFromJson(o.value(QLatin1String("eventType")));
     p.stage = o.value(QLatin1String("stage")).toInt();
+    p.classId = o.value(QLatin1String("classId")).toString();
+    p.decided = o.value(QLatin1String("decided")).toInt();
+    p.pullerCount = o.value(QLatin1String("pullers")).toInt();
     p.stageName = twoLanguagesFromJson(o.value(QLatin1String("stageName")));
     const QJsonArray fight = o.value(QLatin1String("fight")).toArray();
     p.first = pullerFromJson(fight.at(0));

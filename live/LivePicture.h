@@ -47,8 +47,13 @@ struct LivePicture {
     Phase phase = Phase::Entry;
     bool english = false; // the interface language of the table
     QString table;        // the table number, as entered
-    QString eventName, venue, date, weightClass;
+    QString eventName, venue, date, weightClass; // the class with its division: "Women 75"
     TwoLanguages arm, eventType;
+    // The competition's class the table took (empty: none), and how far its
+    // tournament is: fights decided of the pullers' tournament.
+    QString classId;
+    int decided = 0;
+    int pullerCount = 0;
 
     int stage = 0; // 1..10 while a fight is on the table
     TwoLanguages stageName;

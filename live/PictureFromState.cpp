@@ -61,6 +61,19 @@ QList<LivePlace> places(const TournamentState &s)
     return out;
 }
 
+// The class as people name it: with its division, when it has one.
+QString classWithDivision(const TournamentState &s)
+{
+    const QString division = shownName(s.info.Division).simplified();
+    return division.isEmpty() ? s.info.WeightClass : division + QLatin1Char(' ') + s.info.WeightClass;
+}
+
+// The fights decided in the tournament that runs (its arm's part of the fight log).
+int decidedFights(const TournamentState &s)
+{
+    return int(s.log.ofArm(s.flags.SecondArmRun).size());
+}
+
 } // namespace
 
 LivePicture pictureFromState(const TournamentState &s, int stageOnScreen)
@@ -71,9 +84,12 @@ LivePicture pictureFromState(const TournamentState &s, int stageOnScreen)
     p.eventName = s.info.EventName;
     p.venue = s.info.Venue;
     p.date = s.info.EventDate;
-    p.weightClass = s.info.WeightClass;
+    p.weightClass = classWithDivision(s);
     p.arm = armInBothLanguages(s.info.Arm);
     p.eventType = eventTypeInBothLanguages(s.info.EventType);
+    p.classId = s.info.ClassId;
+    p.pullerCount = s.PullerCount;
+    p.decided = decidedFights(s);
 
     if (stageOnScreen >= Stage::FirstTour && stageOnScreen <= Stage::SuperFinal) {
         const DialogTexts &d = s.dialog(stageOnScreen);
@@ -105,7 +121,7 @@ FinishedClass finishedClassFromState(const TournamentState &s)
     FinishedClass f;
     f.table = s.info.TableNumber;
     f.eventName = s.info.EventName;
-    f.weightClass = s.info.WeightClass;
+    f.weightClass = classWithDivision(s);
     f.arm = armInBothLanguages(s.info.Arm);
     f.eventType = eventTypeInBothLanguages(s.info.EventType);
     f.pullerCount = s.PullerCount;

@@ -45,7 +45,7 @@ QList<FinishedClass> finishedFrom(const QVector<RecordSummary> &summaries, const
         FinishedClass f;
         f.table = s->tableNumber;
         f.eventName = s->eventName;
-        f.weightClass = s->weightClass;
+        f.weightClass = classTitle(s->division, s->weightClass);
         f.arm = armInBothLanguages(s->arm);
         f.eventType = eventTypeInBothLanguages(s->eventType);
         f.pullerCount = s->pullerCount;

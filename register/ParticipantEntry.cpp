@@ -26,6 +26,19 @@ QString entryName(const TournamentState &s)
     return toEntryForm(tableName(s.control(Control::Edit1).text));
 }
 
+std::optional<RegText> weightTextProblem(const QString &weight)
+{
+    if (weight.isEmpty())
+        return RegText::WeightMissing;
+    if (weight.size() == 1)
+        return RegText::WeightTooSmall;
+    if (weight.endsWith(QLatin1Char('.')) || weight.endsWith(QLatin1Char(',')))
+        return RegText::BadEnding;
+    if (!parseWeight(weight))
+        return RegText::BadEnding; // such as "8.0.5"
+    return std::nullopt;
+}
+
 QVector<EntryFailure> checkEntry(const TournamentState &s, EntrySource source)
 {
     if (isBlankName(s.control(Control::Edit1).text))
@@ -63,15 +76,9 @@ QVector<EntryFailure> checkEntry(const TournamentState &s, EntrySource source)
     if (!s.isDoubleEvent() && s.info.WeightClass.isEmpty())
         return {}; // the weight is optional
     const QString &weight = s.control(Control::Edit5).text;
-    if (weight.isEmpty())
-        return {{RegText::WeightMissing, Control::Edit5}};
-    if (weight.size() == 1)
-        return {{RegText::WeightTooSmall, Control::Edit5}};
-    if (weight.endsWith(QLatin1Char('.')) || weight.endsWith(QLatin1Char(',')))
-        return {{RegText::BadEnding, Control::Edit5}};
+    if (const std::optional<RegText> problem = weightTextProblem(weight))
+        return {{*problem, Control::Edit5}};
     const std::optional<double> value = parseWeight(weight);
-    if (!value)
-        return {{RegText::BadEnding, Control::Edit5}}; // such as "8.0.5"
     if (classHasBound(s.info.WeightClass) && *value > classBound(s.info.WeightClass)) {
         const RegText over = source == EntrySource::Button ? RegText::OverClassButton : RegText::OverClassEnter;
         return {{over, Control::Edit5}};

@@ -12,6 +12,8 @@
 
 #include <QVector>
 
+#include <optional>
+
 namespace armscore {
 
 struct ListEntry;
@@ -27,6 +29,10 @@ enum class EntrySource { Button, EnterKey };
 // The checks of the entry row in their order. The button stops at the first
 // failure; the Enter key reports every line whose name matches, then stops.
 QVector<EntryFailure> checkEntry(const TournamentState &state, EntrySource source);
+
+// The checks of a typed weight that must be given (missing, one character,
+// a trailing mark, no number), with the message of the first that fails.
+std::optional<RegText> weightTextProblem(const QString &weight);
 
 // The name of the entry row as it is compared (tableName() in the entry form).
 QString entryName(const TournamentState &state);

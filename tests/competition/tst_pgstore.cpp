@@ -8,6 +8,7 @@
 // record arrives once.
 
 #include "competition/CompetitionStore.h"
+#include "competition/OrganiserDesk.h"
 #include "engine/TeamName.h"
 #include "tests/common/CompetitionFixture.h"
 #include "tests/common/PostgresServer.h"
@@ -145,6 +146,7 @@ private slots:
     void twoTablesAtOnceOneKilledInTheMiddleOfAWrite();
     void theOutboxKeepsTheRecordWhileTheServerIsDown();
     void twoTablesFinishingOneClassAtOnceLeaveOneCurrentRecord();
+    void twoDesksAndTwoTablesAtOnce();
 
 private:
     StoreAddress address(const QString &database)
@@ -161,7 +163,7 @@ void TestPgStore::initTestCase()
         QSKIP("the PostgreSQL server programs are not installed (scripts/bootstrap installs postgresql-15)");
     QString why;
     QVERIFY2(m_server.start(&why), qPrintable(why));
-    for (const char *db : {"store", "tables", "outbox", "race"})
+    for (const char *db : {"store", "tables", "outbox", "race", "desk"})
         QVERIFY2(m_server.createDatabase(QLatin1String(db), &why), qPrintable(why));
 }
 
@@ -468,6 +470,132 @@ void TestPgStore::twoTablesFinishingOneClassAtOnceLeaveOneCurrentRecord()
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("race-check"));
+}
+
+void TestPgStore::twoDesksAndTwoTablesAtOnce()
+{
+    const StoreAddress at = address(QStringLiteral("desk"));
+    const QString password = m_server.password();
+    QString why;
+    Division men{QString(), 0, QStringLiteral("Men"), parseLimits(QStringLiteral("60 70 80 90 90+")).limits,
+                 DivisionArms::Left};
+    {
+        CompetitionStore store;
+        QVERIFY2(store.open(at, password, CompetitionStore::Mode::MustExist, true, &why), qPrintable(why));
+        QVERIFY2(OrganiserDesk(store).saveDivision(men, true, &why), qPrintable(why));
+    }
+    // Two desks at once: one imports its list, the other types its athletes
+    // in; a third of each list is the other's too (written otherwise). Both
+    // then weigh every athlete of their list.
+    constexpr int Each = 60, Shared = 20;
+    auto list = [&](int desk) {
+        QVector<Athlete> out;
+        for (int i = 0; i < Each; ++i) {
+            Athlete a;
+            const bool shared = i < Shared;
+            a.name = shared ? QStringLiteral("Shared %1").arg(i) : QStringLiteral("Desk %1 athlete %2").arg(desk).arg(i);
+            if (shared && desk == 1)
+                a.name = a.name.toUpper();
+            a.team = QStringLiteral("Team %1").arg(i % 7);
+            a.divisionId = men.id;
+            a.arms = DivisionArms::Left;
+            out.append(a);
+        }
+        return out;
+    };
+    int stored[2] = {0, 0};
+    bool weighedAll[2] = {false, false};
+    std::latch opened(2), go(1);
+    QThread *desks[2];
+    for (int d = 0; d < 2; ++d) {
+        desks[d] = QThread::create([&, d] {
+            CompetitionStore store;
+            QString reason;
+            const bool ok = store.open(at, password, CompetitionStore::Mode::MustExist, true, &reason);
+            opened.count_down();
+            go.wait();
+            if (!ok)
+                return;
+            OrganiserDesk desk(store);
+            QVector<Athlete> athletes = list(d);
+            if (d == 0) {
+                for (OrganiserDesk::Registered r : desk.registerAll(athletes, &reason))
+                    stored[d] += r == OrganiserDesk::Registered::Stored;
+            } else {
+                for (Athlete &a : athletes)
+                    stored[d] += desk.saveAthlete(a, true, &reason) == OrganiserDesk::Registered::Stored;
+            }
+            // Each weighs its list, finding the athletes the store holds by name and team.
+            QHash<QString, QString> ids;
+            for (const Athlete &a : desk.athletes(&reason))
+                ids.insert(athleteIdentity(a.name, a.team), a.id);
+            weighedAll[d] = true;
+            int k = 0;
+            for (const Athlete &a : list(d))
+                weighedAll[d] = weighedAll[d] &&
+                                desk.weigh(ids.value(athleteIdentity(a.name, a.team)), QString::number(55 + (k++ % 40)),
+                                           true, true)
+                                        .result == OrganiserDesk::Weighed::Result::Weighed;
+        });
+        desks[d]->start();
+    }
+    opened.wait();
+    go.count_down();
+    for (QThread *t : desks) {
+        QVERIFY(t->wait(Wait));
+        delete t;
+    }
+    QCOMPARE(stored[0] + stored[1], 2 * Each - Shared);
+    QVERIFY(weighedAll[0] && weighedAll[1]);
+    CompetitionStore store;
+    QVERIFY(store.open(at, password, CompetitionStore::Mode::MustExist, true, &why));
+    OrganiserDesk desk(store);
+    const QVector<Athlete> athletes = desk.athletes(&why);
+    QCOMPARE(athletes.size(), 2 * Each - Shared);
+    QSet<QString> identities;
+    for (const Athlete &a : athletes) {
+        identities.insert(athleteIdentity(a.name, a.team));
+        QVERIFY2(!a.weight.isEmpty(), qPrintable(a.name));
+    }
+    QCOMPARE(identities.size(), athletes.size());
+
+    // Two tables take one class at the same moment, many times: exactly one gets it.
+    QString classId;
+    for (const ClassEntry &c : desk.classes(&why))
+        if (c.weightClass == QLatin1String("70"))
+            classId = c.id;
+    QVERIFY(!classId.isEmpty());
+    for (int race = 0; race < 30; ++race) {
+        OrganiserDesk::Take taken[2] = {OrganiserDesk::Take::Failed, OrganiserDesk::Take::Failed};
+        QString other[2];
+        std::latch ready(2), start(1);
+        QThread *tables[2];
+        for (int t = 0; t < 2; ++t) {
+            tables[t] = QThread::create([&, t] {
+                CompetitionStore s;
+                QString reason;
+                const bool ok = s.open(at, password, CompetitionStore::Mode::MustExist, true, &reason);
+                ready.count_down();
+                start.wait();
+                if (ok)
+                    taken[t] = OrganiserDesk(s).take(classId, QString::number(t + 1), QStringLiteral("pc-%1").arg(t + 1),
+                                                     &other[t], &reason);
+            });
+            tables[t]->start();
+        }
+        ready.wait();
+        start.count_down();
+        for (QThread *t : tables) {
+            QVERIFY(t->wait(Wait));
+            delete t;
+        }
+        using T = OrganiserDesk::Take;
+        QVERIFY2((taken[0] == T::Taken) != (taken[1] == T::Taken), qPrintable(QString::number(race)));
+        const int winner = taken[0] == T::Taken ? 0 : 1;
+        QCOMPARE(taken[1 - winner], T::TakenByOther);
+        QCOMPARE(other[1 - winner], QString::number(winner + 1));
+        QVERIFY(desk.release(classId, QString::number(winner + 1), QStringLiteral("pc-%1").arg(winner + 1), &why));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPgStore)

@@ -22,6 +22,15 @@
 // that fight was shown), answers the question Yes, prints how many later
 // decisions were kept and goes on as after a decision; refused (status 2)
 // for an entry or a winner that does not fit.
+// With --competition URL the organiser's desk too, fields separated by tabs:
+// `division NAME LIMITS ARMS` adds or changes a division (limits such as
+// "60 65 70 110 110+", arms left, right or both), `athlete NAME TEAM LEVEL
+// DIVISION ARMS` registers an athlete, `weigh NAME TEAM WEIGHT` weighs one
+// in (a class already taken is answered No), `import PATH` imports a
+// spreadsheet and prints what was stored and refused, `classes` prints every
+// class with its athletes and status, `take DIVISION CLASS ARM` takes a class
+// for this table (`table N`) as "Take Class..." does and prints the columns,
+// `release` gives it back (answered Yes). Each prints one JSON line.
 // With --live PORT it serves the live page on 127.0.0.1:PORT while the script
 // runs (PORT 0: a free port; the address goes to standard error), with the
 // program's own live feed and server, so that the page can be watched from
@@ -29,9 +38,11 @@
 // competition from its store, and while the driver waits for its next
 // command it takes in what the store tells.
 
+#include "competition/AthleteImport.h"
 #include "competition/CompetitionRecorder.h"
 #include "competition/CompetitionStore.h"
 #include "competition/ResultsBook.h"
+#include "competition/TableDesk.h"
 #include "engine/Captions.h"
 #include "engine/Interfaces.h"
 #include "engine/NewTournament.h"
@@ -44,6 +55,7 @@
 #include "live/LiveServer.h"
 #include "live/StoreBoard.h"
 #include "register/ParticipantEntry.h"
+#include "register/ParticipantText.h"
 #include "register/RatingSort.h"
 #include "tools/armscore-trace/TraceSupport.h"
 
@@ -51,7 +63,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSocketNotifier>
+#include <QSysInfo>
 #include <QTextStream>
 
 #include <cerrno>
@@ -405,6 +421,11 @@ private:
         }
         // What a run cut off before left waiting goes first.
         m_recorder->setStore(m_store.get());
+        m_table = std::make_unique<TableDesk>(*m_store, m_state, m_prompter, m_register, QSysInfo::machineHostName());
+        m_table->setNewTournament([this] {
+            newTournament();
+            return m_state.control(Control::Button2).visible;
+        });
         ::beforeExit = [this] { closeOutside(); };
     }
 
@@ -517,11 +538,150 @@ private:
                 fail(QStringLiteral("csv: %1").arg(why));
         } else if (verb == QLatin1String("delete")) {
             deleteLine(arg.trimmed());
+        } else if (deskCommand(verb, arg)) {
         } else if (verb == QLatin1String("win") || verb == QLatin1String("back") || verb == QLatin1String("close")) {
             fail(QStringLiteral("'%1' with no dialog on screen").arg(command));
         } else {
             fail(QStringLiteral("unknown command '%1'").arg(command));
         }
+    }
+
+    static void putJson(const QJsonObject &o)
+    {
+        put(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+    }
+
+    std::optional<Division> divisionNamed(const QString &name)
+    {
+        QString why;
+        for (const Division &d : OrganiserDesk(*m_store).divisions(&why))
+            if (divisionKey(d.name) == divisionKey(name))
+                return d;
+        if (!why.isEmpty())
+            fail(QStringLiteral("competition: %1").arg(why));
+        return std::nullopt;
+    }
+
+    // The organiser's desk's commands; false for any other verb.
+    bool deskCommand(const QString &verb, const QString &arg)
+    {
+        static const QStringList Verbs = {QStringLiteral("division"), QStringLiteral("athlete"),
+                                          QStringLiteral("weigh"),    QStringLiteral("import"),
+                                          QStringLiteral("classes"),  QStringLiteral("take"),
+                                          QStringLiteral("release")};
+        if (!Verbs.contains(verb))
+            return false;
+        OrganiserDesk desk(store(verb));
+        const bool en = m_state.english();
+        const QStringList f = arg.split(QLatin1Char('\t'));
+        QString why;
+        if (verb == QLatin1String("division")) {
+            const LimitsCheck limits = parseLimits(f.value(1));
+            const std::optional<DivisionArms> arms = armsFromText(f.value(2));
+            Division d = divisionNamed(f.value(0)).value_or(Division{});
+            d.name = f.value(0);
+            d.limits = limits.limits.isEmpty() ? f.value(1).split(QLatin1Char(' '), Qt::SkipEmptyParts) : limits.limits;
+            if (!arms)
+                why = caption(DeskText::ArmsUnknown, en).arg(f.value(2));
+            else
+                d.arms = *arms;
+            const bool ok = why.isEmpty() && desk.saveDivision(d, en, &why);
+            putJson({{QStringLiteral("event"), verb}, {QStringLiteral("name"), d.name},
+                     {QStringLiteral("limits"), QJsonArray::fromStringList(d.limits)},
+                     {QStringLiteral("arms"), armsKey(d.arms)}, {QStringLiteral("stored"), ok},
+                     {QStringLiteral("reason"), ok ? QString() : why}});
+        } else if (verb == QLatin1String("athlete")) {
+            Athlete a;
+            a.name = f.value(0);
+            a.team = f.value(1);
+            a.level = f.value(2);
+            const std::optional<Division> d = divisionNamed(f.value(3));
+            const std::optional<DivisionArms> arms =
+                f.value(4).trimmed().isEmpty() && d ? d->arms : armsFromText(f.value(4));
+            OrganiserDesk::Registered result = OrganiserDesk::Registered::Refused;
+            if (!d)
+                why = caption(DeskText::DivisionUnknown, en).arg(f.value(3));
+            else if (!arms)
+                why = caption(DeskText::ArmsUnknown, en).arg(f.value(4));
+            else {
+                a.divisionId = d->id;
+                a.arms = *arms;
+                result = desk.saveAthlete(a, en, &why);
+            }
+            static const char *const Results[] = {"stored", "duplicate", "refused", "failed"};
+            putJson({{QStringLiteral("event"), verb}, {QStringLiteral("name"), a.name}, {QStringLiteral("team"), a.team},
+                     {QStringLiteral("result"), QLatin1String(Results[int(result)])},
+                     {QStringLiteral("reason"), result == OrganiserDesk::Registered::Stored ? QString() : why}});
+        } else if (verb == QLatin1String("weigh")) {
+            const QString identity = athleteIdentity(f.value(0), f.value(1));
+            QString id;
+            for (const Athlete &a : desk.athletes(&why))
+                if (athleteIdentity(a.name, a.team) == identity)
+                    id = a.id;
+            OrganiserDesk::Weighed w;
+            w.result = OrganiserDesk::Weighed::Result::Refused;
+            w.message = caption(DeskText::ClassGone, en);
+            if (!id.isEmpty()) {
+                w = desk.weigh(id, f.value(2), false, en);
+                // As the window asks before a class a table has taken; the answer is the script's.
+                if (w.result == OrganiserDesk::Weighed::Result::AskTaken &&
+                    m_prompter.nextQuestionAnswer == Prompter::Answer::Yes)
+                    w = desk.weigh(id, f.value(2), true, en);
+            }
+            static const char *const Results[] = {"weighed", "taken", "refused", "failed"};
+            putJson({{QStringLiteral("event"), verb}, {QStringLiteral("name"), deskName(f.value(0))},
+                     {QStringLiteral("weight"), f.value(2).trimmed()}, {QStringLiteral("class"), w.weightClass},
+                     {QStringLiteral("result"), QLatin1String(Results[int(w.result)])},
+                     {QStringLiteral("takenBy"), w.takenBy}, {QStringLiteral("reason"), w.message}});
+        } else if (verb == QLatin1String("import")) {
+            const std::optional<SpreadsheetRows> rows = readSpreadsheet(arg.trimmed(), en, &why);
+            if (!rows)
+                fail(QStringLiteral("import: %1").arg(why));
+            bool header = false;
+            const QVector<ImportField> columns = guessColumns(*rows, &header);
+            const ImportPreview preview =
+                previewImport(*rows, columns, header, desk.divisions(&why), desk.athletes(&why), en);
+            const ImportResult result = storeImport(desk, preview, en);
+            if (!result.ok)
+                fail(QStringLiteral("import: %1").arg(result.why));
+            QJsonArray refused;
+            for (const ImportRefusal &r : result.refused)
+                refused.append(QJsonObject{{QStringLiteral("line"), r.line}, {QStringLiteral("reason"), r.reason}});
+            putJson({{QStringLiteral("event"), verb}, {QStringLiteral("stored"), result.stored},
+                     {QStringLiteral("refused"), refused}});
+        } else if (verb == QLatin1String("classes")) {
+            QJsonArray classes;
+            for (const ClassEntry &c : desk.classes(&why)) {
+                QJsonArray athletes;
+                for (const Athlete &a : c.athletes)
+                    athletes.append(QJsonObject{{QStringLiteral("name"), a.name}, {QStringLiteral("team"), a.team},
+                                                {QStringLiteral("level"), a.level},
+                                                {QStringLiteral("weight"), a.weight}});
+                classes.append(QJsonObject{{QStringLiteral("division"), c.division},
+                                           {QStringLiteral("class"), c.weightClass},
+                                           {QStringLiteral("arm"), armsKey(c.arm)},
+                                           {QStringLiteral("status"), statusKey(c.status)},
+                                           {QStringLiteral("table"), c.takenBy},
+                                           {QStringLiteral("queue"), c.queueTable},
+                                           {QStringLiteral("winner"), toEntryForm(c.winner)},
+                                           {QStringLiteral("athletes"), athletes}});
+            }
+            if (!why.isEmpty())
+                fail(QStringLiteral("competition: %1").arg(why));
+            putJson({{QStringLiteral("event"), verb}, {QStringLiteral("classes"), classes}});
+        } else if (verb == QLatin1String("take")) {
+            const std::optional<DivisionArms> arm = armsFromText(f.value(2));
+            if (!arm)
+                fail(QStringLiteral("'take': the arm is left, right or both, not '%1'").arg(f.value(2)));
+            const bool taken = m_table->take(f.value(0), f.value(1), *arm);
+            put(stateLine(m_state, taken ? QStringLiteral("take") : QStringLiteral("not taken")));
+        } else {
+            m_prompter.nextQuestionAnswer = Prompter::Answer::Yes;
+            const bool released = m_table->release();
+            m_prompter.nextQuestionAnswer = Prompter::Answer::No;
+            put(stateLine(m_state, released ? QStringLiteral("release") : QStringLiteral("not released")));
+        }
+        return true;
     }
 
     // Restores the newest journal left behind in the journal folder (damaged
@@ -637,6 +797,7 @@ private:
     std::unique_ptr<CompetitionStore> m_store;
     std::unique_ptr<CompetitionRecorder> m_recorder;
     std::unique_ptr<StoreBoard> m_board; // the live page's, with a competition
+    std::unique_ptr<TableDesk> m_table;  // this table's classes, with a competition
 };
 
 DialogResult TracePresenter::showLive(int stage)
