@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace armscore::test {
 
@@ -31,7 +33,17 @@ namespace armscore::test {
 
 // What the scorer does in a dialog: a click, the close box, Esc, reject(), or a
 // key of the table sent to the button with the focus.
-enum class Act { Win1, Win2, Back, CloseBox, Esc, Reject, Key1, KeypadKey1, KeyUp, Key2, KeyDown, KeyBackspace, KeyEnter };
+// HoldKey1: "1" pressed and not let go; RepeatKey1: the repeats of a held "1"
+// (auto-repeated presses), then its release.
+enum class Act {
+    Win1, Win2, Back, CloseBox, Esc, Reject, Key1, KeypadKey1, KeyUp, Key2, KeyDown, KeyBackspace, KeyEnter,
+    HoldKey1, RepeatKey1
+};
+
+inline bool isKey(Act act)
+{
+    return act >= Act::Key1;
+}
 
 // What a button shows: a single "&" marks a mnemonic and is not drawn, "&&" is one "&".
 inline QString shownText(const QString &text)
@@ -128,6 +140,18 @@ private:
             return;
         }
         m_idle.restart();
+        // A key reaches the active window only: on a busy machine the dialog
+        // may be shown before the window system has made it active.
+        if (m_keyWaits) {
+            if (m_keyWaits->first == dialog && !keyReaches(dialog))
+                return;
+            const auto [waiting, act] = *m_keyWaits;
+            m_keyWaits.reset();
+            if (waiting == dialog) {
+                perform(dialog, act);
+                return;
+            }
+        }
         record(dialog);
         if (onShowing)
             onShowing(seen.last());
@@ -140,7 +164,21 @@ private:
         // The super final has no way out but its back button.
         if (m_giveUp && dialog->stage() == Stage::SuperFinal)
             act = Act::Back;
+        if (isKey(act) && !keyReaches(dialog)) {
+            m_keyWaits = std::pair{dialog, act};
+            m_keyWait.start();
+            dialog->activateWindow();
+            return;
+        }
         perform(dialog, act);
+    }
+
+    // The dialog is the active window and takes input (or it never became
+    // active in a long while: the key is sent anyway, and the plan shows it).
+    bool keyReaches(FightDialog *d) const
+    {
+        const bool ready = QApplication::activeWindow() == d && d->takesInput();
+        return ready || (m_keyWaits && m_keyWait.elapsed() > 10000);
     }
 
     void giveUp()
@@ -195,6 +233,16 @@ private:
         case Act::KeyDown: key(d, Qt::Key_Down); break;
         case Act::KeyBackspace: key(d, Qt::Key_Backspace); break;
         case Act::KeyEnter: key(d, Qt::Key_Return); break;
+        case Act::HoldKey1: QTest::keyPress(d->focusWidget() ? d->focusWidget() : d, Qt::Key_1); break;
+        case Act::RepeatKey1: {
+            QWidget *to = d->focusWidget() ? d->focusWidget() : d;
+            for (int i = 0; i < 20; ++i) {
+                QKeyEvent repeat(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"), true);
+                QApplication::sendEvent(to, &repeat);
+            }
+            QTest::keyRelease(to, Qt::Key_1);
+            break;
+        }
         }
     }
 
@@ -202,6 +250,8 @@ private:
     Plan &m_plan;
     std::chrono::milliseconds m_guard;
     QElapsedTimer m_idle;
+    std::optional<std::pair<FightDialog *, Act>> m_keyWaits; // a key for a dialog not yet active
+    QElapsedTimer m_keyWait;
     bool m_stopped = false;
     bool m_giveUp = false;
 };
