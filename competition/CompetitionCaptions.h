@@ -20,6 +20,11 @@ enum class CompetitionText {
     // Store and connection
     StoreCaption,
     NotACompetition,    // "%1": the file
+    DatabaseNotACompetition, // "%1": the database
+    EmptyFile,          // "%1": the file
+    EmptyDatabase,      // "%1": the database
+    DatabaseHoldsCompetition, // "%1": the database
+    MakeCompetition,    // "%1": the database
     NewerSchema,        // "%1": the store's version, "%2": this program's
     OpenFailed,         // "%1": the reason
     FileMissing,        // "%1": the file

@@ -69,15 +69,25 @@ class CompetitionStore : public QObject {
 public:
     // The version of the schema this program writes.
     static constexpr int SchemaVersion = 3;
-    // How open() treats a file that is not there (a server's database must exist).
-    enum class Mode { MustExist, CreateIfMissing, CreateNew };
+    // The longest a statement may take, a wait for a lock included.
+    static constexpr int StatementLimitMs = 10000;
+    // What open() takes. A server's database must exist; an empty file or
+    // database becomes a competition only when a new one is asked for.
+    enum class Mode {
+        MustExist,       // a competition of this program
+        CreateIfMissing, // that, or a new one where there is none yet (no file, an empty file or database)
+        CreateNew,       // a new one only: a competition already there is refused
+    };
+    // Why the last open() was refused.
+    enum class OpenProblem { None, Missing, Exists, Empty, NotACompetition, Newer, Failed };
 
     explicit CompetitionStore(QObject *parent = nullptr);
     ~CompetitionStore() override;
 
-    // Connects, checks that the store is a competition of this program (an
-    // empty file or database becomes one), migrates its schema forward. False,
-    // with the reason in the language asked for, changing nothing.
+    // Connects, recognises the store as a competition of this program
+    // before writing anything, migrates its schema forward and reads it, all
+    // in one transaction. False, with the reason in the language asked for,
+    // changing nothing.
     bool open(const StoreAddress &address, const QString &password, Mode mode, bool english, QString *why);
     // The same store again, as `access` tells it (it must exist).
     bool open(const StoreAccess &access, bool english, QString *why);
@@ -86,6 +96,7 @@ public:
     StoreAccess access() const;
     const StoreAddress &address() const { return m_address; }
     int storedVersion() const { return m_version; }
+    OpenProblem openProblem() const { return m_problem; }
 
     CompetitionInfo info() const { return m_info; }
     bool setInfo(const QString &name, const QString &venue, const QString &dates, QString *why);
@@ -137,9 +148,11 @@ signals:
     void deskChanged();
 
 private:
-    bool connectDatabase(const QString &password, QString *why);
-    bool migrate(QString *why);
+    OpenProblem connectDatabase(const QString &password, QString *why);
+    // The schema recognised, made or migrated, and the competition read.
+    OpenProblem prepareSchema(Mode mode, QString *why);
     bool loadInfo(QString *why);
+    bool exec(const QString &sql, QString *why);
     bool reconnect();
     bool alive();
     bool writeOnce(const TournamentRecord &record, Written &result, QString *why);
@@ -161,6 +174,7 @@ private:
     bool m_open = false;
     bool m_english = false;
     int m_version = 0;
+    OpenProblem m_problem = OpenProblem::None;
     CompetitionInfo m_info;
     QFileSystemWatcher *m_watcher = nullptr;
     bool m_watching = false;

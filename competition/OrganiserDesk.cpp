@@ -6,6 +6,7 @@
 #include "engine/TournamentState.h"
 #include "register/ParticipantText.h"
 
+#include <QCollator>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -345,6 +346,14 @@ QVector<Athlete> OrganiserDesk::athletes(QString *why)
             return true;
         },
         why);
+    // As people read a list: "Athlete 2" before "Athlete 10".
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(out.begin(), out.end(), [&](const Athlete &a, const Athlete &b) {
+        const int byName = collator.compare(a.name, b.name);
+        return byName != 0 ? byName < 0 : collator.compare(a.team, b.team) < 0;
+    });
     return out;
 }
 

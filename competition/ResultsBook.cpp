@@ -390,4 +390,56 @@ bool writeResultsCsv(const BookContents &contents, const QString &path, bool eng
     return true;
 }
 
+QByteArray csvText(const QVector<QStringList> &rows)
+{
+    QString out;
+    for (const QStringList &r : rows)
+        csvRow(out, r);
+    return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+}
+
+bool writeTablesDocument(const QString &title, const QVector<DocumentTable> &tables, const QString &path,
+                         bool en, QString *why)
+{
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        *why = work.errorString();
+        return false;
+    }
+    try {
+        // On the styles of the protocol's template, as the results book's title page.
+        const QString document = work.filePath(QStringLiteral("tables.docx"));
+        SilentPrompter silent;
+        std::optional<DocumentError> failure;
+        if (!ExtractRes(silent, en, RcData, en ? QStringLiteral("tableEn") : QStringLiteral("table"), document,
+                        &failure)) {
+            *why = failure ? failure->message(en) : QString();
+            return false;
+        }
+        TitleDocument doc;
+        doc.paragraph(title, 36, true, true);
+        for (int k = 0; k < tables.size(); ++k) {
+            const DocumentTable &t = tables[k];
+            doc.paragraph(t.heading, 28, true, true, k > 0, 240);
+            if (!t.subheading.isEmpty())
+                doc.paragraph(t.subheading, 22, false, true);
+            QVector<QStringList> rows;
+            for (const QStringList &r : t.rows) {
+                QStringList printedRow;
+                for (const QString &c : r)
+                    printedRow.append(printed(c));
+                rows.append(printedRow);
+            }
+            doc.table(t.headings, rows, t.widths);
+        }
+        DocxPackage package(document);
+        package.setPart(package.mainPartName(), doc.xml());
+        package.saveAs(path);
+    } catch (const DocumentError &e) {
+        *why = e.message(en);
+        return false;
+    }
+    return true;
+}
+
 } // namespace armscore

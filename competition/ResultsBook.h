@@ -41,4 +41,19 @@ bool writeRecordProtocol(const TournamentRecord &record, const QString &path, bo
 
 bool writeResultsCsv(const BookContents &contents, const QString &path, bool english, QString *why);
 
+// CSV rows as the results' CSV writes them (UTF-8 with a byte order mark,
+// quoted, never a formula).
+QByteArray csvText(const QVector<QStringList> &rows);
+
+// A document of tables (landscape, the protocol's styles): a title, then each
+// table with its heading on a page of its own.
+struct DocumentTable {
+    QString heading, subheading;
+    QStringList headings;
+    QVector<QStringList> rows;
+    QVector<int> widths; // in twentieths of a point, one a column
+};
+bool writeTablesDocument(const QString &title, const QVector<DocumentTable> &tables, const QString &path,
+                         bool english, QString *why);
+
 } // namespace armscore

@@ -1,6 +1,7 @@
 #include "competition/TableDesk.h"
 
 #include "engine/Captions.h"
+#include "engine/Tournament.h"
 #include "register/ListFile.h"
 #include "register/ParticipantText.h"
 
@@ -142,6 +143,21 @@ void TableDesk::fillFromClass(TournamentState &s, ParticipantRegister &reg, cons
                         a.team.isEmpty() ? TeamFiller : tableTeam(a.team), a.weight.isEmpty() ? WeightFiller : a.weight});
     }
     reg.replaceRegister(entries);
+    showRegisterButtons(s);
+    // As Tournament Info leaves the window for a new event: its title, and the start of a first arm.
+    s.control(Control::Button2).text = caption(Text::StartTournamentBang, en);
+    s.window.ApplicationTitle = Tournament::composeTitle(info.WeightClass, info.Arm, info.TableNumber, en);
+    s.window.WindowCaption = s.window.ApplicationTitle;
+}
+
+void TableDesk::showRegisterButtons(TournamentState &s)
+{
+    // As after the entry of the pullers: a start from four on, and the list may be saved.
+    const bool enough = s.PullerCount >= MinPullers;
+    s.control(Control::Button2).enabled = enough;
+    s.control(Control::Button6).visible = enough;
+    s.control(Control::Button6).enabled = enough;
+    s.window.Focus = Control::Edit1;
 }
 
 bool TableDesk::canRelease() const
@@ -173,6 +189,7 @@ bool TableDesk::release()
     s.info.ClassId.clear();
     s.info.Division.clear();
     m_register.replaceRegister({});
+    showRegisterButtons(s);
     if (m_listener)
         m_listener->tournamentChanged(ChangeListener::Change::Information);
     return true;

@@ -42,6 +42,7 @@ public:
                               const CompetitionInfo &competition);
 
 private:
+    static void showRegisterButtons(TournamentState &state);
     bool readyToTake(const ClassEntry &entry);
     bool takeEntry(const ClassEntry &entry);
     void refused(DeskText text, const QString &a = QString(), const QString &b = QString());

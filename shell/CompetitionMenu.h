@@ -1,7 +1,9 @@
 #pragma once
 
 // The main window's "Competition" menu: New..., Open..., Connect to a
-// server..., Results..., Close. With a competition open every tournament
+// server..., Results..., the organiser's desk (Divisions..., Registration...,
+// Weigh-in..., Classes...), the table's classes (Take Next Class, Take
+// Class..., Give the Class Back), Close. With a competition open every tournament
 // that ends is recorded into it, and the window title shows its name (and
 // how many records wait to be sent). Without one the program works as ever.
 
@@ -10,17 +12,25 @@
 #include "engine/Interfaces.h"
 
 #include <QObject>
+#include <QDialog>
 #include <QPointer>
 
 #include <functional>
 
 class QAction;
+class QDialog;
 class QMenu;
 
 namespace armscore {
 
+class ClassesWindow;
 class CompetitionWindow;
+class DeskWindow;
+class DivisionsWindow;
+class RegistrationWindow;
+class TableDesk;
 class TForm1;
+class WeighInWindow;
 
 class CompetitionMenu : public QObject {
     Q_OBJECT
@@ -35,11 +45,29 @@ public:
     bool openCompetition(const StoreAddress &address, const QString &password);
     void closeCompetition();
     CompetitionWindow *showResults();
+    DivisionsWindow *showDivisions();
+    RegistrationWindow *showRegistration();
+    WeighInWindow *showWeighIn();
+    ClassesWindow *showClasses();
+    // The table's side: set by the program, which knows the table's state.
+    void setTableDesk(TableDesk *desk) { m_table = desk; }
+    void takeNextClass();
+    // How the menu's dialogs are shown (tests answer them).
+    std::function<int(QDialog &)> m_execDialog = [](QDialog &d) { return d.exec(); };
+    void takeClass();
+    void releaseClass();
 
     QAction *New;
     QAction *Open;
     QAction *Connect;
     QAction *Results;
+    QAction *Divisions;
+    QAction *Registration;
+    QAction *WeighIn;
+    QAction *Classes;
+    QAction *TakeNext;
+    QAction *TakeClass;
+    QAction *ReleaseClass;
     QAction *Close;
 
 signals:
@@ -48,6 +76,9 @@ signals:
     void competitionChanged(armscore::CompetitionStore *store);
 
 private:
+    // Opens the store in `mode`, the error shown unless it is an empty store and `quietWhenEmpty`.
+    bool openStore(const StoreAddress &address, const QString &password, CompetitionStore::Mode mode,
+                   bool quietWhenEmpty);
     void NewClick();
     void OpenClick();
     void ConnectClick();
@@ -62,6 +93,13 @@ private:
     std::function<bool()> m_english;
     QMenu *m_menu;
     QPointer<CompetitionWindow> m_window;
+    QPointer<DivisionsWindow> m_divisions;
+    QPointer<RegistrationWindow> m_registration;
+    QPointer<WeighInWindow> m_weighIn;
+    QPointer<ClassesWindow> m_classes;
+    TableDesk *m_table = nullptr;
+    void closeDeskWindows();
+    void afterTake(bool taken);
 };
 
 } // namespace armscore

@@ -1,8 +1,10 @@
 #include "shell/Program.h"
 
+#include "engine/NewTournament.h"
 #include "shell/FightsDialog.h"
 
 #include <QCoreApplication>
+#include <QSysInfo>
 
 namespace armscore {
 
@@ -10,6 +12,7 @@ Program::Program(const Footer &footer)
     : prompter([this] { return state.english(); }), form1(state, prompter),
       tournament(state, prompter, form1, random), presenter(state, tournament.fightRules(), &form1),
       protocol(state, prompter), form14(state, prompter, &form1), recorder(state, prompter),
+      tableDesk(competitionStore, state, prompter, form1.participantRegister(), QSysInfo::machineHostName()),
       competitionMenu(form1, competitionStore, recorder, prompter, [this] { return state.english(); }),
       live(state, tournament, form1, prompter)
 {
@@ -41,6 +44,20 @@ Program::Program(const Footer &footer)
     // Tournament Info again, to correct it: the protocols follow.
     form1.setCorrectInfo([this] { form14.showForCorrection(); });
     form14.setInfoCorrected([this] { protocol.eventInfoChanged(); });
+
+    // A class taken after a finished tournament begins as "New Tournament"
+    // begins the next one, without Tournament Info: the class fills it.
+    tableDesk.setNewTournament([this] {
+        const bool reset = armscore::Button7Click(state, prompter);
+        if (reset) {
+            state.flags.KeepEventInfo = false;
+            changes.tournamentChanged(ChangeListener::Change::Window);
+        }
+        form1.refresh();
+        return reset;
+    });
+    tableDesk.setChangeListener(&changes);
+    competitionMenu.setTableDesk(&tableDesk);
 
     recorder.setDoubleEventLists([this] { return &protocol.lists(); });
     tournament.addChangeListener(&recorder);

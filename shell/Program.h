@@ -6,6 +6,7 @@
 
 #include "competition/CompetitionRecorder.h"
 #include "competition/CompetitionStore.h"
+#include "competition/TableDesk.h"
 #include "documents/ProtocolDocument.h"
 #include "engine/Tournament.h"
 #include "engine/TournamentState.h"
@@ -41,6 +42,7 @@ public:
     // The competition every tournament that ends is recorded into, when one is open.
     CompetitionStore competitionStore;
     CompetitionRecorder recorder;
+    TableDesk tableDesk; // this table's classes of the competition
     CompetitionMenu competitionMenu;
     LiveViews live; // the hall display and the live page
 };

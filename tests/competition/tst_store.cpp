@@ -1,5 +1,6 @@
-// The competition store in a file: made and migrated on open, refusing what
-// is not a competition, records read back as written with every text bound
+// The competition store in a file: made only when a new one is asked for,
+// migrated on open in one transaction, refusing what is not a competition
+// (every kind of foreign database, left as it was), records read back as written with every text bound
 // as data, a record sent twice stored once, a class and arm recorded again
 // marking one of the two as replaced, and a second copy on the same file told
 // of each change; the tables' live pictures, one row a table, told apart from
@@ -77,7 +78,9 @@ private slots:
     void whatIsNoCompetitionIsRefused_data();
     void whatIsNoCompetitionIsRefused();
     void aStoreOfANewerProgramIsRefused();
-    void aStoreAtAnEarlierVersionIsMigratedForward();
+    void anEmptyFileBecomesACompetitionOnlyWhenANewOneIsAsked_data();
+    void anEmptyFileBecomesACompetitionOnlyWhenANewOneIsAsked();
+    void aMigrationThatFailsIsRolledBack();
     void aStoreOfThePreviousVersionKeepsItsRecordsAndGetsTablePictures();
     void aStoreOfTheEarlierSchemaIsMigratedWithOneCurrentRecordPerClass();
     void theMensAndTheWomensClassOfOneWeightAndArmAreTwoClasses();
@@ -123,32 +126,101 @@ void TestStore::aNewFileBecomesACompetition()
 void TestStore::whatIsNoCompetitionIsRefused_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("a text file") << "text";
-    QTest::newRow("a database of another program") << "foreign";
-    QTest::newRow("a folder") << "folder";
+    QTest::addColumn<QStringList>("statements");
+    QTest::newRow("a text file") << "text" << QStringList();
+    QTest::newRow("a folder") << "folder" << QStringList();
+    for (const ForeignDatabase &db : foreignDatabases())
+        QTest::newRow(db.name) << "database" << db.statements;
 }
 
 void TestStore::whatIsNoCompetitionIsRefused()
 {
     QFETCH(QString, kind);
-    const QString path = file(QStringLiteral("other-") + kind);
-    if (kind == QLatin1String("text")) {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("Pullers\tLevel\tTeam\tWeight\nIvanov\t1\tTeam\t80\n");
-    } else if (kind == QLatin1String("foreign")) {
-        onFile(path, {QStringLiteral("CREATE TABLE notes (body TEXT)"), QStringLiteral("INSERT INTO notes VALUES ('x')")});
-    } else {
+    QFETCH(QStringList, statements);
+    const QString path = file(QStringLiteral("other-%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+    if (kind == QLatin1String("text"))
+        writeBytes(path, "Pullers\tLevel\tTeam\tWeight\nIvanov\t1\tTeam\t80\n");
+    else if (kind == QLatin1String("database"))
+        onFile(path, statements);
+    else
         QVERIFY(QDir().mkpath(path));
-    }
     const QByteArray before = kind == QLatin1String("folder") ? QByteArray() : bytesOf(path);
+    // Refused however it is opened, and left byte for byte as it was.
+    for (const auto mode : {CompetitionStore::Mode::MustExist, CompetitionStore::Mode::CreateIfMissing,
+                            CompetitionStore::Mode::CreateNew}) {
+        CompetitionStore store;
+        QString why;
+        QVERIFY(!store.open(fileAddress(path), {}, mode, true, &why));
+        QVERIFY2(why.contains(QStringLiteral("not a competition")), qPrintable(why));
+        QCOMPARE(store.openProblem(), CompetitionStore::OpenProblem::NotACompetition);
+        QVERIFY(!store.isOpen());
+        if (kind != QLatin1String("folder"))
+            QCOMPARE(bytesOf(path), before);
+    }
+    CompetitionStore store;
+    QString why;
+    QVERIFY(!store.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, false, &why));
+    QVERIFY2(why.contains(QStringLiteral("не является соревнованием")), qPrintable(why));
+}
+
+void TestStore::anEmptyFileBecomesACompetitionOnlyWhenANewOneIsAsked_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    QTest::newRow("an empty file") << QStringList();
+    // Left by a store whose making stopped after its version table.
+    QTest::newRow("only our version table, at version 0")
+        << QStringList{QLatin1String(SchemaVersionTable), QStringLiteral("INSERT INTO schema_version VALUES (1, 0)")};
+}
+
+void TestStore::anEmptyFileBecomesACompetitionOnlyWhenANewOneIsAsked()
+{
+    QFETCH(QStringList, statements);
+    const QString path = file(QStringLiteral("empty-%1.armscore").arg(statements.size()));
+    writeBytes(path, QByteArray());
+    if (!statements.isEmpty())
+        onFile(path, statements);
+    const QByteArray before = bytesOf(path);
     CompetitionStore store;
     QString why;
     QVERIFY(!store.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, true, &why));
-    QVERIFY2(why.contains(QStringLiteral("not a competition")), qPrintable(why));
-    QVERIFY(!store.isOpen());
-    if (kind != QLatin1String("folder"))
-        QCOMPARE(bytesOf(path), before);
+    QCOMPARE(store.openProblem(), CompetitionStore::OpenProblem::Empty);
+    QVERIFY2(why.contains(QStringLiteral("\"New...\"")), qPrintable(why));
+    QCOMPARE(bytesOf(path), before);
+
+    QVERIFY2(store.open(fileAddress(path), {}, CompetitionStore::Mode::CreateNew, true, &why), qPrintable(why));
+    QCOMPARE(store.storedVersion(), latestSchemaVersion());
+    QCOMPARE(countOf(path, QStringLiteral("SELECT COUNT(*) FROM tournament")), 0);
+    QCOMPARE(countOf(path, QStringLiteral("SELECT COUNT(*) FROM competition")), 1);
+}
+
+void TestStore::aMigrationThatFailsIsRolledBack()
+{
+    // A store of the version before this one's, whose last step (the new
+    // version's number) fails after every migration statement has run.
+    const QString path = file(QStringLiteral("half.armscore"));
+    const int previous = latestSchemaVersion() - 1;
+    QStringList make{QLatin1String(SchemaVersionTable),
+                     QStringLiteral("INSERT INTO schema_version VALUES (1, %1)").arg(previous)};
+    for (int v = 0; v < previous; ++v)
+        make += schemaMigrations()[v];
+    make << QStringLiteral("INSERT INTO competition (id, name, venue, dates, created_at) VALUES "
+                           "('%1', 'Cup', '', '', '2024-05-01T09:00:00.000Z')").arg(newRecordId())
+         << QStringLiteral("CREATE TRIGGER no_new_version BEFORE UPDATE ON schema_version "
+                           "BEGIN SELECT RAISE(ABORT, 'the version stays'); END");
+    onFile(path, make);
+    const QByteArray before = bytesOf(path);
+    CompetitionStore store;
+    QString why;
+    QVERIFY(!store.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, true, &why));
+    QCOMPARE(store.openProblem(), CompetitionStore::OpenProblem::Failed);
+    QVERIFY2(why.contains(QStringLiteral("the version stays")), qPrintable(why));
+    QCOMPARE(bytesOf(path), before);
+
+    // Without the obstacle the same store is migrated and opened.
+    onFile(path, {QStringLiteral("DROP TRIGGER no_new_version")});
+    QVERIFY2(store.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, true, &why), qPrintable(why));
+    QCOMPARE(store.storedVersion(), latestSchemaVersion());
+    QCOMPARE(store.info().name, QStringLiteral("Cup"));
 }
 
 void TestStore::aStoreOfANewerProgramIsRefused()
@@ -164,19 +236,6 @@ void TestStore::aStoreOfANewerProgramIsRefused()
     QVERIFY(!store.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, false, &why));
     QVERIFY2(why.contains(QStringLiteral("версия хранилища 7")), qPrintable(why));
     QCOMPARE(countOf(path, QStringLiteral("SELECT version FROM schema_version")), 7);
-}
-
-void TestStore::aStoreAtAnEarlierVersionIsMigratedForward()
-{
-    // A store whose making stopped after its version table: version 0.
-    const QString path = file(QStringLiteral("v0.armscore"));
-    onFile(path, {QLatin1String(SchemaVersionTable), QStringLiteral("INSERT INTO schema_version VALUES (1, 0)")});
-    CompetitionStore store;
-    QString why;
-    QVERIFY2(store.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, true, &why), qPrintable(why));
-    QCOMPARE(store.storedVersion(), int(schemaMigrations().size()));
-    QCOMPARE(countOf(path, QStringLiteral("SELECT COUNT(*) FROM tournament")), 0);
-    QCOMPARE(countOf(path, QStringLiteral("SELECT COUNT(*) FROM competition")), 1);
 }
 
 void TestStore::aStoreOfThePreviousVersionKeepsItsRecordsAndGetsTablePictures()

@@ -2,8 +2,10 @@
 // program's real windows, offscreen, in English and in Russian: Tournament
 // Info filled in, the pullers typed into the entry row, every fight clicked in
 // the fight dialogs with the hall display beside them, places, Rating, Save
-// Doc File, the other arm; then a competition's results, and the program
-// started again after a crash in the middle of the first arm, restoring it. At
+// Doc File, the other arm; then a competition's results, the organiser's
+// desk (divisions, an import, the registration, the weigh-in, the classes
+// and a class taken at the table), and the program started again after a
+// crash in the middle of the first arm, restoring it. At
 // every moment the guide shows, the window is grabbed (QWidget::grab()) into
 //
 //   FOLDER/en/pictures/NAME.png and FOLDER/ru/pictures/NAME.png
@@ -22,7 +24,9 @@
 #include "competition/StateRecord.h"
 #include "engine/Captions.h"
 #include "shell/ColumnView.h"
+#include "competition/DeskCaptions.h"
 #include "shell/CompetitionWindow.h"
+#include "shell/DeskWindows.h"
 #include "shell/HallDisplayWindow.h"
 #include "shell/JournalStartup.h"
 #include "shell/Program.h"
@@ -39,6 +43,7 @@
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -64,6 +69,7 @@ enum class Shot {
     Hall,         // the hall display
     Results,      // the competition's results, the tab of the moment
     Box,          // the question or message on the screen
+    Desk,         // a window of the organiser's desk (the one of the moment)
 };
 
 // Parts of the main window a picture may keep (null: the whole window).
@@ -98,6 +104,12 @@ const Moment Moments[] = {
     {"event-over", "second arm over", Shot::Main},
     {"competition-classes", "competition classes", Shot::Results},
     {"competition-standings", "competition standings", Shot::Results},
+    {"desk-divisions", "desk divisions", Shot::Desk},
+    {"desk-import", "desk import", Shot::Desk},
+    {"desk-registration", "desk registration", Shot::Desk},
+    {"desk-weigh-in", "desk weigh-in", Shot::Desk},
+    {"desk-classes", "desk classes", Shot::Desk},
+    {"desk-class-taken", "desk class taken", Shot::Main},
     {"restore-question", "restore question", Shot::Box},
     {"restored", "restored TForm4 1", Shot::MainAndFight, upTo<RichEdit::RichEdit10>},
 };
@@ -207,7 +219,8 @@ constexpr int MaxWidth = 1040;
 // own in it get a thin border, and a wide one is made smaller.
 QImage fitted(QImage picture, Shot shot)
 {
-    const bool framedAlready = shot == Shot::Info || shot == Shot::Fight || shot == Shot::Results || shot == Shot::Box;
+    const bool framedAlready = shot == Shot::Info || shot == Shot::Fight || shot == Shot::Results || shot == Shot::Box ||
+                               shot == Shot::Desk;
     if (!framedAlready) {
         QPainter painter(&picture);
         painter.setPen(QColor(0x8a, 0x8a, 0x8a));
@@ -277,6 +290,7 @@ private:
     void startWithDraw(const int (&draw)[PullerCount]);
     void saveDocFile(const QString &path);
     void recordCompetition(bool english);
+    void organiserDesk(bool english);
     void restore();
 
     QString m_folder;
@@ -284,6 +298,7 @@ private:
     std::unique_ptr<Program> m_program;
     std::unique_ptr<JournalStartup> m_journal;
     Program *m_shown = nullptr; // whose windows the pictures show
+    QWidget *m_desk = nullptr;  // the desk's window of the moment
     QString m_crashed;          // the folder of the journal left by the "crash"
     QString m_showingPrefix;    // before the fight dialogs' names in the moments
     QTemporaryDir m_work;
@@ -422,6 +437,7 @@ void GuidePictures::play(bool english)
 
     hall->close();
     recordCompetition(english);
+    organiserDesk(english);
     restore();
 }
 
@@ -573,6 +589,99 @@ void GuidePictures::recordCompetition(bool english)
     results->close();
 }
 
+// The organiser's desk of a competition of its own: the starting divisions,
+// sixteen athletes imported from a spreadsheet, one weighed in, two classes
+// given to this table's queue, and the next one taken at the table.
+void GuidePictures::organiserDesk(bool english)
+{
+    Program &p = *m_program;
+    const QString path = m_work.filePath(english ? QStringLiteral("desk-en.armscore") : QStringLiteral("desk-ru.armscore"));
+    QVERIFY(p.competitionMenu.createCompetition(
+        path, english ? QStringLiteral("Northern Open Cup") : QStringLiteral("Открытый кубок Севера"),
+        english ? QStringLiteral("Sports Palace, Arkhangelsk") : QStringLiteral("Дворец спорта, Архангельск"),
+        QStringLiteral("14-15.03.2025")));
+    const QString men = english ? QStringLiteral("Men") : QStringLiteral("Мужчины");
+    const QString women = english ? QStringLiteral("Women") : QStringLiteral("Женщины");
+
+    DivisionsWindow *divisions = p.competitionMenu.showDivisions();
+    divisions->resize(860, 240);
+    QVERIFY(QTest::qWaitForWindowExposed(divisions));
+    m_desk = divisions;
+    at(QStringLiteral("desk divisions"));
+    divisions->close();
+
+    // The entry list as a spreadsheet: the pullers of the event and others.
+    QString csv = english ? QStringLiteral("Name;Team;Level;Division;Year;Weight\n")
+                          : QStringLiteral("Фамилия, имя;Команда;Разряд;Группа;Год рождения;Вес\n");
+    for (int i = 0; i < PullerCount; ++i)
+        csv += QStringLiteral("%1;%2;%3;%4;%5;%6\n")
+                   .arg(tr2(Pullers[i].name, english), tr2(Pullers[i].team, english), tr2(Pullers[i].level, english), men)
+                   .arg(1990 + i)
+                   .arg(i == 3 ? QString() : QLatin1String(Pullers[i].weight));
+    for (int i = 0; i < 8; ++i)
+        csv += QStringLiteral("%1;%2;;%3;;%4\n")
+                   .arg(tr2(OtherClassPullers[i], english), tr2(Teams[i % 4], english), i < 6 ? women : english ? QStringLiteral("Masters") : QStringLiteral("Ветераны"))
+                   .arg(QStringLiteral("6%1,5").arg(i));
+    const QString list = m_work.filePath(QStringLiteral("entries-%1.csv").arg(english));
+    QFile f(list);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(csv.toUtf8());
+    f.close();
+    RegistrationWindow *registration = p.competitionMenu.showRegistration();
+    registration->resize(1000, 420);
+    QVERIFY(QTest::qWaitForWindowExposed(registration));
+    registration->execDialog = [this](QDialog &dialog) {
+        dialog.resize(900, 470);
+        dialog.show();
+        if (QTest::qWaitForWindowExposed(&dialog)) {
+            m_desk = &dialog;
+            at(QStringLiteral("desk import"));
+        }
+        dialog.accept();
+        return dialog.result();
+    };
+    registration->importFile(list);
+    registration->SearchEdit->setText(english ? QStringLiteral("dyn") : QStringLiteral("дин"));
+    m_desk = registration;
+    at(QStringLiteral("desk registration"));
+    registration->close();
+
+    WeighInWindow *weighIn = p.competitionMenu.showWeighIn();
+    weighIn->resize(860, 380);
+    QVERIFY(QTest::qWaitForWindowExposed(weighIn));
+    type(weighIn->SearchEdit, tr2(Pullers[3].name, english).left(5));
+    QTest::keyClick(weighIn->SearchEdit, Qt::Key_Return);
+    type(weighIn->WeightEdit, QLatin1String(Pullers[3].weight));
+    QTest::keyClick(weighIn->WeightEdit, Qt::Key_Return);
+    weighIn->SearchEdit->clear();
+    m_desk = weighIn;
+    at(QStringLiteral("desk weigh-in"));
+    weighIn->close();
+
+    ClassesWindow *classes = p.competitionMenu.showClasses();
+    classes->resize(980, 420);
+    QVERIFY(QTest::qWaitForWindowExposed(classes));
+    classes->TableBox->setCurrentText(p.state.info.TableNumber);
+    for (const QString &weightClass : {QStringLiteral("80"), QStringLiteral("65")}) {
+        for (int r = 0; r < classes->classes().size(); ++r)
+            if (classes->classes()[r].weightClass == weightClass &&
+                classes->classes()[r].division == (weightClass == QLatin1String("80") ? men : women))
+                classes->ClassesTable->selectRow(r);
+        QTest::mouseClick(classes->AddToQueueButton, Qt::LeftButton);
+    }
+    classes->ClassesTable->clearSelection();
+    m_desk = classes;
+    at(QStringLiteral("desk classes"));
+    classes->close();
+    m_desk = nullptr;
+
+    // At the table: the finished event gives way to the next class of the queue.
+    p.competitionMenu.TakeNext->trigger();
+    QCOMPARE(p.state.PullerCount, PullerCount);
+    at(QStringLiteral("desk class taken"));
+    p.competitionMenu.closeCompetition();
+}
+
 // --- Pictures ------------------------------------------------------------------
 
 void GuidePictures::at(const QString &when)
@@ -617,6 +726,7 @@ QImage GuidePictures::image(Shot shot)
         QWidget *box = QApplication::activeModalWidget();
         return box ? framed(box).toImage() : QImage();
     }
+    case Shot::Desk: return m_desk ? framed(m_desk).toImage() : QImage();
     }
     return QImage();
 }

@@ -37,6 +37,12 @@ QByteArray cp1251(const QString &s)
     return e(s);
 }
 
+QByteArray encoded(const char *encoding, const QString &s)
+{
+    QStringEncoder e(encoding);
+    return e(s);
+}
+
 struct Fixture {
     TournamentState state;
     test::ScriptedPrompter prompter;
@@ -85,6 +91,7 @@ private slots:
     void loadMessagesNameTheLine();
     void decodingByEvidence_data();
     void decodingByEvidence();
+    void aListInNoEncodingIsRefusedNamingThem();
     void randomRegistersLoadBackUnchanged();
     void onlyRegularFilesOfAListsSizeAreRead_data();
     void onlyRegularFilesOfAListsSizeAreRead();
@@ -349,6 +356,32 @@ void TestRegister::decodingByEvidence_data()
     QTest::newRow("UTF-8 no-break space") << QStringLiteral("Ivan\u00A0Petrov").toUtf8() << QStringLiteral("Ivan\u00A0Petrov");
     QTest::newRow("UTF-8 Cyrillic word") << QStringLiteral("Рио").toUtf8() << QStringLiteral("Рио");
     QTest::newRow("mark and no UTF-8") << QByteArray("\xEF\xBB\xBF\xC4\x20Smith") << QString();
+
+    // Lists as people have them: one name, or a few lines of a table.
+    const QString lines = QStringLiteral("Иванов Иван\tКМС\tДинамо\t80\r\nПетров Пётр\t-\tСпартак\t79,5\r\n"
+                                         "Лебедев Олег\tМС\tБелый медведь\t81\r\n");
+    const QString capitals = QStringLiteral("МЕДВЕДЕВ РОМАН\t\tЦСКА\t80\r\nЩУКИН ЛЕВ\t\tЗЕНИТ\t78\r\n");
+    const QStringList names = {QStringLiteral("Иванов"), QStringLiteral("Лебедев"), QStringLiteral("Семёнов Фёдор"),
+                               QStringLiteral("Хабибуллин Айдар"), QStringLiteral("Цой Виктор"),
+                               QStringLiteral("Ёлкин Ян\t\tТитан")};
+    for (const char *encoding : {"windows-1251", "KOI8-R", "IBM866"}) {
+        QTest::addRow("%s, a table", encoding) << encoded(encoding, lines) << lines;
+        QTest::addRow("%s, names in capitals", encoding) << encoded(encoding, capitals) << capitals;
+        for (const QString &name : names)
+            QTest::addRow("%s, %s", encoding, qPrintable(name)) << encoded(encoding, name + "\r\n") << name + "\r\n";
+    }
+    QTest::newRow("IBM866, a short name") << encoded("IBM866", QStringLiteral("Ли Анна")) << QStringLiteral("Ли Анна");
+    const QStringList latin = {QStringLiteral("Mirosław Żółć"), QStringLiteral("Jiří Dvořák"), QStringLiteral("Gülşen Yılmaz"),
+                               QStringLiteral("Jānis Bērziņš"), QStringLiteral("Ğ Ali"), QStringLiteral("Ðorđe Đoković"),
+                               QStringLiteral("Björk Guðmundsdóttir"), QStringLiteral("Ілля Шевченко"),
+                               QStringLiteral("Ғалым Қасымов"), QStringLiteral("Γιώργος"), QStringLiteral("გიორგი"),
+                               QStringLiteral("Ivan\u200BPetrov")};
+    for (const QString &name : latin)
+        QTest::addRow("UTF-8 without a mark, %s", qPrintable(name)) << name.toUtf8() << name;
+    // Nothing in any encoding tried: refused, not loaded as garbage.
+    const QString utf16 = QStringLiteral("Иванов Иван\t\tДинамо\t80\r\n");
+    QTest::newRow("UTF-16") << QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2) << QString();
+    QTest::newRow("binary") << QByteArray("\x01\x02\x03\x04\xB0\xB1\xB2\xDB\x00\x00\x7F", 11) << QString();
 }
 
 void TestRegister::decodingByEvidence()
@@ -361,13 +394,39 @@ void TestRegister::decodingByEvidence()
         QCOMPARE(*decoded, text);
 }
 
+void TestRegister::aListInNoEncodingIsRefusedNamingThem()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.txt");
+    const QString text = QStringLiteral("Иванов\r\nПетров\r\nСидоров\r\nКозлов\r\n");
+    writeBytes(path, QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2));
+    for (const bool english : {true, false}) {
+        Fixture f;
+        f.state.EnglishUi = english;
+        for (const char *n : {"A", "B", "C", "D"})
+            f.add(QString::fromLatin1(n));
+        f.prompter.files = {path};
+        f.reg.Button5Click();
+        QCOMPARE(f.prompter.texts().size(), 1);
+        QVERIFY2(f.prompter.texts().first().contains(QLatin1String("UTF-8, Windows-1251, KOI8-R, IBM866")),
+                 qPrintable(f.prompter.texts().first()));
+        QVERIFY(f.prompter.texts().first().contains(english ? QStringLiteral("not loaded") : QStringLiteral("не загружен")));
+    }
+    // A list in KOI8-R loads as it reads.
+    writeBytes(path, encoded("KOI8-R", text));
+    const LoadResult loaded = LoadListFromFile(path, WeightRule{});
+    QVERIFY(!loaded.error);
+    QCOMPARE(loaded.entries.size(), 4);
+    QCOMPARE(loaded.entries[3].name, QStringLiteral("Козлов"));
+}
+
 void TestRegister::randomRegistersLoadBackUnchanged()
 {
     // Registers as the scorer's table keeps them: names and teams of words,
     // each of Russian or of Latin letters, many with Russian initials, which
     // with the non-breaking space after them often make valid UTF-8 too;
     // levels and weights as entered. Every one is saved and loaded back
-    // exactly, as Windows-1251.
+    // exactly, nearly all as Windows-1251.
     const QString capitals = QStringLiteral("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ");
     const QString russian = capitals + QStringLiteral("абвгдеёжзийклмнопрстуфхцчшщъыьэюя");
     const QString latin = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
@@ -419,7 +478,11 @@ void TestRegister::randomRegistersLoadBackUnchanged()
         if (loaded.entries != entries)
             QFAIL(qPrintable(QStringLiteral("register %1 changed: ").arg(r) + QString::fromUtf8(bytes.toHex(' '))));
     }
-    QCOMPARE(utf8, 0);
+    // KOI8-R reads the same bytes as the same letters in another order and
+    // the other case: now and then letter soup reads as names in it, and
+    // such a register goes to UTF-8 with its mark (loaded back exactly all
+    // the same). Registers of names never do.
+    QVERIFY2(utf8 * 1000 < 35000, qPrintable(QString::number(utf8)));
     QVERIFY2(ambiguous > 200, qPrintable(QString::number(ambiguous)));
 }
 

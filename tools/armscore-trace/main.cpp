@@ -7,7 +7,9 @@
 // DIR, showing a waiting fight again. Only `close yes` removes the journal.
 // With --competition URL (a file path, or postgresql://user@host:port/db with
 // the password from PGPASSWORD) every tournament that ends is recorded into
-// that competition, through the outbox beside the journal; `standings`
+// that competition, through the outbox beside the journal; the competition
+// must be there, unless --new makes it where there is none yet (no file, an
+// empty file or an empty database; one already there is opened); `standings`
 // prints the team standings, `book PATH` and `csv PATH` write the results
 // book and the CSV, and `new` presses "New Tournament" (Yes to its question,
 // the pre-filled Tournament Info accepted), so that one script runs several
@@ -252,7 +254,7 @@ private:
 
 class Driver {
 public:
-    Driver(Script &script, const QString &journalFolder, const QString &competition)
+    Driver(Script &script, const QString &journalFolder, const QString &competition, bool newCompetition)
         : m_script(script), m_actions(m_state), m_tournament(m_state, m_prompter, m_actions, m_random),
           m_presenter(*this), m_protocol(m_state, m_prompter), m_register(m_state, m_prompter)
     {
@@ -275,7 +277,7 @@ public:
         if (m_journal)
             keepDocumentsInJournal(*m_journal, m_protocol);
         if (!competition.isEmpty())
-            openCompetition(competition, journalFolder);
+            openCompetition(competition, journalFolder, newCompetition);
         m_state.documents.TempName = makeTempName(m_random);
         m_state.info.EventType = caption(Text::DoubleEvent, false);
     }
@@ -397,7 +399,7 @@ public:
     }
 
 private:
-    void openCompetition(const QString &url, const QString &journalFolder)
+    void openCompetition(const QString &url, const QString &journalFolder, bool newCompetition)
     {
         QString why;
         const std::optional<StoreAddress> address = parseStoreAddress(url, true, &why);
@@ -405,8 +407,14 @@ private:
             fail(QStringLiteral("competition: %1").arg(why));
         const QString password = address->isServer() ? qEnvironmentVariable("PGPASSWORD") : QString();
         m_store = std::make_unique<CompetitionStore>();
-        if (!m_store->open(*address, password, CompetitionStore::Mode::CreateIfMissing, true, &why))
+        if (!m_store->open(*address, password,
+                           newCompetition ? CompetitionStore::Mode::CreateIfMissing : CompetitionStore::Mode::MustExist,
+                           true, &why)) {
+            const CompetitionStore::OpenProblem problem = m_store->openProblem();
+            if (problem == CompetitionStore::OpenProblem::Missing || problem == CompetitionStore::OpenProblem::Empty)
+                why += QStringLiteral(" (--new makes a new competition there)");
             fail(QStringLiteral("competition: %1").arg(why));
+        }
         // The outbox beside the journal: the default one, or beside --journal DIR.
         const QString outbox = journalFolder.isEmpty()
                                    ? Outbox::defaultFolder()
@@ -816,25 +824,30 @@ int main(int argc, char **argv)
     QString journalFolder;
     int livePort = -1;
     QString competition;
+    bool newCompetition = false;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--journal") && i + 1 < args.size()) {
             journalFolder = args[++i];
         } else if (args[i] == QLatin1String("--competition") && i + 1 < args.size()) {
             competition = args[++i];
+        } else if (args[i] == QLatin1String("--new")) {
+            newCompetition = true;
         } else if (args[i] == QLatin1String("--live") && i + 1 < args.size()) {
             bool ok = false;
             livePort = args[++i].toInt(&ok);
             if (!ok || livePort < 0 || livePort > 65535)
                 fail(QStringLiteral("--live needs a port from 0 to 65535, not '%1'").arg(args[i]));
         } else {
-            fail(QStringLiteral("unknown option '%1' (usage: armscore-trace [--journal DIR] [--competition URL] "
+            fail(QStringLiteral("unknown option '%1' (usage: armscore-trace [--journal DIR] [--competition URL [--new]] "
                                 "[--live PORT] < SCRIPT)")
                      .arg(args[i]));
         }
     }
     Script script;
-    Driver driver(script, journalFolder, competition);
+    if (newCompetition && competition.isEmpty())
+        fail(QStringLiteral("--new needs --competition URL"));
+    Driver driver(script, journalFolder, competition, newCompetition);
     if (livePort >= 0)
         driver.serveLive(quint16(livePort));
     return driver.run();
