@@ -33,17 +33,13 @@ namespace armscore::test {
 
 // What the scorer does in a dialog: a click, the close box, Esc, reject(), or a
 // key of the table sent to the button with the focus.
-// HoldKey1: "1" pressed and not let go; RepeatKey1: the repeats of a held "1"
-// (auto-repeated presses), then its release.
+// Fights: the dialog's button of the list of fights. HoldKey1: "1" pressed
+// and not let go; RepeatKey1: the repeats of a held "1" (auto-repeated
+// presses), then its release.
 enum class Act {
-    Win1, Win2, Back, CloseBox, Esc, Reject, Key1, KeypadKey1, KeyUp, Key2, KeyDown, KeyBackspace, KeyEnter,
+    Win1, Win2, Back, CloseBox, Esc, Reject, Fights, Key1, KeypadKey1, KeyUp, Key2, KeyDown, KeyBackspace, KeyEnter,
     HoldKey1, RepeatKey1
 };
-
-inline bool isKey(Act act)
-{
-    return act >= Act::Key1;
-}
 
 // What a button shows: a single "&" marks a mnemonic and is not drawn, "&&" is one "&".
 inline QString shownText(const QString &text)
@@ -140,18 +136,17 @@ private:
             return;
         }
         m_idle.restart();
-        // A key reaches the active window only: on a busy machine the dialog
-        // may be shown before the window system has made it active.
-        if (m_keyWaits) {
-            if (m_keyWaits->first == dialog && !keyReaches(dialog))
+        // A key goes to the dialog once it is the active window, as the
+        // scorer's key does (the window system activates it soon after it shows).
+        if (m_pending && m_pendingFor == dialog) {
+            if (QApplication::activeWindow() != dialog && m_pendingSince.elapsed() < 5000)
                 return;
-            const auto [waiting, act] = *m_keyWaits;
-            m_keyWaits.reset();
-            if (waiting == dialog) {
-                perform(dialog, act);
-                return;
-            }
+            const Act act = *m_pending;
+            m_pending.reset();
+            perform(dialog, act);
+            return;
         }
+        m_pending.reset();
         record(dialog);
         if (onShowing)
             onShowing(seen.last());
@@ -164,21 +159,32 @@ private:
         // The super final has no way out but its back button.
         if (m_giveUp && dialog->stage() == Stage::SuperFinal)
             act = Act::Back;
-        if (isKey(act) && !keyReaches(dialog)) {
-            m_keyWaits = std::pair{dialog, act};
-            m_keyWait.start();
-            dialog->activateWindow();
+        if (isKey(act) && QApplication::activeWindow() != dialog) {
+            m_pending = act;
+            m_pendingFor = dialog;
+            m_pendingSince.start();
             return;
         }
         perform(dialog, act);
     }
 
-    // The dialog is the active window and takes input (or it never became
-    // active in a long while: the key is sent anyway, and the plan shows it).
-    bool keyReaches(FightDialog *d) const
+    static bool isKey(Act act)
     {
-        const bool ready = QApplication::activeWindow() == d && d->takesInput();
-        return ready || (m_keyWaits && m_keyWait.elapsed() > 10000);
+        switch (act) {
+        case Act::Key1:
+        case Act::KeypadKey1:
+        case Act::KeyUp:
+        case Act::Key2:
+        case Act::KeyDown:
+        case Act::KeyBackspace:
+        case Act::KeyEnter:
+        case Act::HoldKey1:
+        case Act::RepeatKey1:
+        case Act::Esc:
+            return true;
+        default:
+            return false;
+        }
     }
 
     void giveUp()
@@ -226,6 +232,7 @@ private:
         case Act::CloseBox: d->windowHandle()->close(); break; // as the window system's close box
         case Act::Esc: QTest::keyClick(d, Qt::Key_Escape); break;
         case Act::Reject: d->reject(); break;
+        case Act::Fights: click(d, "FightsButton"); break;
         case Act::Key1: key(d, Qt::Key_1); break;
         case Act::KeypadKey1: key(d, Qt::Key_1, Qt::KeypadModifier); break;
         case Act::KeyUp: key(d, Qt::Key_Up); break;
@@ -250,8 +257,9 @@ private:
     Plan &m_plan;
     std::chrono::milliseconds m_guard;
     QElapsedTimer m_idle;
-    std::optional<std::pair<FightDialog *, Act>> m_keyWaits; // a key for a dialog not yet active
-    QElapsedTimer m_keyWait;
+    std::optional<Act> m_pending; // a key waiting for its dialog to be active
+    FightDialog *m_pendingFor = nullptr;
+    QElapsedTimer m_pendingSince;
     bool m_stopped = false;
     bool m_giveUp = false;
 };
