@@ -530,6 +530,19 @@ void GuidePictures::correctAResult()
 {
     Program &p = *m_program;
     const int entry = p.state.log.firstOfArm(true) + 4;
+    // The list tells when each fight was decided: times of a morning, the
+    // same at every build.
+    {
+        QVector<LoggedFight> fights = p.state.log.fights();
+        const QDateTime morning(QDate(2025, 3, 14), QTime(10, 0), Qt::UTC);
+        for (int i = 0; i < fights.size(); ++i)
+            fights[i].decidedAt = morning.addSecs(i * 95);
+        const bool reopened = p.state.log.reopened;
+        p.state.log.clear();
+        for (const LoggedFight &f : fights)
+            p.state.log.append(f);
+        p.state.log.reopened = reopened;
+    }
     QtPrompter::setHeadless(false);
     int step = 0;
     QTimer answer;
