@@ -173,7 +173,7 @@ void TestDesk::badLimitsAreRefused()
     QVERIFY(check.problem);
     QCOMPARE(int(*check.problem), problem);
     QCOMPARE(check.offending, offending);
-    QVERIFY(check.limits.isEmpty() || problem != int(LimitsProblem::Empty));
+    QVERIFY(check.limits.isEmpty());
     // Separated by commas and semicolons as well as spaces.
     QCOMPARE(parseLimits(QStringLiteral("60, 65;70  75,5 75,5+")).limits,
              QStringList({"60", "65", "70", "75.5", "75.5+"}));

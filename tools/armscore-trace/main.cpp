@@ -80,8 +80,16 @@
 #include <memory>
 #include <utility>
 
+#ifdef Q_OS_WIN
+#include <QTimer>
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
 #include <poll.h>
 #include <unistd.h>
+#endif
 
 using namespace armscore;
 
@@ -169,10 +177,14 @@ private:
         if (m_events)
             awaitInput();
         char chunk[4096];
+#ifdef Q_OS_WIN
+        const int n = ::_read(0, chunk, sizeof chunk);
+#else
         ssize_t n;
         do
             n = ::read(STDIN_FILENO, chunk, sizeof chunk);
         while (n < 0 && errno == EINTR);
+#endif
         if (n <= 0)
             m_eof = true;
         else
@@ -180,6 +192,22 @@ private:
     }
 
     // Handles events until standard input has something to read (or has ended).
+#ifdef Q_OS_WIN
+    // Windows cannot wait on a pipe and on events at once: the pipe is looked
+    // at whenever an event, or a short timer, wakes the wait. A file or a
+    // console is read at once.
+    void awaitInput()
+    {
+        const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+        if (::GetFileType(input) != FILE_TYPE_PIPE)
+            return;
+        QTimer wake;
+        wake.start(20);
+        DWORD waiting = 0;
+        while (::PeekNamedPipe(input, nullptr, 0, nullptr, &waiting, nullptr) && waiting == 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+#else
     void awaitInput()
     {
         if (!m_notifier)
@@ -190,6 +218,7 @@ private:
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         m_notifier->setEnabled(false);
     }
+#endif
 
     std::deque<QString> m_commands;
     QByteArray m_bytes; // read, not yet split into commands
@@ -628,7 +657,7 @@ private:
                     id = a.id;
             OrganiserDesk::Weighed w;
             w.result = OrganiserDesk::Weighed::Result::Refused;
-            w.message = caption(DeskText::ClassGone, en);
+            w.message = caption(DeskText::AthleteUnknown, en).arg(deskName(f.value(0)), deskTeam(f.value(1)));
             if (!id.isEmpty()) {
                 w = desk.weigh(id, f.value(2), false, en);
                 // As the window asks before a class a table has taken; the answer is the script's.
@@ -818,6 +847,12 @@ DialogResult TracePresenter::showLive(int stage)
 
 int main(int argc, char **argv)
 {
+#ifdef Q_OS_WIN
+    // The script and the output byte for byte, as on Linux: no CR LF translation.
+    ::_setmode(0, _O_BINARY);
+    ::_setmode(1, _O_BINARY);
+    ::_setmode(2, _O_BINARY);
+#endif
     QCoreApplication app(argc, argv);
     // --journal DIR keeps the event journal in DIR, as the program keeps it in
     // the user's application data folder.
