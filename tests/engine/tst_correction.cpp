@@ -138,6 +138,24 @@ bool sameColumns(const QVector<TextColumn> &a, const QVector<TextColumn> &b, QSt
     return true;
 }
 
+// The engine's correction asked the scorer the same fights as the rule, in
+// the same order, and ended with the same bracket, places and decisions.
+void compareWithTheRule(const Result &engine, const Result &rule)
+{
+    QCOMPARE(rule.outcome, RunOutcome::Finished);
+    QCOMPARE(engine.outcome, RunOutcome::Finished);
+    QCOMPARE(engine.asked.size(), rule.asked.size());
+    for (int i = 0; i < rule.asked.size(); ++i)
+        QVERIFY2(engine.asked[i] == rule.asked[i],
+                 qPrintable(QStringLiteral("asked %1: %2, the rule asks %3").arg(i).arg(describe(engine.asked[i]),
+                                                                                       describe(rule.asked[i]))));
+    QString where;
+    QVERIFY2(sameColumns(engine.columns, rule.columns, &where), qPrintable(where));
+    QCOMPARE(engine.decisions.size(), rule.decisions.size());
+    for (int i = 0; i < rule.decisions.size(); ++i)
+        QVERIFY(engine.decisions[i].fight == rule.decisions[i].fight && engine.decisions[i].winner == rule.decisions[i].winner);
+}
+
 } // namespace
 
 class TestCorrection : public QObject {
@@ -205,16 +223,9 @@ void TestCorrection::endedTournamentAgainstTheRule()
     engine.decisions = decisionsOf(e.h.state.log, false);
 
     const Result rule = replayByTheRule(before, e.made, k, newWinner, scorer);
-    QCOMPARE(rule.outcome, RunOutcome::Finished);
-    QCOMPARE(engine.outcome, RunOutcome::Finished);
-    QCOMPARE(engine.asked.size(), rule.asked.size());
-    for (int i = 0; i < rule.asked.size(); ++i)
-        QVERIFY2(engine.asked[i] == rule.asked[i],
-                 qPrintable(QStringLiteral("asked %1: %2, the rule asks %3").arg(i).arg(describe(engine.asked[i]),
-                                                                                       describe(rule.asked[i]))));
-    QString where;
-    QVERIFY2(sameColumns(engine.columns, rule.columns, &where), qPrintable(where));
-    QCOMPARE(engine.decisions.size(), rule.decisions.size());
+    compareWithTheRule(engine, rule);
+    if (QTest::currentTestFailed())
+        return;
 
     // Every decision after the corrected one that nobody was asked for is an
     // old one of the same stage and pair, won by the same puller; the
@@ -305,15 +316,9 @@ void TestCorrection::runningTournamentAgainstTheRule()
     engine.decisions = decisionsOf(e.h.state.log, false);
 
     const Result rule = replayByTheRule(before, old, k, newWinner, scorer);
-    QCOMPARE(engine.outcome, RunOutcome::Finished);
-    QCOMPARE(rule.outcome, RunOutcome::Finished);
-    QCOMPARE(engine.asked.size(), rule.asked.size());
-    for (int i = 0; i < rule.asked.size(); ++i)
-        QVERIFY2(engine.asked[i] == rule.asked[i],
-                 qPrintable(QStringLiteral("asked %1: %2, the rule asks %3").arg(i).arg(describe(engine.asked[i]),
-                                                                                       describe(rule.asked[i]))));
-    QString where;
-    QVERIFY2(sameColumns(engine.columns, rule.columns, &where), qPrintable(where));
+    compareWithTheRule(engine, rule);
+    if (QTest::currentTestFailed())
+        return;
     // The fight that was on screen had no decision: a correction of the last
     // decision keeps nothing, and asks that fight first.
     if (k == at - 1) {
