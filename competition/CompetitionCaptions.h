@@ -20,6 +20,11 @@ enum class CompetitionText {
     // Store and connection
     StoreCaption,
     NotACompetition,    // "%1": the file
+    DatabaseNotACompetition, // "%1": the database
+    EmptyFile,          // "%1": the file
+    EmptyDatabase,      // "%1": the database
+    DatabaseHoldsCompetition, // "%1": the database
+    MakeCompetition,    // "%1": the database
     NewerSchema,        // "%1": the store's version, "%2": this program's
     OpenFailed,         // "%1": the reason
     FileMissing,        // "%1": the file
@@ -82,6 +87,11 @@ enum class CompetitionText {
     OpenProtocol,
     ExportDone,         // "%1": the file
     ExportFailed,       // "%1": the reason
+    ExportCancelled,
+    StaleServer,        // the results window while the store cannot be reached
+    StaleFile,
+    CombinedNotShown,   // "%1": the event and class
+    NotOneDoubleEvent,  // a class's status when its two arms are not one double event's
     NoCompetition,
     // Results book and CSV
     BookStandings,

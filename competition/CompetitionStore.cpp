@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimer>
 #include <QUuid>
 
 #include <limits>
@@ -23,6 +24,9 @@ namespace {
 const QString Channel = QStringLiteral("armscore_records");
 const QString TablesChannel = QStringLiteral("armscore_tables");
 const QString DeskChannel = QStringLiteral("armscore_desk");
+// The server-wide lock that one table's opening of the store holds until it
+// has made, migrated or read it ("ARMSCORE" in ASCII).
+constexpr qint64 SchemaLockKey = 0x41524D53434F5245;
 
 // A text bound as a value; a null text would be bound as NULL.
 QVariant text(const QString &s)
@@ -122,28 +126,38 @@ bool CompetitionStore::open(const StoreAddress &address, const QString &password
 {
     close();
     m_english = english;
-    auto refuse = [&](const QString &reason) {
+    m_problem = OpenProblem::None;
+    bool madeFile = false; // the file did not exist: the connection makes it
+    auto refuse = [&](OpenProblem problem, const QString &reason) {
         if (why)
             *why = reason;
         close();
+        m_problem = problem;
+        // A file this attempt made, empty, goes again.
+        if (madeFile && QFileInfo(address.path).size() == 0)
+            QFile::remove(address.path);
         return false;
     };
     if (address.kind == StoreAddress::Kind::File) {
         const QFileInfo file(address.path);
         if (mode == Mode::MustExist && !file.exists())
-            return refuse(caption(CompetitionText::FileMissing, english).arg(address.path));
-        if (mode == Mode::CreateNew && (file.exists() || file.isSymLink()))
-            return refuse(caption(CompetitionText::FileExists, english).arg(address.path));
+            return refuse(OpenProblem::Missing, caption(CompetitionText::FileMissing, english).arg(address.path));
+        if (mode == Mode::CreateNew && file.isSymLink())
+            return refuse(OpenProblem::Exists, caption(CompetitionText::FileExists, english).arg(address.path));
         if (file.exists() && !file.isFile())
-            return refuse(caption(CompetitionText::NotACompetition, english).arg(address.path));
+            return refuse(OpenProblem::NotACompetition,
+                          caption(CompetitionText::NotACompetition, english).arg(address.path));
+        madeFile = !file.exists() && !file.isSymLink();
     }
     m_address = address;
     m_password = password;
     QString reason;
-    if (!connectDatabase(password, &reason))
-        return refuse(reason);
-    if (!migrate(&reason) || !loadInfo(&reason))
-        return refuse(reason);
+    OpenProblem problem = connectDatabase(password, &reason);
+    if (problem != OpenProblem::None)
+        return refuse(problem, reason);
+    problem = prepareSchema(mode, &reason);
+    if (problem != OpenProblem::None)
+        return refuse(problem, reason);
     m_open = true;
     return true;
 }
@@ -161,12 +175,12 @@ StoreAccess CompetitionStore::access() const
     return a;
 }
 
-bool CompetitionStore::connectDatabase(const QString &password, QString *why)
+CompetitionStore::OpenProblem CompetitionStore::connectDatabase(const QString &password, QString *why)
 {
     const QString driver = m_address.isServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
     if (!QSqlDatabase::isDriverAvailable(driver)) {
         *why = caption(CompetitionText::DriverMissing, m_english).arg(driver);
-        return false;
+        return OpenProblem::Failed;
     }
     m_connection = QStringLiteral("armscore-competition-") + QUuid::createUuid().toString(QUuid::Id128);
     m_db = QSqlDatabase::addDatabase(driver, m_connection);
@@ -178,19 +192,24 @@ bool CompetitionStore::connectDatabase(const QString &password, QString *why)
         m_db.setPassword(password);
         // A server that goes away without a word (a cable pulled) is found
         // out in seconds, not in the quarter of an hour TCP takes by itself.
+        // A statement that waits for another session's lock, or runs long,
+        // is ended by the server after StatementLimitMs.
         m_db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=armscore;keepalives=1;"
                                               "keepalives_idle=10;keepalives_interval=5;keepalives_count=3;"
-                                              "tcp_user_timeout=20000;sslmode=") +
+                                              "tcp_user_timeout=20000;"
+                                              "options='-c statement_timeout=%1 -c lock_timeout=%1';sslmode=")
+                                   .arg(StatementLimitMs) +
                                m_address.sslMode);
     } else {
         m_db.setDatabaseName(m_address.path);
-        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        // A file another copy holds locked: a statement waits this long at most.
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(StatementLimitMs));
     }
     if (!m_db.open()) {
         *why = caption(CompetitionText::OpenFailed, m_english)
                    .arg(m_db.lastError().databaseText().trimmed().isEmpty() ? m_db.lastError().text()
                                                                             : m_db.lastError().databaseText().trimmed());
-        return false;
+        return OpenProblem::Failed;
     }
     if (!m_address.isServer()) {
         QSqlQuery q(m_db);
@@ -198,68 +217,98 @@ bool CompetitionStore::connectDatabase(const QString &password, QString *why)
         for (const char *pragma : {"PRAGMA foreign_keys = ON", "PRAGMA synchronous = FULL"}) {
             if (!q.exec(QLatin1String(pragma))) {
                 *why = caption(CompetitionText::NotACompetition, m_english).arg(m_address.path);
-                return false;
+                return OpenProblem::NotACompetition;
             }
         }
     }
-    return true;
+    return OpenProblem::None;
 }
 
-bool CompetitionStore::migrate(QString *why)
+bool CompetitionStore::exec(const QString &sql, QString *why)
 {
-    const QStringList tables = m_db.tables(QSql::Tables);
-    auto notOurs = [&] {
-        *why = caption(CompetitionText::NotACompetition, m_english).arg(m_address.display());
-        return false;
-    };
-    // Reading the table list is the first access: a file that is no database fails here.
-    if (m_db.lastError().isValid() && m_db.lastError().type() != QSqlError::NoError)
-        return notOurs();
-    if (!tables.contains(QStringLiteral("schema_version")) && !tables.isEmpty())
-        return notOurs();
-
     QSqlQuery q(m_db);
-    auto fail = [&](const QSqlQuery &query) {
-        *why = caption(CompetitionText::OpenFailed, m_english).arg(failure(query));
-        m_db.rollback();
-        return false;
-    };
-    // Two tables opening a new store at once: the table is made by one of them.
-    if (!tables.contains(QStringLiteral("schema_version")) && !q.exec(QLatin1String(SchemaVersionTable)) &&
-        !q.exec(QLatin1String(SchemaVersionTable)))
-        return notOurs();
-    q.prepare(QStringLiteral("INSERT INTO schema_version (id, version) VALUES (?, ?) ON CONFLICT DO NOTHING"));
-    q.addBindValue(1);
-    q.addBindValue(0);
-    if (!q.exec())
-        return fail(q);
+    if (q.exec(sql))
+        return true;
+    if (why)
+        *why = failure(q);
+    return false;
+}
 
-    if (!m_db.transaction())
-        return fail(q);
-    // The write comes first: it holds every other table's migration off until
-    // this one has committed.
-    q.prepare(QStringLiteral("UPDATE schema_version SET version = version WHERE id = ?"));
-    q.addBindValue(1);
-    if (!q.exec())
-        return fail(q);
-    q.prepare(QStringLiteral("SELECT version FROM schema_version WHERE id = ?"));
-    q.addBindValue(1);
-    if (!q.exec() || !q.next())
-        return fail(q);
-    int version = q.value(0).toInt();
-    q.finish();
-    const QVector<QStringList> &migrations = schemaMigrations();
-    if (version > int(migrations.size())) {
-        m_db.rollback();
-        *why = caption(CompetitionText::NewerSchema, m_english).arg(version).arg(migrations.size());
-        return false;
+CompetitionStore::OpenProblem CompetitionStore::prepareSchema(Mode mode, QString *why)
+{
+    const bool server = m_address.isServer();
+    const QString where = m_address.display();
+    auto failed = [&](const QString &reason) {
+        exec(QStringLiteral("ROLLBACK"), nullptr);
+        *why = caption(CompetitionText::OpenFailed, m_english).arg(reason);
+        return OpenProblem::Failed;
+    };
+    auto refused = [&](OpenProblem problem, CompetitionText fileText, CompetitionText databaseText) {
+        exec(QStringLiteral("ROLLBACK"), nullptr);
+        *why = caption(server ? databaseText : fileText, m_english).arg(where);
+        return problem;
+    };
+    auto notOurs = [&] {
+        return refused(OpenProblem::NotACompetition, CompetitionText::NotACompetition,
+                       CompetitionText::DatabaseNotACompetition);
+    };
+
+    // One transaction from the first look to the first reads: what is
+    // refused, or fails half-way, is rolled back and leaves the database as
+    // it was. It holds every other table's opening off until it is done,
+    // so that two tables making or migrating one store do it once.
+    QString reason;
+    if (!exec(server ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), &reason)) {
+        *why = server ? caption(CompetitionText::OpenFailed, m_english).arg(reason)
+                      : caption(CompetitionText::NotACompetition, m_english).arg(where);
+        return server ? OpenProblem::Failed : OpenProblem::NotACompetition;
     }
+    if (server && !exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(SchemaLockKey), &reason))
+        return failed(reason);
+
+    const std::optional<SchemaFinding> found = recogniseSchema(m_db, &reason);
+    if (!found) {
+        if (server)
+            return failed(reason);
+        return notOurs(); // a file that is no database
+    }
+    int version = found->version;
+    switch (found->kind) {
+    case SchemaFinding::Kind::Foreign: return notOurs();
+    case SchemaFinding::Kind::Newer:
+        exec(QStringLiteral("ROLLBACK"), nullptr);
+        *why = caption(CompetitionText::NewerSchema, m_english).arg(version).arg(latestSchemaVersion());
+        return OpenProblem::Newer;
+    case SchemaFinding::Kind::Empty:
+        // Only a new competition is made: an empty file or database that
+        // was to be opened is refused as it is.
+        if (mode == Mode::MustExist)
+            return refused(OpenProblem::Empty, CompetitionText::EmptyFile, CompetitionText::EmptyDatabase);
+        version = 0;
+        break;
+    case SchemaFinding::Kind::Ours:
+        if (mode == Mode::CreateNew)
+            return refused(OpenProblem::Exists, CompetitionText::FileExists, CompetitionText::DatabaseHoldsCompetition);
+        break;
+    }
+
     const bool fresh = version == 0;
-    for (; version < int(migrations.size()); ++version) {
-        for (const QString &statement : migrations[version])
-            if (!q.exec(statement))
-                return fail(q);
+    QSqlQuery q(m_db);
+    if (fresh) {
+        if (!exec(QLatin1String(SchemaVersionTable), &reason))
+            return failed(reason);
+        q.prepare(QStringLiteral("INSERT INTO schema_version (id, version) VALUES (?, ?) ON CONFLICT DO NOTHING"));
+        q.addBindValue(1);
+        q.addBindValue(0);
+        if (!q.exec())
+            return failed(failure(q));
     }
+    const QVector<QStringList> &migrations = schemaMigrations();
+    const bool migrating = version < int(migrations.size());
+    for (; version < int(migrations.size()); ++version)
+        for (const QString &statement : migrations[version])
+            if (!exec(statement, &reason))
+                return failed(reason);
     if (fresh) {
         q.prepare(QStringLiteral("INSERT INTO competition (id, name, venue, dates, created_at) VALUES (?, ?, ?, ?, ?)"));
         q.addBindValue(newRecordId());
@@ -268,25 +317,35 @@ bool CompetitionStore::migrate(QString *why)
         q.addBindValue(text(QString()));
         q.addBindValue(stamp(QDateTime::currentDateTimeUtc()));
         if (!q.exec())
-            return fail(q);
+            return failed(failure(q));
     }
-    q.prepare(QStringLiteral("UPDATE schema_version SET version = ? WHERE id = ?"));
-    q.addBindValue(version);
-    q.addBindValue(1);
-    if (!q.exec())
-        return fail(q);
-    if (!m_db.commit())
-        return fail(q);
+    if (migrating) {
+        q.prepare(QStringLiteral("UPDATE schema_version SET version = ? WHERE id = ?"));
+        q.addBindValue(version);
+        q.addBindValue(1);
+        if (!q.exec())
+            return failed(failure(q));
+    }
+    // The first reads, in the same transaction: a store without its
+    // competition is no store of this program.
+    if (!loadInfo(&reason))
+        return notOurs();
+    if (!exec(QStringLiteral("COMMIT"), &reason))
+        return failed(reason);
     m_version = version;
-    return true;
+    return OpenProblem::None;
 }
 
 bool CompetitionStore::loadInfo(QString *why)
 {
     QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("SELECT id, name, venue, dates FROM competition ORDER BY created_at, id")) ||
-        !q.next()) {
-        *why = caption(CompetitionText::NotACompetition, m_english).arg(m_address.display());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT id, name, venue, dates FROM competition ORDER BY created_at, id"))) {
+        *why = failure(q);
+        return false;
+    }
+    if (!q.next() || !isRecordId(q.value(0).toString())) {
+        *why = QStringLiteral("no competition");
         return false;
     }
     m_info = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
@@ -297,9 +356,12 @@ void CompetitionStore::close()
 {
     m_open = false;
     m_watching = false;
+    m_reachable = true;
     m_watchedRecords = -1;
     delete m_watcher;
     m_watcher = nullptr;
+    delete m_check;
+    m_check = nullptr;
     m_password.fill(QLatin1Char(' '));
     m_password.clear();
     if (m_db.isValid()) {
@@ -720,10 +782,12 @@ QVector<ResultLine> CompetitionStore::resultLines(QString *why)
     return out;
 }
 
-QVector<TeamStanding> CompetitionStore::standings(const QSet<QString> &classes, QString *why)
+QVector<TeamStanding> CompetitionStore::standings(const QSet<QString> &classes, bool english, QString *why)
 {
     // The pullers' lines grouped by what the standings read of them: a few
-    // dozen lines however many tournaments there are.
+    // dozen lines however many tournaments there are, in the order their
+    // first line was written (the records in the order they ended, each in
+    // its table's order), so that the spelling written first is known.
     QVector<ResultLine> lines;
     const bool ok = withReconnect(
         [&](QString *reason) {
@@ -735,11 +799,14 @@ QVector<TeamStanding> CompetitionStore::standings(const QSet<QString> &classes, 
                 QStringList marks;
                 for (int k = 0; k < classes.size(); ++k)
                     marks.append(QStringLiteral("?"));
-                chosen = QStringLiteral(" AND class_key IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+                chosen = QStringLiteral(" AND t.class_key IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
             }
-            q.prepare(QStringLiteral("SELECT p.team, p.place, p.score, COUNT(*) FROM puller p WHERE p.tournament_id IN "
-                                     "(SELECT id FROM tournament WHERE replaced_by IS NULL") +
-                      chosen + QStringLiteral(") GROUP BY p.team, p.place, p.score"));
+            // ended_at and id are of fixed width; 100 + row_no is three digits.
+            q.prepare(QStringLiteral("SELECT p.team, p.place, p.score, COUNT(*), "
+                                     "MIN(t.ended_at || t.id || CAST(100 + p.row_no AS TEXT)) AS first_written "
+                                     "FROM puller p JOIN tournament t ON t.id = p.tournament_id "
+                                     "WHERE t.replaced_by IS NULL") +
+                      chosen + QStringLiteral(" GROUP BY p.team, p.place, p.score ORDER BY first_written"));
             for (const QString &c : classes)
                 q.addBindValue(text(c));
             if (!q.exec()) {
@@ -757,7 +824,7 @@ QVector<TeamStanding> CompetitionStore::standings(const QSet<QString> &classes, 
             return true;
         },
         why);
-    return ok ? computeStandings(lines) : QVector<TeamStanding>();
+    return ok ? computeStandings(lines, {}, english) : QVector<TeamStanding>();
 }
 
 QString CompetitionStore::clockNow() const
@@ -896,11 +963,42 @@ void CompetitionStore::subscribe()
                 });
 }
 
-void CompetitionStore::watch()
+void CompetitionStore::checkConnection()
+{
+    if (alive()) {
+        if (!m_reachable) {
+            // Answered again after a failed read made the connection again.
+            m_reachable = true;
+            emit reachableChanged(true);
+            emit changed();
+            emit tablesChanged();
+            emit deskChanged();
+        }
+        return;
+    }
+    if (m_reachable) {
+        m_reachable = false;
+        emit reachableChanged(false);
+    }
+    // Made again, it listens again (reconnect() subscribes).
+    if (reconnect() && alive()) {
+        m_reachable = true;
+        emit reachableChanged(true);
+        emit changed();
+        emit tablesChanged();
+        emit deskChanged();
+    }
+}
+
+void CompetitionStore::watch(int checkMs)
 {
     if (!m_open || m_watching)
         return;
     m_watching = true;
+    m_check = new QTimer(this);
+    m_check->setInterval(checkMs);
+    connect(m_check, &QTimer::timeout, this, &CompetitionStore::checkConnection);
+    m_check->start();
     if (m_address.isServer()) {
         subscribe();
         return;

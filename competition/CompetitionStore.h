@@ -19,6 +19,7 @@
 #include <optional>
 
 class QFileSystemWatcher;
+class QTimer;
 class QSqlQuery;
 
 namespace armscore {
@@ -69,15 +70,25 @@ class CompetitionStore : public QObject {
 public:
     // The version of the schema this program writes.
     static constexpr int SchemaVersion = 3;
-    // How open() treats a file that is not there (a server's database must exist).
-    enum class Mode { MustExist, CreateIfMissing, CreateNew };
+    // The longest a statement may take, a wait for a lock included.
+    static constexpr int StatementLimitMs = 10000;
+    // What open() takes. A server's database must exist; an empty file or
+    // database becomes a competition only when a new one is asked for.
+    enum class Mode {
+        MustExist,       // a competition of this program
+        CreateIfMissing, // that, or a new one where there is none yet (no file, an empty file or database)
+        CreateNew,       // a new one only: a competition already there is refused
+    };
+    // Why the last open() was refused.
+    enum class OpenProblem { None, Missing, Exists, Empty, NotACompetition, Newer, Failed };
 
     explicit CompetitionStore(QObject *parent = nullptr);
     ~CompetitionStore() override;
 
-    // Connects, checks that the store is a competition of this program (an
-    // empty file or database becomes one), migrates its schema forward. False,
-    // with the reason in the language asked for, changing nothing.
+    // Connects, recognises the store as a competition of this program
+    // before writing anything, migrates its schema forward and reads it, all
+    // in one transaction. False, with the reason in the language asked for,
+    // changing nothing.
     bool open(const StoreAddress &address, const QString &password, Mode mode, bool english, QString *why);
     // The same store again, as `access` tells it (it must exist).
     bool open(const StoreAccess &access, bool english, QString *why);
@@ -86,6 +97,7 @@ public:
     StoreAccess access() const;
     const StoreAddress &address() const { return m_address; }
     int storedVersion() const { return m_version; }
+    OpenProblem openProblem() const { return m_problem; }
 
     CompetitionInfo info() const { return m_info; }
     bool setInfo(const QString &name, const QString &venue, const QString &dates, QString *why);
@@ -107,7 +119,8 @@ public:
     // Every record (or the current ones) with everything it holds, in the order they ended.
     QVector<TournamentRecord> records(bool currentOnly, QString *why);
     QVector<ResultLine> resultLines(QString *why);
-    QVector<TeamStanding> standings(const QSet<QString> &classes, QString *why);
+    // `english`: the language whose alphabetical order lists teams of one rank.
+    QVector<TeamStanding> standings(const QSet<QString> &classes, bool english, QString *why);
 
     // The live picture of a table (host and table number): its one row,
     // written with the store's time, and the other tables are told.
@@ -127,19 +140,30 @@ public:
 
     // Emits changed() when a record is written: by another table (PostgreSQL
     // notifications; a change of the file) or by this one; tablesChanged()
-    // when another table's picture changed.
-    void watch();
+    // when another table's picture changed. While watching, the connection
+    // is looked at every `checkMs`: one that is lost is told
+    // (reachableChanged(false)) and made again at every look until the store
+    // answers; then it listens again and tells reachableChanged(true),
+    // changed(), tablesChanged() and deskChanged(), for what it may have missed. A look
+    // waits as long as connecting takes: watch on a thread that may wait.
+    void watch(int checkMs = DefaultCheckMs);
+    static constexpr int DefaultCheckMs = 3000;
+    // False from a look that found the store unreachable until one that found it again.
+    bool reachable() const { return m_reachable; }
 
 signals:
     void changed();
     void tablesChanged();
+    void reachableChanged(bool reachable);
     // Divisions, athletes, weights or classes changed, here or at another desk.
     void deskChanged();
 
 private:
-    bool connectDatabase(const QString &password, QString *why);
-    bool migrate(QString *why);
+    OpenProblem connectDatabase(const QString &password, QString *why);
+    // The schema recognised, made or migrated, and the competition read.
+    OpenProblem prepareSchema(Mode mode, QString *why);
     bool loadInfo(QString *why);
+    bool exec(const QString &sql, QString *why);
     bool reconnect();
     bool alive();
     bool writeOnce(const TournamentRecord &record, Written &result, QString *why);
@@ -149,6 +173,7 @@ private:
     // Runs `work`; after a lost connection reconnects once and runs it again.
     bool withReconnect(const std::function<bool(QString *)> &work, QString *why);
     void subscribe();
+    void checkConnection();
     // The store's clock as a stamp, in the SQL of its kind of database.
     QString clockNow() const;
     bool notify(const QString &channel, const QString &payload, QString *why);
@@ -161,9 +186,12 @@ private:
     bool m_open = false;
     bool m_english = false;
     int m_version = 0;
+    OpenProblem m_problem = OpenProblem::None;
     CompetitionInfo m_info;
     QFileSystemWatcher *m_watcher = nullptr;
     bool m_watching = false;
+    bool m_reachable = true;
+    QTimer *m_check = nullptr;
     int m_watchedRecords = -1; // the file's records when it last changed
 };
 

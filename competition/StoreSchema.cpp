@@ -1,5 +1,12 @@
 #include "competition/StoreSchema.h"
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
 namespace armscore {
 
 const QVector<QStringList> &schemaMigrations()
@@ -112,6 +119,149 @@ const QVector<QStringList> &schemaMigrations()
         },
     };
     return migrations;
+}
+
+int latestSchemaVersion()
+{
+    return int(schemaMigrations().size());
+}
+
+namespace {
+
+const QString VersionTable = QStringLiteral("schema_version");
+
+// The shape of every version, made once: the migrations run one by one in
+// a database in memory, read after each.
+std::vector<SchemaShape> makeShapes()
+{
+    std::vector<SchemaShape> shapes;
+    const QString name = QStringLiteral("armscore-schema-") + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            bool ok = q.exec(QLatin1String(SchemaVersionTable));
+            if (ok)
+                shapes.push_back(shapeOf(db));
+            for (const QStringList &migration : schemaMigrations()) {
+                for (const QString &statement : migration)
+                    ok = ok && q.exec(statement);
+                if (!ok)
+                    break;
+                shapes.push_back(shapeOf(db));
+            }
+            if (!ok)
+                shapes.clear();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return shapes;
+}
+
+bool contains(const SchemaShape &whole, const SchemaShape &part, bool exactColumns)
+{
+    for (const auto &[table, columns] : part) {
+        const auto found = whole.find(table);
+        if (found == whole.end())
+            return false;
+        if (exactColumns ? found->second != columns : !found->second.contains(columns))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const SchemaShape &schemaShape(int version)
+{
+    static const std::vector<SchemaShape> shapes = makeShapes();
+    static const SchemaShape none;
+    return version >= 0 && size_t(version) < shapes.size() ? shapes[size_t(version)] : none;
+}
+
+SchemaShape shapeOf(const QSqlDatabase &db)
+{
+    SchemaShape shape;
+    for (const QString &table : db.tables(QSql::Tables)) {
+        QSet<QString> columns;
+        const QSqlRecord record = db.record(table);
+        for (int i = 0; i < record.count(); ++i)
+            columns.insert(record.fieldName(i).toLower());
+        shape[table] = columns;
+    }
+    return shape;
+}
+
+std::optional<SchemaFinding> recogniseSchema(const QSqlDatabase &db, QString *why)
+{
+    // The first reading: a file that is no database fails here, before
+    // anything else is asked of it.
+    QSqlQuery probe(db);
+    const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
+    if (!probe.exec(sqlite ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master") : QStringLiteral("SELECT 1"))) {
+        if (why)
+            *why = probe.lastError().databaseText().trimmed().isEmpty() ? probe.lastError().text()
+                                                                         : probe.lastError().databaseText().trimmed();
+        return std::nullopt;
+    }
+    probe.finish();
+
+    const SchemaShape shape = shapeOf(db);
+    const SchemaShape &versionOnly = schemaShape(0);
+    if (versionOnly.empty()) {
+        if (why)
+            *why = QStringLiteral("the schema cannot be checked without the SQLite driver");
+        return std::nullopt;
+    }
+    SchemaFinding found;
+    if (shape.empty()) {
+        found.kind = SchemaFinding::Kind::Empty;
+        return found;
+    }
+    // The version table must be ours before its contents mean anything.
+    if (!contains(shape, versionOnly, true))
+        return found; // Foreign
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT id, version FROM schema_version"))) {
+        if (why)
+            *why = q.lastError().databaseText().trimmed();
+        return std::nullopt;
+    }
+    std::optional<int> version;
+    int rows = 0;
+    while (q.next()) {
+        ++rows;
+        bool idOk = false, versionOk = false;
+        const int id = q.value(0).toInt(&idOk);
+        const int v = q.value(1).toInt(&versionOk);
+        if (idOk && versionOk && id == 1)
+            version = v;
+    }
+    if (rows > 1 || (rows == 1 && !version))
+        return found;
+    if (shape.size() == 1 && (!version || *version == 0)) {
+        found.kind = SchemaFinding::Kind::Empty;
+        return found;
+    }
+    if (!version || *version < 1)
+        return found;
+    const int latest = latestSchemaVersion();
+    if (*version > latest) {
+        // A later version of this program keeps at least what this one knows.
+        if (contains(shape, schemaShape(latest), false)) {
+            found.kind = SchemaFinding::Kind::Newer;
+            found.version = *version;
+        }
+        return found;
+    }
+    if (contains(shape, schemaShape(*version), true)) {
+        found.kind = SchemaFinding::Kind::Ours;
+        found.version = *version;
+    }
+    return found;
 }
 
 } // namespace armscore

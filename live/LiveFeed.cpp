@@ -35,7 +35,10 @@ QJsonObject toJson(const TeamStanding &t)
     QJsonArray places;
     for (int n : t.places)
         places.append(n);
-    return {{QStringLiteral("team"), t.team}, {QStringLiteral("points"), t.points}, {QStringLiteral("places"), places}};
+    return {{QStringLiteral("team"), t.team},
+            {QStringLiteral("points"), t.points},
+            {QStringLiteral("places"), places},
+            {QStringLiteral("rank"), t.rank}};
 }
 
 QByteArray compact(const QJsonValue &value)
@@ -95,6 +98,9 @@ void LiveFeed::tournamentChanged(Change change)
     case Change::Quit:
         m_running = false;
         update(false);
+        break;
+    case Change::Correction:
+        m_running = true; // the next showing or the end follows
         break;
     case Change::Information:
     case Change::Window:

@@ -1,11 +1,10 @@
 #include "register/ListFile.h"
 
+#include "register/CodePage.h"
 #include "register/ListLineSplitter.h"
 #include "register/ParticipantText.h"
 
 #include <QSet>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <algorithm>
 
@@ -13,81 +12,7 @@ namespace armscore {
 
 namespace {
 
-const char *const CodePage = "windows-1251";
 const QByteArray Utf8Bom("\xEF\xBB\xBF");
-
-QStringDecoder cp1251Decoder()
-{
-    QStringDecoder decoder(CodePage);
-    if (!decoder.isValid())
-        qFatal("Windows-1251 text codec is not available in this Qt build (ICU needed)");
-    return decoder;
-}
-
-QStringEncoder cp1251Encoder()
-{
-    QStringEncoder encoder(CodePage);
-    if (!encoder.isValid())
-        qFatal("Windows-1251 text codec is not available in this Qt build (ICU needed)");
-    return encoder;
-}
-
-std::optional<QString> strictUtf8(QByteArrayView bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
-bool isRussianLetter(char32_t c)
-{
-    return (c >= 0x0410 && c <= 0x044F) || c == 0x0401 || c == 0x0451;
-}
-
-// How unlikely a text is as a list of pullers read in the right encoding:
-// names and teams are words of Russian or Latin letters, each word of one
-// script. Rarer letters, other alphabets, symbols and control characters
-// count against a reading, a word that mixes scripts most of all.
-int implausibility(const QString &text)
-{
-    int cost = 0;
-    QChar::Script wordScript = QChar::Script_Unknown;
-    bool mixed = false;
-    auto endWord = [&] {
-        cost += mixed ? 3 : 0;
-        wordScript = QChar::Script_Unknown;
-        mixed = false;
-    };
-    for (const char32_t c : text.toUcs4()) {
-        if (QChar::isSpace(c)) {
-            endWord();
-            continue;
-        }
-        if (QChar::isLetter(c)) {
-            const QChar::Script script = QChar::script(c);
-            if (script != QChar::Script_Common && script != QChar::Script_Inherited) {
-                if (wordScript == QChar::Script_Unknown)
-                    wordScript = script;
-                else if (script != wordScript)
-                    mixed = true;
-            }
-            if (c < 0x80 || isRussianLetter(c))
-                continue;
-            const bool near = script == QChar::Script_Cyrillic || (script == QChar::Script_Latin && c <= 0xFF);
-            cost += near ? 1 : 2;
-        } else if (c < 0x80 && c >= 0x20 && c != 0x7F) {
-            continue; // digits, ASCII punctuation
-        } else if (QChar::isPunct(c)) {
-            cost += 1;
-        } else {
-            cost += 3; // symbols, controls, marks, unassigned
-        }
-    }
-    endWord();
-    return cost;
-}
 
 bool isWeightCharacter(QChar c)
 {
@@ -143,30 +68,17 @@ WeightRule WeightRule::of(const TournamentState &state)
 
 std::optional<QString> decodeListBytes(const QByteArray &bytes)
 {
-    // The mark says UTF-8: bytes after it that are no UTF-8 are damage, not
-    // another code page.
-    if (bytes.startsWith(Utf8Bom))
-        return strictUtf8(QByteArrayView(bytes).sliced(Utf8Bom.size()));
-    QStringDecoder decoder = cp1251Decoder();
-    const QString cp1251 = decoder(bytes);
-    const std::optional<QString> utf8 = strictUtf8(bytes);
-    // Windows-1251 bytes can happen to be valid UTF-8 ("Д" and a non-breaking
-    // space read as "Ġ"): the reading that looks like names wins, and on a tie
-    // the list's own code page.
-    if (utf8 && *utf8 != cp1251 && implausibility(*utf8) < implausibility(cp1251))
-        return utf8;
-    return cp1251;
+    return decodeByEvidence(bytes).text;
 }
 
 QByteArray encodeListText(const QString &text)
 {
-    QStringEncoder encoder = cp1251Encoder();
-    const QByteArray bytes = encoder(text);
-    // The code page substitutes what it lacks, and a rare text in it reads
-    // back as other text: such a list is written as UTF-8 so that it loads
-    // back exactly.
-    if (!encoder.hasError() && decodeListBytes(bytes) == text)
-        return bytes;
+    const std::optional<QByteArray> bytes = encodeCodePage(CodePage::Windows1251, text);
+    // The code page lacks some characters, and a rare text in it reads back
+    // as other text: such a list is written as UTF-8 so that it loads back
+    // exactly.
+    if (bytes && decodeListBytes(*bytes) == text)
+        return *bytes;
     return Utf8Bom + text.toUtf8();
 }
 
@@ -236,10 +148,10 @@ LoadResult checkListText(const QString &text, const WeightRule &rule)
 
 LoadResult checkListBytes(const QByteArray &bytes, const WeightRule &rule)
 {
-    const std::optional<QString> text = decodeListBytes(bytes);
-    if (!text)
-        return refused(RegText::InvalidUtf8);
-    return checkListText(*text, rule);
+    const DecodedText decoded = decodeByEvidence(bytes);
+    if (!decoded.text)
+        return refused(decoded.markedUtf8 ? RegText::InvalidUtf8 : RegText::UnknownEncoding);
+    return checkListText(*decoded.text, rule);
 }
 
 LoadResult LoadListFromFile(const QString &path, const WeightRule &rule)
@@ -267,6 +179,8 @@ QString loadErrorText(const LoadResult &r, bool english)
     const QString text = caption(*r.error, english);
     if (*r.error == RegText::LineTooLong)
         return text.arg(r.line);
+    if (*r.error == RegText::UnknownEncoding)
+        return text.arg(encodingsTried());
     if (*r.error == RegText::UnreadableFile && r.reason)
         return text + QStringLiteral(": ") + fileErrorText(*r.reason, english);
     return text;

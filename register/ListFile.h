@@ -4,11 +4,12 @@
 // (name, level, team, weight), lines ended by CR LF. Written in Windows-1251;
 // a list that code page cannot hold, or one whose bytes would read back as
 // other text, is written as UTF-8 with a byte-order mark. A file with the mark
-// is read as UTF-8; any other by evidence (decodeListBytes()).
+// is read as UTF-8; any other by evidence (register/TextEncoding.h).
 
 #include "engine/AtomicFile.h"
 #include "engine/TournamentState.h"
 #include "register/RegisterCaptions.h"
+#include "register/TextEncoding.h"
 
 #include <QByteArray>
 #include <QString>
@@ -61,7 +62,8 @@ SaveResult SaveListToFile(const QString &path, const QVector<ListEntry> &entries
 QByteArray listFileBytes(const QVector<ListEntry> &entries);
 
 // Encoding of list files. Empty when the file cannot be text: a byte-order
-// mark followed by bytes that are no UTF-8.
+// mark followed by bytes that are no UTF-8, or bytes that no encoding tried
+// reads as names.
 std::optional<QString> decodeListBytes(const QByteArray &bytes);
 QByteArray encodeListText(const QString &text);
 // Lines ended by CR, LF or CR LF; a final line end adds no empty line.

@@ -27,6 +27,8 @@ constexpr CaptionRow<RegText> Rows[] = {
     {R::FileTooLarge, "The file is too large for a list of pullers", "Файл слишком велик для списка участников"},
     {R::InvalidUtf8, "The file is marked as UTF-8 text but is not valid UTF-8",
      "Файл помечен как текст UTF-8, но не является корректным UTF-8"},
+    {R::UnknownEncoding, "The text of the file reads as names in none of the encodings tried (%1), so it is not loaded. Save it as UTF-8 and load it again",
+     "Текст файла не читается как имена ни в одной из проверенных кодировок (%1), поэтому он не загружен. Сохраните его в UTF-8 и загрузите снова"},
     {R::NoPullers, "File contains no pullers", "Файл не содержит участников"},
     {R::BlankNames, "File contains blank names of pullers. Please enter the correct names and surnames in the file",
      "Файл содержит пустые имена участников. Заполните корректно соответствующий столбец"},

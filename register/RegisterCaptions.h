@@ -30,6 +30,7 @@ enum class RegText {
     UnreadableFile, // ": " and the reason follow
     FileTooLarge,
     InvalidUtf8,
+    UnknownEncoding, // "%1": the encodings tried
     NoPullers,
     BlankNames,
     NoWeights,

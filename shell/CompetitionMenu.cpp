@@ -68,7 +68,10 @@ CompetitionMenu::CompetitionMenu(TForm1 &mainWindow, CompetitionStore &store, Co
     showState();
 }
 
-CompetitionMenu::~CompetitionMenu() = default;
+CompetitionMenu::~CompetitionMenu()
+{
+    delete m_window.data();
+}
 
 void CompetitionMenu::retranslate()
 {
@@ -126,12 +129,19 @@ bool CompetitionMenu::createCompetition(const QString &path, const QString &name
 
 bool CompetitionMenu::openCompetition(const StoreAddress &address, const QString &password)
 {
+    return openStore(address, password, CompetitionStore::Mode::MustExist, false);
+}
+
+bool CompetitionMenu::openStore(const StoreAddress &address, const QString &password, CompetitionStore::Mode mode,
+                                bool quietWhenEmpty)
+{
     const bool en = english();
     emit competitionChanged(nullptr);
     m_recorder.setStore(nullptr);
     QString why;
-    if (!m_store.open(address, password, CompetitionStore::Mode::MustExist, en, &why)) {
-        m_prompter.error(caption(T::StoreCaption, en), why);
+    if (!m_store.open(address, password, mode, en, &why)) {
+        if (!quietWhenEmpty || m_store.openProblem() != CompetitionStore::OpenProblem::Empty)
+            m_prompter.error(caption(T::StoreCaption, en), why);
         showState();
         return false;
     }
@@ -160,7 +170,7 @@ CompetitionWindow *CompetitionMenu::showResults()
     if (!m_store.isOpen())
         return nullptr;
     if (!m_window)
-        m_window = new CompetitionWindow(m_store, m_recorder, m_prompter, m_english, &m_main);
+        m_window = new CompetitionWindow(m_store, m_recorder, m_prompter, m_english);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -292,8 +302,23 @@ void CompetitionMenu::ConnectClick()
         if (const std::optional<QString> kept = PasswordKeeper::read(address.passwordKey()))
             password = *kept;
     }
-    if (!openCompetition(address, password))
-        return;
+    if (!openStore(address, password, CompetitionStore::Mode::MustExist, true)) {
+        // An empty database becomes a competition only when the scorer says so.
+        if (m_store.openProblem() != CompetitionStore::OpenProblem::Empty ||
+            !m_prompter.askYesNo(Prompter::Icon::Warning, caption(T::StoreCaption, en),
+                                 caption(T::MakeCompetition, en).arg(address.display()), Prompter::Answer::No))
+            return;
+        CompetitionInfoDialog info(en, &m_main);
+        if (info.exec() != QDialog::Accepted)
+            return;
+        // Made by another table meanwhile: that one is opened as it is.
+        if (!openStore(address, password, CompetitionStore::Mode::CreateIfMissing, false))
+            return;
+        QString why;
+        if (m_store.info().name.isEmpty() && !m_store.setInfo(info.name(), info.venue(), info.dates(), &why))
+            m_prompter.error(caption(T::StoreCaption, en), why);
+        showState();
+    }
     if (dialog.keepPassword() && !password.isEmpty())
         PasswordKeeper::keep(address.passwordKey(), password);
     else if (!dialog.keepPassword())

@@ -76,6 +76,9 @@ signals:
     void competitionChanged(armscore::CompetitionStore *store);
 
 private:
+    // Opens the store in `mode`, the error shown unless it is an empty store and `quietWhenEmpty`.
+    bool openStore(const StoreAddress &address, const QString &password, CompetitionStore::Mode mode,
+                   bool quietWhenEmpty);
     void NewClick();
     void OpenClick();
     void ConnectClick();

@@ -7,8 +7,11 @@
 #include "competition/CompetitionRecorder.h"
 #include "competition/CompetitionStore.h"
 #include "competition/StateRecord.h"
+#include "competition/StoreSchema.h"
 #include "tests/common/DocumentFixture.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <random>
@@ -126,6 +129,67 @@ public:
     CompetitionStore store;
     CompetitionRecorder recorder;
 };
+
+// Databases that are not a competition of this program, as the SQL that
+// makes them (read by SQLite and PostgreSQL alike). Each must be refused by
+// every way of opening a store, and left exactly as it was.
+struct ForeignDatabase {
+    const char *name;
+    QStringList statements;
+};
+inline QVector<ForeignDatabase> foreignDatabases()
+{
+    const QString ourVersionTable = QLatin1String(SchemaVersionTable);
+    const QString invoices = QStringLiteral("CREATE TABLE invoices (id INTEGER PRIMARY KEY, total INTEGER NOT NULL)");
+    QStringList versionTwoWithTablesOfOne{ourVersionTable, QStringLiteral("INSERT INTO schema_version VALUES (1, 2)")};
+    versionTwoWithTablesOfOne += schemaMigrations().value(0);
+    return {
+        {"another program's tables",
+         {QStringLiteral("CREATE TABLE notes (body TEXT)"), QStringLiteral("INSERT INTO notes VALUES ('x')")}},
+        {"a version table like ours at version 1, beside another program's tables",
+         {ourVersionTable, QStringLiteral("INSERT INTO schema_version VALUES (1, 1)"), invoices,
+          QStringLiteral("INSERT INTO invoices VALUES (1, 100)")}},
+        {"a version table like ours at version 0, beside another program's tables",
+         {ourVersionTable, QStringLiteral("INSERT INTO schema_version VALUES (1, 0)"), invoices}},
+        {"a version table like ours at a later version",
+         {ourVersionTable, QStringLiteral("INSERT INTO schema_version VALUES (1, 9)"), invoices}},
+        {"a version table of other columns",
+         {QStringLiteral("CREATE TABLE schema_version (version TEXT NOT NULL, applied_at TEXT)"),
+          QStringLiteral("INSERT INTO schema_version VALUES ('2024.1', 'yesterday')")}},
+        {"a version table of other columns, alone and empty",
+         {QStringLiteral("CREATE TABLE schema_version (version INTEGER)")}},
+        {"a version table of two rows",
+         {ourVersionTable, QStringLiteral("INSERT INTO schema_version VALUES (1, 1)"),
+          QStringLiteral("INSERT INTO schema_version VALUES (2, 1)")}},
+        {"a version that its tables do not match", versionTwoWithTablesOfOne},
+    };
+}
+
+// Everything a database holds: every table with its columns and all its
+// rows, in a fixed order. Equal before and after means nothing was changed.
+inline QString databaseSnapshot(const QSqlDatabase &db)
+{
+    QStringList out;
+    for (const auto &[table, columns] : shapeOf(db)) {
+        QStringList names(columns.begin(), columns.end());
+        names.sort();
+        out << table + QStringLiteral(": ") + names.join(QLatin1Char(','));
+        QSqlQuery q(db);
+        QStringList rows;
+        if (q.exec(QStringLiteral("SELECT * FROM ") + table)) {
+            while (q.next()) {
+                QStringList values;
+                for (int i = 0; i < q.record().count(); ++i)
+                    values << q.record().fieldName(i) + QLatin1Char('=') + q.value(i).toString();
+                values.sort();
+                rows << values.join(QLatin1Char(' '));
+            }
+        }
+        rows.sort();
+        out << rows;
+    }
+    return out.join(QLatin1Char('\n'));
+}
 
 inline Harness::Policy mixedPolicy(unsigned seed)
 {

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace armscore::test {
 
@@ -31,8 +33,14 @@ namespace armscore::test {
 
 // What the scorer does in a dialog: a click, the close box, Esc, reject(), or a
 // key of the table sent to the button with the focus.
-enum class Act { Win1, Win2, Back, CloseBox, Esc, Reject, Key1, KeypadKey1, KeyUp, Key2, KeyDown, KeyBackspace, KeyEnter,
-                 KeySpace, LowerFocusedKeySpace };
+// Fights: the dialog's button of the list of fights. LowerFocusedKeySpace:
+// Space with the focus on the lower puller, as after a click there. HoldKey1: "1" pressed
+// and not let go; RepeatKey1: the repeats of a held "1" (auto-repeated
+// presses), then its release.
+enum class Act {
+    Win1, Win2, Back, CloseBox, Esc, Reject, Fights, Key1, KeypadKey1, KeyUp, Key2, KeyDown, KeyBackspace, KeyEnter,
+    HoldKey1, RepeatKey1, KeySpace, LowerFocusedKeySpace
+};
 
 // What a button shows: a single "&" marks a mnemonic and is not drawn, "&&" is one "&".
 inline QString shownText(const QString &text)
@@ -128,12 +136,18 @@ private:
             }
             return;
         }
-        // The keys of the dialog are shortcuts of its window, which take
-        // effect once the window is active: on a loaded machine that may be
-        // a moment after the showing.
-        if (!dialog->isActiveWindow() && m_idle.elapsed() < 5000)
-            return;
         m_idle.restart();
+        // A key goes to the dialog once it is the active window, as the
+        // scorer's key does (the window system activates it soon after it shows).
+        if (m_pending && m_pendingFor == dialog) {
+            if (QApplication::activeWindow() != dialog && m_pendingSince.elapsed() < 5000)
+                return;
+            const Act act = *m_pending;
+            m_pending.reset();
+            perform(dialog, act);
+            return;
+        }
+        m_pending.reset();
         record(dialog);
         if (onShowing)
             onShowing(seen.last());
@@ -146,7 +160,34 @@ private:
         // The super final has no way out but its back button.
         if (m_giveUp && dialog->stage() == Stage::SuperFinal)
             act = Act::Back;
+        if (isKey(act) && QApplication::activeWindow() != dialog) {
+            m_pending = act;
+            m_pendingFor = dialog;
+            m_pendingSince.start();
+            return;
+        }
         perform(dialog, act);
+    }
+
+    static bool isKey(Act act)
+    {
+        switch (act) {
+        case Act::Key1:
+        case Act::KeypadKey1:
+        case Act::KeyUp:
+        case Act::Key2:
+        case Act::KeyDown:
+        case Act::KeyBackspace:
+        case Act::KeyEnter:
+        case Act::HoldKey1:
+        case Act::RepeatKey1:
+        case Act::KeySpace:
+        case Act::LowerFocusedKeySpace:
+        case Act::Esc:
+            return true;
+        default:
+            return false;
+        }
     }
 
     void giveUp()
@@ -194,6 +235,7 @@ private:
         case Act::CloseBox: d->windowHandle()->close(); break; // as the window system's close box
         case Act::Esc: QTest::keyClick(d, Qt::Key_Escape); break;
         case Act::Reject: d->reject(); break;
+        case Act::Fights: click(d, "FightsButton"); break;
         case Act::Key1: key(d, Qt::Key_1); break;
         case Act::KeypadKey1: key(d, Qt::Key_1, Qt::KeypadModifier); break;
         case Act::KeyUp: key(d, Qt::Key_Up); break;
@@ -202,10 +244,20 @@ private:
         case Act::KeyBackspace: key(d, Qt::Key_Backspace); break;
         case Act::KeyEnter: key(d, Qt::Key_Return); break;
         case Act::KeySpace: key(d, Qt::Key_Space); break;
-        case Act::LowerFocusedKeySpace: // as after a click on the lower puller
+        case Act::LowerFocusedKeySpace:
             d->findChild<QPushButton *>(QStringLiteral("Button2"))->setFocus();
             key(d, Qt::Key_Space);
             break;
+        case Act::HoldKey1: QTest::keyPress(d->focusWidget() ? d->focusWidget() : d, Qt::Key_1); break;
+        case Act::RepeatKey1: {
+            QWidget *to = d->focusWidget() ? d->focusWidget() : d;
+            for (int i = 0; i < 20; ++i) {
+                QKeyEvent repeat(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"), true);
+                QApplication::sendEvent(to, &repeat);
+            }
+            QTest::keyRelease(to, Qt::Key_1);
+            break;
+        }
         }
     }
 
@@ -213,6 +265,9 @@ private:
     Plan &m_plan;
     std::chrono::milliseconds m_guard;
     QElapsedTimer m_idle;
+    std::optional<Act> m_pending; // a key waiting for its dialog to be active
+    FightDialog *m_pendingFor = nullptr;
+    QElapsedTimer m_pendingSince;
     bool m_stopped = false;
     bool m_giveUp = false;
 };

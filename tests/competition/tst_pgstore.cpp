@@ -38,14 +38,18 @@ constexpr int Wait = 60000; // a bound for one answer, never a speed check
 // One table: a driver process fed a command at a time.
 class Table {
 public:
-    Table(const QString &url, const QString &password, const QString &home)
+    // `fresh`: the competition is made when the database holds none yet.
+    Table(const QString &url, const QString &password, const QString &home, bool fresh = false)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PGPASSWORD"), password);
         env.insert(QStringLiteral("XDG_DATA_HOME"), home);
         env.insert(QStringLiteral("TMPDIR"), home);
         m_process.setProcessEnvironment(env);
-        m_process.start(Trace, {QStringLiteral("--competition"), url});
+        QStringList args{QStringLiteral("--competition"), url};
+        if (fresh)
+            args << QStringLiteral("--new");
+        m_process.start(Trace, args);
         m_process.waitForStarted(Wait);
     }
     ~Table()
@@ -143,6 +147,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void theStoreOnAServer();
+    void aForeignDatabaseIsRefusedUnchanged_data();
+    void aForeignDatabaseIsRefusedUnchanged();
     void twoTablesAtOnceOneKilledInTheMiddleOfAWrite();
     void theOutboxKeepsTheRecordWhileTheServerIsDown();
     void twoTablesFinishingOneClassAtOnceLeaveOneCurrentRecord();
@@ -179,7 +185,11 @@ void TestPgStore::theStoreOnAServer()
     QVERIFY(!a.open(address(QStringLiteral("store")), QStringLiteral("wrong"), CompetitionStore::Mode::MustExist, true,
                     &why));
     QVERIFY(!why.contains(m_server.password()));
-    QVERIFY2(a.open(address(QStringLiteral("store")), m_server.password(), CompetitionStore::Mode::MustExist, true, &why),
+    // An empty database becomes a competition only when a new one is asked for.
+    QVERIFY(!a.open(address(QStringLiteral("store")), m_server.password(), CompetitionStore::Mode::MustExist, true,
+                    &why));
+    QCOMPARE(a.openProblem(), CompetitionStore::OpenProblem::Empty);
+    QVERIFY2(a.open(address(QStringLiteral("store")), m_server.password(), CompetitionStore::Mode::CreateNew, true, &why),
              qPrintable(why));
     QVERIFY2(b.open(address(QStringLiteral("store")), m_server.password(), CompetitionStore::Mode::MustExist, true, &why),
              qPrintable(why));
@@ -208,6 +218,41 @@ void TestPgStore::theStoreOnAServer()
     QCOMPARE(a.records(false, &why).size(), 2);
 }
 
+void TestPgStore::aForeignDatabaseIsRefusedUnchanged_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    for (const ForeignDatabase &db : foreignDatabases())
+        QTest::newRow(db.name) << db.statements;
+}
+
+void TestPgStore::aForeignDatabaseIsRefusedUnchanged()
+{
+    QFETCH(QStringList, statements);
+    static int n = 0;
+    const QString name = QStringLiteral("foreign_%1").arg(++n);
+    QString why;
+    QVERIFY2(m_server.createDatabase(name, &why), qPrintable(why));
+    QSqlDatabase db = m_server.connect(name, QStringLiteral("foreign"));
+    QVERIFY(db.isOpen());
+    QSqlQuery q(db);
+    for (const QString &statement : statements)
+        QVERIFY2(q.exec(statement), qPrintable(statement));
+    const QString before = databaseSnapshot(db);
+    QVERIFY(!before.isEmpty());
+    for (const auto mode : {CompetitionStore::Mode::MustExist, CompetitionStore::Mode::CreateIfMissing,
+                            CompetitionStore::Mode::CreateNew}) {
+        CompetitionStore store;
+        QVERIFY(!store.open(address(name), m_server.password(), mode, true, &why));
+        QCOMPARE(store.openProblem(), CompetitionStore::OpenProblem::NotACompetition);
+        QVERIFY2(why.contains(QStringLiteral("nothing in it was changed")), qPrintable(why));
+        QCOMPARE(databaseSnapshot(db), before);
+    }
+    q = QSqlQuery();
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+}
+
 void TestPgStore::twoTablesAtOnceOneKilledInTheMiddleOfAWrite()
 {
     constexpr int Tables = 2, Count = 10, Killed = 4; // the 5th tournament of table 0
@@ -226,7 +271,7 @@ void TestPgStore::twoTablesAtOnceOneKilledInTheMiddleOfAWrite()
     // Both tables open the new competition at once.
     QVector<std::shared_ptr<Table>> tables;
     for (int t = 0; t < Tables; ++t)
-        tables.append(std::make_shared<Table>(url, m_server.password(), homes[t]));
+        tables.append(std::make_shared<Table>(url, m_server.password(), homes[t], true));
 
     QSqlDatabase watch = m_server.connect(QStringLiteral("tables"), QStringLiteral("watch"));
     QVERIFY(watch.isOpen());
@@ -365,7 +410,7 @@ void TestPgStore::theOutboxKeepsTheRecordWhileTheServerIsDown()
     QTemporaryDir home;
     std::mt19937 g(11);
     const PlannedTournament t = tournament(g, 5, 0);
-    Table table(m_server.url(QStringLiteral("outbox")), m_server.password(), home.path());
+    Table table(m_server.url(QStringLiteral("outbox")), m_server.password(), home.path(), true);
     for (const QString &c : t.setup)
         table.send(c);
     for (int f = 0; f < t.fights.size() - 1; ++f) {
@@ -421,7 +466,8 @@ void TestPgStore::twoTablesFinishingOneClassAtOnceLeaveOneCurrentRecord()
         for (int t = 0; t < 2; ++t) {
             tables[t] = QThread::create([&, t] {
                 CompetitionStore store;
-                const bool ok = store.open(at, password, CompetitionStore::Mode::MustExist, true, &reasons[t]);
+                // In the first race both make the competition at once: one of them does.
+                const bool ok = store.open(at, password, CompetitionStore::Mode::CreateIfMissing, true, &reasons[t]);
                 opened.count_down();
                 go.wait();
                 if (ok)
@@ -481,7 +527,7 @@ void TestPgStore::twoDesksAndTwoTablesAtOnce()
                  DivisionArms::Left};
     {
         CompetitionStore store;
-        QVERIFY2(store.open(at, password, CompetitionStore::Mode::MustExist, true, &why), qPrintable(why));
+        QVERIFY2(store.open(at, password, CompetitionStore::Mode::CreateNew, true, &why), qPrintable(why));
         QVERIFY2(OrganiserDesk(store).saveDivision(men, true, &why), qPrintable(why));
     }
     // Two desks at once: one imports its list, the other types its athletes

@@ -1,5 +1,6 @@
-// The competition store in a file: made and migrated on open, refusing what
-// is not a competition, records read back as written with every text bound
+// The competition store in a file: made only when a new one is asked for,
+// migrated on open in one transaction, refusing what is not a competition
+// (every kind of foreign database, left as it was), records read back as written with every text bound
 // as data, a record sent twice stored once, a class and arm recorded again
 // marking one of the two as replaced, and a second copy on the same file told
 // of each change; the tables' live pictures, one row a table, told apart from
@@ -77,7 +78,9 @@ private slots:
     void whatIsNoCompetitionIsRefused_data();
     void whatIsNoCompetitionIsRefused();
     void aStoreOfANewerProgramIsRefused();
-    void aStoreAtAnEarlierVersionIsMigratedForward();
+    void anEmptyFileBecomesACompetitionOnlyWhenANewOneIsAsked_data();
+    void anEmptyFileBecomesACompetitionOnlyWhenANewOneIsAsked();
+    void aMigrationThatFailsIsRolledBack();
     void aStoreOfThePreviousVersionKeepsItsRecordsAndGetsTablePictures();
     void aStoreOfTheEarlierSchemaIsMigratedWithOneCurrentRecordPerClass();
     void theMensAndTheWomensClassOfOneWeightAndArmAreTwoClasses();
@@ -123,32 +126,101 @@ void TestStore::aNewFileBecomesACompetition()
 void TestStore::whatIsNoCompetitionIsRefused_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("a text file") << "text";
-    QTest::newRow("a database of another program") << "foreign";
-    QTest::newRow("a folder") << "folder";
+    QTest::addColumn<QStringList>("statements");
+    QTest::newRow("a text file") << "text" << QStringList();
+    QTest::newRow("a folder") << "folder" << QStringList();
+    for (const ForeignDatabase &db : foreignDatabases())
+        QTest::newRow(db.name) << "database" << db.statements;
 }
 
 void TestStore::whatIsNoCompetitionIsRefused()
 {
     QFETCH(QString, kind);
-    const QString path = file(QStringLiteral("other-") + kind);
-    if (kind == QLatin1String("text")) {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("Pullers\tLevel\tTeam\tWeight\nIvanov\t1\tTeam\t80\n");
-    } else if (kind == QLatin1String("foreign")) {
-        onFile(path, {QStringLiteral("CREATE TABLE notes (body TEXT)"), QStringLiteral("INSERT INTO notes VALUES ('x')")});
-    } else {
+    QFETCH(QStringList, statements);
+    const QString path = file(QStringLiteral("other-%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+    if (kind == QLatin1String("text"))
+        writeBytes(path, "Pullers\tLevel\tTeam\tWeight\nIvanov\t1\tTeam\t80\n");
+    else if (kind == QLatin1String("database"))
+        onFile(path, statements);
+    else
         QVERIFY(QDir().mkpath(path));
-    }
     const QByteArray before = kind == QLatin1String("folder") ? QByteArray() : bytesOf(path);
+    // Refused however it is opened, and left byte for byte as it was.
+    for (const auto mode : {CompetitionStore::Mode::MustExist, CompetitionStore::Mode::CreateIfMissing,
+                            CompetitionStore::Mode::CreateNew}) {
+        CompetitionStore store;
+        QString why;
+        QVERIFY(!store.open(fileAddress(path), {}, mode, true, &why));
+        QVERIFY2(why.contains(QStringLiteral("not a competition")), qPrintable(why));
+        QCOMPARE(store.openProblem(), CompetitionStore::OpenProblem::NotACompetition);
+        QVERIFY(!store.isOpen());
+        if (kind != QLatin1String("folder"))
+            QCOMPARE(bytesOf(path), before);
+    }
+    CompetitionStore store;
+    QString why;
+    QVERIFY(!store.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, false, &why));
+    QVERIFY2(why.contains(QStringLiteral("не является соревнованием")), qPrintable(why));
+}
+
+void TestStore::anEmptyFileBecomesACompetitionOnlyWhenANewOneIsAsked_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    QTest::newRow("an empty file") << QStringList();
+    // Left by a store whose making stopped after its version table.
+    QTest::newRow("only our version table, at version 0")
+        << QStringList{QLatin1String(SchemaVersionTable), QStringLiteral("INSERT INTO schema_version VALUES (1, 0)")};
+}
+
+void TestStore::anEmptyFileBecomesACompetitionOnlyWhenANewOneIsAsked()
+{
+    QFETCH(QStringList, statements);
+    const QString path = file(QStringLiteral("empty-%1.armscore").arg(statements.size()));
+    writeBytes(path, QByteArray());
+    if (!statements.isEmpty())
+        onFile(path, statements);
+    const QByteArray before = bytesOf(path);
     CompetitionStore store;
     QString why;
     QVERIFY(!store.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, true, &why));
-    QVERIFY2(why.contains(QStringLiteral("not a competition")), qPrintable(why));
-    QVERIFY(!store.isOpen());
-    if (kind != QLatin1String("folder"))
-        QCOMPARE(bytesOf(path), before);
+    QCOMPARE(store.openProblem(), CompetitionStore::OpenProblem::Empty);
+    QVERIFY2(why.contains(QStringLiteral("\"New...\"")), qPrintable(why));
+    QCOMPARE(bytesOf(path), before);
+
+    QVERIFY2(store.open(fileAddress(path), {}, CompetitionStore::Mode::CreateNew, true, &why), qPrintable(why));
+    QCOMPARE(store.storedVersion(), latestSchemaVersion());
+    QCOMPARE(countOf(path, QStringLiteral("SELECT COUNT(*) FROM tournament")), 0);
+    QCOMPARE(countOf(path, QStringLiteral("SELECT COUNT(*) FROM competition")), 1);
+}
+
+void TestStore::aMigrationThatFailsIsRolledBack()
+{
+    // A store of the version before this one's, whose last step (the new
+    // version's number) fails after every migration statement has run.
+    const QString path = file(QStringLiteral("half.armscore"));
+    const int previous = latestSchemaVersion() - 1;
+    QStringList make{QLatin1String(SchemaVersionTable),
+                     QStringLiteral("INSERT INTO schema_version VALUES (1, %1)").arg(previous)};
+    for (int v = 0; v < previous; ++v)
+        make += schemaMigrations()[v];
+    make << QStringLiteral("INSERT INTO competition (id, name, venue, dates, created_at) VALUES "
+                           "('%1', 'Cup', '', '', '2024-05-01T09:00:00.000Z')").arg(newRecordId())
+         << QStringLiteral("CREATE TRIGGER no_new_version BEFORE UPDATE ON schema_version "
+                           "BEGIN SELECT RAISE(ABORT, 'the version stays'); END");
+    onFile(path, make);
+    const QByteArray before = bytesOf(path);
+    CompetitionStore store;
+    QString why;
+    QVERIFY(!store.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, true, &why));
+    QCOMPARE(store.openProblem(), CompetitionStore::OpenProblem::Failed);
+    QVERIFY2(why.contains(QStringLiteral("the version stays")), qPrintable(why));
+    QCOMPARE(bytesOf(path), before);
+
+    // Without the obstacle the same store is migrated and opened.
+    onFile(path, {QStringLiteral("DROP TRIGGER no_new_version")});
+    QVERIFY2(store.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, true, &why), qPrintable(why));
+    QCOMPARE(store.storedVersion(), latestSchemaVersion());
+    QCOMPARE(store.info().name, QStringLiteral("Cup"));
 }
 
 void TestStore::aStoreOfANewerProgramIsRefused()
@@ -164,19 +236,6 @@ void TestStore::aStoreOfANewerProgramIsRefused()
     QVERIFY(!store.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, false, &why));
     QVERIFY2(why.contains(QStringLiteral("версия хранилища 7")), qPrintable(why));
     QCOMPARE(countOf(path, QStringLiteral("SELECT version FROM schema_version")), 7);
-}
-
-void TestStore::aStoreAtAnEarlierVersionIsMigratedForward()
-{
-    // A store whose making stopped after its version table: version 0.
-    const QString path = file(QStringLiteral("v0.armscore"));
-    onFile(path, {QLatin1String(SchemaVersionTable), QStringLiteral("INSERT INTO schema_version VALUES (1, 0)")});
-    CompetitionStore store;
-    QString why;
-    QVERIFY2(store.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, true, &why), qPrintable(why));
-    QCOMPARE(store.storedVersion(), int(schemaMigrations().size()));
-    QCOMPARE(countOf(path, QStringLiteral("SELECT COUNT(*) FROM tournament")), 0);
-    QCOMPARE(countOf(path, QStringLiteral("SELECT COUNT(*) FROM competition")), 1);
 }
 
 void TestStore::aStoreOfThePreviousVersionKeepsItsRecordsAndGetsTablePictures()
@@ -242,7 +301,7 @@ void TestStore::aStoreOfTheEarlierSchemaIsMigratedWithOneCurrentRecordPerClass()
         QVERIFY(r.division.isEmpty() && r.classId.isEmpty());
     QCOMPARE(store.record(twin, &why)->replacedBy, first.id);
     QCOMPARE(store.record(first.id, &why)->replacedBy, QString());
-    QCOMPARE(store.standings({}, &why), computeStandings(resultLines({first, other})));
+    QCOMPARE(store.standings({}, false, &why), computeStandings(resultLines({first, other})));
     // The migrated class keeps its key: a new record of it is asked about the old one.
     TournamentRecord again = syntheticRecord(13, 5, QStringLiteral("75"));
     QCOMPARE(store.write(again, &why), CompetitionStore::Written::Conflict);
@@ -268,8 +327,8 @@ void TestStore::theMensAndTheWomensClassOfOneWeightAndArmAreTwoClasses()
     QCOMPARE(store.records(true, &why).size(), 2);
     QCOMPARE(store.record(women.id, &why)->division, QStringLiteral("Women"));
     // Both count, each as a class of its own.
-    QCOMPARE(store.standings({}, &why), computeStandings(resultLines({men, women})));
-    QCOMPARE(store.standings({women.classKey()}, &why), computeStandings(resultLines({women})));
+    QCOMPARE(store.standings({}, false, &why), computeStandings(resultLines({men, women})));
+    QCOMPARE(store.standings({women.classKey()}, false, &why), computeStandings(resultLines({women})));
     // The same division written otherwise is the same class.
     TournamentRecord again = syntheticRecord(23, 6, QStringLiteral("75"), QStringLiteral("Left"));
     again.division = QStringLiteral(" WOMEN ");
@@ -375,9 +434,26 @@ void TestStore::theSameClassAndArmAgain()
     QCOMPARE(store.records(true, &why).size(), 3);
     QCOMPARE(store.resultLines(&why).size(), 3 * 8);
     // The store's grouped standings are those of its current lines, for every class or a chosen set.
-    QCOMPARE(store.standings({}, &why), computeStandings(store.resultLines(&why)));
-    QCOMPARE(store.standings({women.classKey()}, &why), computeStandings(store.resultLines(&why), {women.classKey()}));
-    QVERIFY(store.standings({women.classKey()}, &why) != store.standings({}, &why));
+    QCOMPARE(store.standings({}, true, &why), computeStandings(store.resultLines(&why), {}, true));
+    QCOMPARE(store.standings({women.classKey()}, false, &why),
+             computeStandings(store.resultLines(&why), {women.classKey()}, false));
+    QVERIFY(store.standings({women.classKey()}, true, &why) != store.standings({}, true, &why));
+
+    // A team written in two forms equally often: the store shows the one
+    // written first, as the standings of its lines do (not the first by code).
+    TournamentRecord later = syntheticRecord(9, 4, QStringLiteral("90"));
+    TournamentRecord earlier = syntheticRecord(10, 4, QStringLiteral("95"));
+    earlier.endedAt = first.endedAt.addSecs(-3600);
+    for (PullerEntry &p : later.pullers)
+        p.team = QStringLiteral("DYNAMO");
+    for (PullerEntry &p : earlier.pullers)
+        p.team = QStringLiteral("dynamo");
+    QCOMPARE(store.write(later, &why), CompetitionStore::Written::Stored);
+    QCOMPARE(store.write(earlier, &why), CompetitionStore::Written::Stored);
+    const QVector<TeamStanding> standings = store.standings({}, true, &why);
+    QCOMPARE(standings, computeStandings(store.resultLines(&why), {}, true));
+    QVERIFY(std::any_of(standings.cbegin(), standings.cend(),
+                        [](const TeamStanding &t) { return t.team == QLatin1String("dynamo") && t.points == 2 * (25 + 17 + 9 + 5); }));
 }
 
 void TestStore::aSecondCopyOnTheFileIsToldOfChanges()

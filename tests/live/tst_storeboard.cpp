@@ -133,12 +133,13 @@ private slots:
     void aCompetitionInAFileOnThePage();
 
 private:
+    // The competition in `database`, made by the first table that opens it.
     std::unique_ptr<CompetitionStore> open(const QString &database)
     {
         auto store = std::make_unique<CompetitionStore>();
         QString why;
         if (!store->open(*parseStoreAddress(m_server.url(database), true, nullptr), m_server.password(),
-                         CompetitionStore::Mode::MustExist, true, &why))
+                         CompetitionStore::Mode::CreateIfMissing, true, &why))
             qWarning("store: %s", qPrintable(why));
         return store;
     }
@@ -254,7 +255,7 @@ void TestStoreBoard::theFinishedClassesAndStandingsAreThoseOfTheRecords()
     QCOMPARE(board.finishedClasses().size(), 3);
     QCOMPARE(board.finishedClasses().front().pullerCount, 6); // the 80 run again, the latest
     QCOMPARE(board.finishedClasses().at(1).places.size(), 4);
-    QCOMPARE(board.standings(), QList<TeamStanding>(other->standings({}, &why)));
+    QCOMPARE(board.standings(), QList<TeamStanding>(other->standings({}, false, &why)));
     QVERIFY(!board.standings().isEmpty());
 }
 
@@ -269,7 +270,8 @@ void TestStoreBoard::theDriversPageShowsEveryTable()
     env.insert(QStringLiteral("TMPDIR"), home.path());
     driver.setProcessEnvironment(env);
     driver.start(QStringLiteral(ARMSCORE_TRACE), {QStringLiteral("--competition"),
-                                                  m_server.url(QStringLiteral("driver")), QStringLiteral("--live"),
+                                                  m_server.url(QStringLiteral("driver")), QStringLiteral("--new"),
+                                                  QStringLiteral("--live"),
                                                   QStringLiteral("0")});
     QVERIFY(driver.waitForStarted(Wait));
     // Table 1 waits at its first fight.

@@ -3,6 +3,7 @@
 // through a scripted prompter.
 
 #include "engine/Captions.h"
+#include "register/CodePage.h"
 #include "register/ListFile.h"
 #include "register/ListLineSplitter.h"
 #include "register/ParticipantEntry.h"
@@ -33,8 +34,14 @@ const QChar Nb = NoBreakSpace;
 
 QByteArray cp1251(const QString &s)
 {
-    QStringEncoder e("windows-1251");
-    return e(s);
+    return encodeCodePage(CodePage::Windows1251, s).value();
+}
+
+QByteArray encoded(const char *encoding, const QString &s)
+{
+    const QByteArray name(encoding);
+    const CodePage page = name == "KOI8-R" ? CodePage::Koi8R : name == "IBM866" ? CodePage::Ibm866 : CodePage::Windows1251;
+    return encodeCodePage(page, s).value();
 }
 
 struct Fixture {
@@ -77,6 +84,9 @@ private slots:
     void weight();
     void lines_data();
     void lines();
+    void codePagesMapAsTheirTables_data();
+    void codePagesMapAsTheirTables();
+    void codePagesRefuseWhatTheyLack();
     void decoding();
     void encodingFallsBackToUtf8();
     void loadChecks_data();
@@ -85,6 +95,7 @@ private slots:
     void loadMessagesNameTheLine();
     void decodingByEvidence_data();
     void decodingByEvidence();
+    void aListInNoEncodingIsRefusedNamingThem();
     void randomRegistersLoadBackUnchanged();
     void onlyRegularFilesOfAListsSizeAreRead_data();
     void onlyRegularFilesOfAListsSizeAreRead();
@@ -210,6 +221,42 @@ void TestRegister::lines()
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
     QCOMPARE(splitListLines(text), lines);
+}
+
+
+// The same bytes mean the same letters on every platform (ICU's tables on
+// Linux, the system's code pages on Windows).
+void TestRegister::codePagesMapAsTheirTables_data()
+{
+    QTest::addColumn<CodePage>("page");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1251 letters") << CodePage::Windows1251 << QByteArray("\xC0\xDF\xE0\xFF\xA8\xB8") << QStringLiteral("АЯаяЁё");
+    QTest::newRow("1251 signs") << CodePage::Windows1251 << QByteArray("\xA0\x88\xB9\x96\xAB\xBB")
+                                << QStringLiteral("\u00A0€№–«»");
+    QTest::newRow("1251 unassigned byte") << CodePage::Windows1251 << QByteArray("\x98") << QStringLiteral("\u0098");
+    QTest::newRow("1251 ASCII") << CodePage::Windows1251 << QByteArray("Ivan\t-\t70\r\n") << QStringLiteral("Ivan\t-\t70\r\n");
+    QTest::newRow("KOI8-R") << CodePage::Koi8R << QByteArray("\xE1\xFA\xC1\xDA\xB3\xA3\x9A") << QStringLiteral("АЗазЁё\u00A0");
+    QTest::newRow("IBM866") << CodePage::Ibm866 << QByteArray("\x80\x9F\xA0\xEF\xF0\xF1\xFF") << QStringLiteral("АЯаяЁё\u00A0");
+}
+
+void TestRegister::codePagesMapAsTheirTables()
+{
+    QFETCH(CodePage, page);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(decodeCodePage(page, bytes), text);
+    QCOMPARE(encodeCodePage(page, text), std::optional<QByteArray>(bytes));
+}
+
+void TestRegister::codePagesRefuseWhatTheyLack()
+{
+    for (const CodePage page : {CodePage::Windows1251, CodePage::Koi8R, CodePage::Ibm866}) {
+        QVERIFY(!encodeCodePage(page, QStringLiteral("Ω")));
+        QVERIFY(!encodeCodePage(page, QStringLiteral("Anna \u2713")));
+        QVERIFY(!encodeCodePage(page, QStringLiteral("Łukasz")));
+        QCOMPARE(encodeCodePage(page, QString()), std::optional<QByteArray>(QByteArray()));
+    }
 }
 
 void TestRegister::decoding()
@@ -352,6 +399,32 @@ void TestRegister::decodingByEvidence_data()
     QTest::newRow("UTF-8 no-break space") << QStringLiteral("Ivan\u00A0Petrov").toUtf8() << QStringLiteral("Ivan\u00A0Petrov");
     QTest::newRow("UTF-8 Cyrillic word") << QStringLiteral("Рио").toUtf8() << QStringLiteral("Рио");
     QTest::newRow("mark and no UTF-8") << QByteArray("\xEF\xBB\xBF\xC4\x20Smith") << QString();
+
+    // Lists as people have them: one name, or a few lines of a table.
+    const QString lines = QStringLiteral("Иванов Иван\tКМС\tДинамо\t80\r\nПетров Пётр\t-\tСпартак\t79,5\r\n"
+                                         "Лебедев Олег\tМС\tБелый медведь\t81\r\n");
+    const QString capitals = QStringLiteral("МЕДВЕДЕВ РОМАН\t\tЦСКА\t80\r\nЩУКИН ЛЕВ\t\tЗЕНИТ\t78\r\n");
+    const QStringList names = {QStringLiteral("Иванов"), QStringLiteral("Лебедев"), QStringLiteral("Семёнов Фёдор"),
+                               QStringLiteral("Хабибуллин Айдар"), QStringLiteral("Цой Виктор"),
+                               QStringLiteral("Ёлкин Ян\t\tТитан")};
+    for (const char *encoding : {"windows-1251", "KOI8-R", "IBM866"}) {
+        QTest::addRow("%s, a table", encoding) << encoded(encoding, lines) << lines;
+        QTest::addRow("%s, names in capitals", encoding) << encoded(encoding, capitals) << capitals;
+        for (const QString &name : names)
+            QTest::addRow("%s, %s", encoding, qPrintable(name)) << encoded(encoding, name + "\r\n") << name + "\r\n";
+    }
+    QTest::newRow("IBM866, a short name") << encoded("IBM866", QStringLiteral("Ли Анна")) << QStringLiteral("Ли Анна");
+    const QStringList latin = {QStringLiteral("Mirosław Żółć"), QStringLiteral("Jiří Dvořák"), QStringLiteral("Gülşen Yılmaz"),
+                               QStringLiteral("Jānis Bērziņš"), QStringLiteral("Ğ Ali"), QStringLiteral("Ðorđe Đoković"),
+                               QStringLiteral("Björk Guðmundsdóttir"), QStringLiteral("Ілля Шевченко"),
+                               QStringLiteral("Ғалым Қасымов"), QStringLiteral("Γιώργος"), QStringLiteral("გიორგი"),
+                               QStringLiteral("Ivan\u200BPetrov")};
+    for (const QString &name : latin)
+        QTest::addRow("UTF-8 without a mark, %s", qPrintable(name)) << name.toUtf8() << name;
+    // Nothing in any encoding tried: refused, not loaded as garbage.
+    const QString utf16 = QStringLiteral("Иванов Иван\t\tДинамо\t80\r\n");
+    QTest::newRow("UTF-16") << QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2) << QString();
+    QTest::newRow("binary") << QByteArray("\x01\x02\x03\x04\xB0\xB1\xB2\xDB\x00\x00\x7F", 11) << QString();
 }
 
 void TestRegister::decodingByEvidence()
@@ -364,13 +437,39 @@ void TestRegister::decodingByEvidence()
         QCOMPARE(*decoded, text);
 }
 
+void TestRegister::aListInNoEncodingIsRefusedNamingThem()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.txt");
+    const QString text = QStringLiteral("Иванов\r\nПетров\r\nСидоров\r\nКозлов\r\n");
+    writeBytes(path, QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2));
+    for (const bool english : {true, false}) {
+        Fixture f;
+        f.state.EnglishUi = english;
+        for (const char *n : {"A", "B", "C", "D"})
+            f.add(QString::fromLatin1(n));
+        f.prompter.files = {path};
+        f.reg.Button5Click();
+        QCOMPARE(f.prompter.texts().size(), 1);
+        QVERIFY2(f.prompter.texts().first().contains(QLatin1String("UTF-8, Windows-1251, KOI8-R, IBM866")),
+                 qPrintable(f.prompter.texts().first()));
+        QVERIFY(f.prompter.texts().first().contains(english ? QStringLiteral("not loaded") : QStringLiteral("не загружен")));
+    }
+    // A list in KOI8-R loads as it reads.
+    writeBytes(path, encoded("KOI8-R", text));
+    const LoadResult loaded = LoadListFromFile(path, WeightRule{});
+    QVERIFY(!loaded.error);
+    QCOMPARE(loaded.entries.size(), 4);
+    QCOMPARE(loaded.entries[3].name, QStringLiteral("Козлов"));
+}
+
 void TestRegister::randomRegistersLoadBackUnchanged()
 {
     // Registers as the scorer's table keeps them: names and teams of words,
     // each of Russian or of Latin letters, many with Russian initials, which
     // with the non-breaking space after them often make valid UTF-8 too;
     // levels and weights as entered. Every one is saved and loaded back
-    // exactly, as Windows-1251.
+    // exactly, nearly all as Windows-1251.
     const QString capitals = QStringLiteral("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ");
     const QString russian = capitals + QStringLiteral("абвгдеёжзийклмнопрстуфхцчшщъыьэюя");
     const QString latin = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
@@ -422,7 +521,11 @@ void TestRegister::randomRegistersLoadBackUnchanged()
         if (loaded.entries != entries)
             QFAIL(qPrintable(QStringLiteral("register %1 changed: ").arg(r) + QString::fromUtf8(bytes.toHex(' '))));
     }
-    QCOMPARE(utf8, 0);
+    // KOI8-R reads the same bytes as the same letters in another order and
+    // the other case: now and then letter soup reads as names in it, and
+    // such a register goes to UTF-8 with its mark (loaded back exactly all
+    // the same). Registers of names never do.
+    QVERIFY2(utf8 * 1000 < 35000, qPrintable(QString::number(utf8)));
     QVERIFY2(ambiguous > 200, qPrintable(QString::number(ambiguous)));
 }
 
@@ -450,10 +553,19 @@ void TestRegister::onlyRegularFilesOfAListsSizeAreRead()
         bytes.append(QByteArray(size - bytes.size(), ' '));
         return bytes;
     };
-    if (kind == QLatin1String("pipe"))
+    if (kind == QLatin1String("pipe")) {
+#ifdef Q_OS_WIN
+        QSKIP("a named pipe of Windows is no file in a folder");
+#else
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else if (kind == QLatin1String("device"))
+#endif
+    } else if (kind == QLatin1String("device")) {
+#ifdef Q_OS_WIN
+        path = QStringLiteral("NUL");
+#else
         path = QStringLiteral("/dev/zero");
+#endif
+    }
     else if (kind == QLatin1String("folder"))
         QVERIFY(QDir(dir.path()).mkdir("list.txt"));
     else if (kind == QLatin1String("large"))
@@ -462,7 +574,7 @@ void TestRegister::onlyRegularFilesOfAListsSizeAreRead()
         writeBytes(path, list(MaxListBytes));
     else if (kind == QLatin1String("link")) {
         writeBytes(dir.filePath("real.txt"), list(100));
-        QVERIFY(QFile::link(dir.filePath("real.txt"), path));
+        ARMSCORE_SYMLINK(dir.filePath("real.txt"), path);
     }
     Fixture f;
     f.add(QStringLiteral("Kept"));

@@ -31,6 +31,10 @@ constexpr CommandHelp Commands[] = {
     {"dump", "", "prints the state", Where::Both},
     {"log", "", "prints the fight log: every decision that stands, in order, with its stage, caption and fight",
      Where::Both},
+    {"correct", "K W",
+     "gives the fight of log entry K (0-based) to its button W (1 or 2, as the fight was shown); every later "
+     "decision whose pair still meets in the same stage is kept",
+     Where::Both},
     {"crash", "", "ends the process at once with status 3, nothing cleaned up, as a power cut", Where::Both},
     {"resume", "", "as the first command: restores the newest journal of --journal DIR first", Where::TopLevel},
     {"standings", "", "prints the competition's team standings (--competition)", Where::TopLevel},
@@ -56,7 +60,8 @@ constexpr OptionHelp Options[] = {
     {"--journal", "DIR", "keeps the event journal in DIR, as the program keeps it in the user's data folder"},
     {"--competition", "URL",
      "records every tournament that ends into the competition URL: a file path, or "
-     "postgresql://USER@HOST:PORT/DATABASE with the password from PGPASSWORD"},
+     "postgresql://USER@HOST:PORT/DATABASE with the password from PGPASSWORD; the competition must be there"},
+    {"--new", "", "with --competition: makes the competition where there is none yet"},
     {"--live", "PORT",
      "serves the live page on 127.0.0.1:PORT while the script runs (0: a free port, named on standard error)"},
     {"-h, --help", "", "prints this help and ends"},
@@ -118,7 +123,7 @@ QString helpText()
         return out + QLatin1Char('\n');
     };
     QString text = QStringLiteral(
-        "Usage: armscore-trace [--journal DIR] [--competition URL] [--live PORT] < SCRIPT\n"
+        "Usage: armscore-trace [--journal DIR] [--competition URL [--new]] [--live PORT] < SCRIPT\n"
         "Plays the scorer from SCRIPT, one command a line (# begins a comment), through the\n"
         "tournament engine, and prints what the fight dialogs show and the state of the 21\n"
         "columns as JSON Lines.\n\nOptions:\n");

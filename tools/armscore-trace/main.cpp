@@ -7,7 +7,9 @@
 // DIR, showing a waiting fight again. Only `close yes` removes the journal.
 // With --competition URL (a file path, or postgresql://user@host:port/db with
 // the password from PGPASSWORD) every tournament that ends is recorded into
-// that competition, through the outbox beside the journal; `standings`
+// that competition, through the outbox beside the journal; the competition
+// must be there, unless --new makes it where there is none yet (no file, an
+// empty file or an empty database; one already there is opened); `standings`
 // prints the team standings, `book PATH` and `csv PATH` write the results
 // book and the CSV, and `new` presses "New Tournament" (Yes to its question,
 // the pre-filled Tournament Info accepted), so that one script runs several
@@ -18,6 +20,10 @@
 // `apart on` makes the 1st Tour draw keep team-mates apart (`apart off`, the
 // default, draws as always). `log` prints the fight log: every decision that
 // stands, in order, with its stage, caption and fight as its showing had them.
+// `correct K W` gives entry K of the log (0-based) to its button W (1 or 2, as
+// that fight was shown), answers the question Yes, prints how many later
+// decisions were kept and goes on as after a decision; refused (status 2)
+// for an entry or a winner that does not fit.
 // With --competition URL the organiser's desk too, fields separated by tabs:
 // `division NAME LIMITS ARMS` adds or changes a division (limits such as
 // "60 65 70 110 110+", arms left, right or both), `athlete NAME TEAM LEVEL
@@ -75,8 +81,16 @@
 #include <memory>
 #include <utility>
 
+#ifdef Q_OS_WIN
+#include <QTimer>
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
 #include <poll.h>
 #include <unistd.h>
+#endif
 
 using namespace armscore;
 
@@ -164,10 +178,14 @@ private:
         if (m_events)
             awaitInput();
         char chunk[4096];
+#ifdef Q_OS_WIN
+        const int n = ::_read(0, chunk, sizeof chunk);
+#else
         ssize_t n;
         do
             n = ::read(STDIN_FILENO, chunk, sizeof chunk);
         while (n < 0 && errno == EINTR);
+#endif
         if (n <= 0)
             m_eof = true;
         else
@@ -175,6 +193,22 @@ private:
     }
 
     // Handles events until standard input has something to read (or has ended).
+#ifdef Q_OS_WIN
+    // Windows cannot wait on a pipe and on events at once: the pipe is looked
+    // at whenever an event, or a short timer, wakes the wait. A file or a
+    // console is read at once.
+    void awaitInput()
+    {
+        const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+        if (::GetFileType(input) != FILE_TYPE_PIPE)
+            return;
+        QTimer wake;
+        wake.start(20);
+        DWORD waiting = 0;
+        while (::PeekNamedPipe(input, nullptr, 0, nullptr, &waiting, nullptr) && waiting == 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+#else
     void awaitInput()
     {
         if (!m_notifier)
@@ -185,6 +219,7 @@ private:
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         m_notifier->setEnabled(false);
     }
+#endif
 
     std::deque<QString> m_commands;
     QByteArray m_bytes; // read, not yet split into commands
@@ -249,7 +284,7 @@ private:
 
 class Driver {
 public:
-    Driver(Script &script, const QString &journalFolder, const QString &competition)
+    Driver(Script &script, const QString &journalFolder, const QString &competition, bool newCompetition)
         : m_script(script), m_actions(m_state), m_tournament(m_state, m_prompter, m_actions, m_random),
           m_presenter(*this), m_protocol(m_state, m_prompter), m_register(m_state, m_prompter)
     {
@@ -272,7 +307,7 @@ public:
         if (m_journal)
             keepDocumentsInJournal(*m_journal, m_protocol);
         if (!competition.isEmpty())
-            openCompetition(competition, journalFolder);
+            openCompetition(competition, journalFolder, newCompetition);
         m_state.documents.TempName = makeTempName(m_random);
         m_state.info.EventType = caption(Text::DoubleEvent, false);
     }
@@ -377,6 +412,11 @@ public:
                 put(logLine(m_state));
                 continue;
             }
+            if (verb == QLatin1String("correct")) {
+                // The dialog closes with OK: the run loop replays, as after "<<".
+                correct(arg);
+                return DialogResult::Ok;
+            }
             if (verb == QLatin1String("save")) {
                 save(arg);
                 continue;
@@ -391,7 +431,7 @@ public:
     }
 
 private:
-    void openCompetition(const QString &url, const QString &journalFolder)
+    void openCompetition(const QString &url, const QString &journalFolder, bool newCompetition)
     {
         QString why;
         const std::optional<StoreAddress> address = parseStoreAddress(url, true, &why);
@@ -399,8 +439,14 @@ private:
             fail(QStringLiteral("competition: %1").arg(why));
         const QString password = address->isServer() ? qEnvironmentVariable("PGPASSWORD") : QString();
         m_store = std::make_unique<CompetitionStore>();
-        if (!m_store->open(*address, password, CompetitionStore::Mode::CreateIfMissing, true, &why))
+        if (!m_store->open(*address, password,
+                           newCompetition ? CompetitionStore::Mode::CreateIfMissing : CompetitionStore::Mode::MustExist,
+                           true, &why)) {
+            const CompetitionStore::OpenProblem problem = m_store->openProblem();
+            if (problem == CompetitionStore::OpenProblem::Missing || problem == CompetitionStore::OpenProblem::Empty)
+                why += QStringLiteral(" (--new makes a new competition there)");
             fail(QStringLiteral("competition: %1").arg(why));
+        }
         // The outbox beside the journal: the default one, or beside --journal DIR.
         const QString outbox = journalFolder.isEmpty()
                                    ? Outbox::defaultFolder()
@@ -441,7 +487,7 @@ private:
     {
         BookContents c;
         QString why;
-        if (!readBookContents(store(command), c, &why))
+        if (!readBookContents(store(command), c, m_state.english(), &why))
             fail(QStringLiteral("competition: %1").arg(why));
         return c;
     }
@@ -513,6 +559,8 @@ private:
             put(stateLine(s, QStringLiteral("dump")));
         } else if (command == QLatin1String("log")) {
             put(logLine(s));
+        } else if (verb == QLatin1String("correct")) {
+            correct(arg);
         } else if (command == QLatin1String("crash")) {
             crash();
         } else if (verb == QLatin1String("save") && !arg.trimmed().isEmpty()) {
@@ -521,7 +569,7 @@ private:
             newTournament();
         } else if (command == QLatin1String("standings")) {
             QString why;
-            const QVector<TeamStanding> standings = store(command).standings({}, &why);
+            const QVector<TeamStanding> standings = store(command).standings({}, s.english(), &why);
             if (!why.isEmpty())
                 fail(QStringLiteral("competition: %1").arg(why));
             put(standingsLine(standings));
@@ -615,7 +663,7 @@ private:
                     id = a.id;
             OrganiserDesk::Weighed w;
             w.result = OrganiserDesk::Weighed::Result::Refused;
-            w.message = caption(DeskText::ClassGone, en);
+            w.message = caption(DeskText::AthleteUnknown, en).arg(deskName(f.value(0)), deskTeam(f.value(1)));
             if (!id.isEmpty()) {
                 w = desk.weigh(id, f.value(2), false, en);
                 // As the window asks before a class a table has taken; the answer is the script's.
@@ -709,6 +757,34 @@ private:
         }
     }
 
+    // `correct K W`: entry K of the fight log (0-based) gets its button W as
+    // the winner; the question is answered Yes. While a dialog waits, the
+    // run loop goes on after it closes; after the end the tournament runs
+    // again from here.
+    void correct(const QString &arg)
+    {
+        const QStringList parts = arg.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool indexOk = false, winnerOk = false;
+        const int index = parts.value(0).toInt(&indexOk);
+        const int winner = parts.value(1).toInt(&winnerOk);
+        if (parts.size() != 2 || !indexOk || !winnerOk)
+            fail(QStringLiteral("'correct %1': give the log entry and the winning button, as in 'correct 3 2'").arg(arg));
+        const CorrectionPreview preview = m_tournament.previewCorrection(index, winner);
+        if (preview.refusal != CorrectionRefusal::None)
+            fail(QStringLiteral("'correct %1': %2").arg(arg, correctionRefusalText(preview.refusal, true)));
+        put(correctedLine(preview.kept));
+        if (m_tournament.fightRules().stageOnScreen() != 0) {
+            m_tournament.correctRunning(index, winner);
+            return;
+        }
+        switch (m_tournament.correctFinished(index, winner)) {
+        case RunOutcome::Finished: put(stateLine(m_state, QStringLiteral("finished"))); break;
+        case RunOutcome::ReturnedToEntry: put(stateLine(m_state, QStringLiteral("entry"))); break;
+        case RunOutcome::Refused: put(stateLine(m_state, QStringLiteral("refused"))); break;
+        case RunOutcome::Quit: put(stateLine(m_state, QStringLiteral("quit"))); leave(0);
+        }
+    }
+
     void setDraw(const QString &arg)
     {
         const QStringList parts = arg.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -777,12 +853,19 @@ DialogResult TracePresenter::showLive(int stage)
 
 int main(int argc, char **argv)
 {
+#ifdef Q_OS_WIN
+    // The script and the output byte for byte, as on Linux: no CR LF translation.
+    ::_setmode(0, _O_BINARY);
+    ::_setmode(1, _O_BINARY);
+    ::_setmode(2, _O_BINARY);
+#endif
     QCoreApplication app(argc, argv);
     // --journal DIR keeps the event journal in DIR, as the program keeps it in
     // the user's application data folder.
     QString journalFolder;
     int livePort = -1;
     QString competition;
+    bool newCompetition = false;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
@@ -794,19 +877,23 @@ int main(int argc, char **argv)
             journalFolder = args[++i];
         } else if (args[i] == QLatin1String("--competition") && i + 1 < args.size()) {
             competition = args[++i];
+        } else if (args[i] == QLatin1String("--new")) {
+            newCompetition = true;
         } else if (args[i] == QLatin1String("--live") && i + 1 < args.size()) {
             bool ok = false;
             livePort = args[++i].toInt(&ok);
             if (!ok || livePort < 0 || livePort > 65535)
                 fail(QStringLiteral("--live needs a port from 0 to 65535, not '%1'").arg(args[i]));
         } else {
-            fail(QStringLiteral("unknown option '%1' (usage: armscore-trace [--journal DIR] [--competition URL] "
+            fail(QStringLiteral("unknown option '%1' (usage: armscore-trace [--journal DIR] [--competition URL [--new]] "
                                 "[--live PORT] < SCRIPT; --help tells more)")
                      .arg(args[i]));
         }
     }
     Script script;
-    Driver driver(script, journalFolder, competition);
+    if (newCompetition && competition.isEmpty())
+        fail(QStringLiteral("--new needs --competition URL"));
+    Driver driver(script, journalFolder, competition, newCompetition);
     if (livePort >= 0)
         driver.serveLive(quint16(livePort));
     return driver.run();
