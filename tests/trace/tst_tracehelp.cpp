@@ -115,7 +115,7 @@ void TestTraceHelp::helpListsOptionsAndCommands()
         else
             ++commands;
     }
-    QCOMPARE(options, (QStringList{"--journal", "--competition", "--live", "-h"}));
+    QCOMPARE(options, (QStringList{"--journal", "--competition", "--new", "--live", "-h"}));
     QVERIFY(commands >= 24);
     // Every line fits a terminal.
     for (const QString &line : r.out.split(QLatin1Char('\n')))
