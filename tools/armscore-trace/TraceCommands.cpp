@@ -123,7 +123,8 @@ QString helpText()
         return out + QLatin1Char('\n');
     };
     QString text = QStringLiteral(
-        "Usage: armscore-trace [--journal DIR] [--competition URL [--new]] [--live PORT] < SCRIPT\n"
+        "Usage: armscore-trace [--journal DIR] [--competition URL [--new]] [--live PORT]\n"
+        "                      < SCRIPT\n"
         "Plays the scorer from SCRIPT, one command a line (# begins a comment), through the\n"
         "tournament engine, and prints what the fight dialogs show and the state of the 21\n"
         "columns as JSON Lines.\n\nOptions:\n");
