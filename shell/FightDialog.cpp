@@ -1,6 +1,7 @@
 #include "shell/FightDialog.h"
 
 #include "engine/Captions.h"
+#include "shell/GuideWindow.h"
 #include "shell/ShellCaptions.h"
 
 #include <QEvent>
@@ -207,6 +208,7 @@ std::chrono::milliseconds FightDialog::inputGuard()
 FightDialog::FightDialog(int stage, QWidget *parent) : QDialog(parent), m_stage(stage)
 {
     setObjectName(fightDialogName(stage));
+    setGuidePage(this, QStringLiteral("fights")); // F1: the guide's page of this window
     setWindowTitle(dialogDesignCaption(stage));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);

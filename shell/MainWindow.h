@@ -19,6 +19,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -61,6 +62,22 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+class TForm1;
+
+// F1 anywhere in the program: the guide at the page of the window it was
+// pressed in (a filter of the application's events, so that the windows a
+// dialog holds answer it too, and the dialog itself).
+class GuideKey : public QObject {
+public:
+    explicit GuideKey(TForm1 *main);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TForm1 *m_main;
 };
 
 class TForm1 : public QWidget, public MainActions {
@@ -198,8 +215,11 @@ public slots:
     void delete1Click();
     void Label1Click();
     void Label2Click();
-    // The guide in the interface's language.
+    // The guide in the interface's language, at its contents.
     void ScorersGuideClick();
+    // The guide at the page of a window of the program (F1 there).
+    void showGuideFor(const QWidget *window);
+    GuideWindow *guideWindow() const { return m_guide.get(); } // none before its first opening
     // "Fights...": the list of fights, from which a result is corrected.
     void FightsListClick();
     // "<<" after the deciding fight.
@@ -246,7 +266,8 @@ private:
     Footer m_footer;
     QString m_titleSuffix;
     QWidget *m_client = nullptr;
-    GuideWindow *m_guide = nullptr; // made at its first opening
+    GuideWindow &guide();
+    std::unique_ptr<GuideWindow> m_guide; // made at its first opening
     QMenuBar *m_menuBar = nullptr;
     std::array<QMenu *, 4> m_menus{};
     std::array<ColumnView *, ColumnCount> m_columns{};

@@ -2,6 +2,7 @@
 
 #include "engine/Captions.h"
 #include "engine/Tournament.h"
+#include "shell/GuideWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellCaptions.h"
 
@@ -59,6 +60,7 @@ TForm14::TForm14(TournamentState &state, Prompter &prompter, TForm1 *mainWindow)
     : QWidget(mainWindow, Qt::Tool), m_state(state), m_prompter(prompter), m_main(mainWindow)
 {
     setObjectName(QStringLiteral("TForm14"));
+    setGuidePage(this, QStringLiteral("tournament-info")); // F1: the guide's page of this window
     setWindowTitle(caption(UiText::InfoDesignCaption, true));
 
     Label1 = plainLabel(this, "Label1");
