@@ -3,6 +3,7 @@
 #include "engine/AtomicFile.h"
 #include "journal/Journal.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,20 +18,33 @@ namespace {
 
 constexpr qint64 MaxRecordBytes = 8 * 1024 * 1024;
 
-bool makeOwnerOnlyFolder(const QString &folder)
-{
-    const bool existed = QFileInfo(folder).isDir();
-    if (!QDir().mkpath(folder))
-        return false;
-    // Records hold the pullers' names and teams: readable by this user only.
-    if (!existed)
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return true;
-}
+// How old a file a killed write left in the outbox must be before it goes:
+// far older than any write takes, so that another copy's is never touched.
+constexpr qint64 LeftoverAgeSeconds = 600;
 
 } // namespace
 
-Outbox::Outbox(const QString &folder) : m_folder(folder.isEmpty() ? defaultFolder() : folder) {}
+Outbox::Outbox(const QString &folder) : m_folder(folder.isEmpty() ? defaultFolder() : folder)
+{
+    removeLeftovers();
+}
+
+void Outbox::removeLeftovers()
+{
+    if (isSymbolicLink(m_folder))
+        return;
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-LeftoverAgeSeconds);
+    for (const QFileInfo &competition : QDir(m_folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        if (!isRecordId(competition.fileName()))
+            continue;
+        for (const QFileInfo &f : QDir(competition.absoluteFilePath())
+                                      .entryInfoList({QStringLiteral("*.json.??????")}, QDir::Files | QDir::NoSymLinks)) {
+            if (isLeftoverOf(f.fileName(), f.fileName().left(f.fileName().size() - 7)) &&
+                isOwnRegularFile(f.absoluteFilePath()) && f.lastModified().toUTC() < before)
+                QFile::remove(f.absoluteFilePath());
+        }
+    }
+}
 
 QString Outbox::defaultFolder()
 {
@@ -50,9 +64,12 @@ bool Outbox::put(const QString &competitionId, const TournamentRecord &record, b
         *why = QStringLiteral("no competition or record id");
         return false;
     }
-    if (!makeOwnerOnlyFolder(m_folder) || !makeOwnerOnlyFolder(folder)) {
-        *why = QStringLiteral("cannot make the folder %1").arg(QDir::toNativeSeparators(folder));
-        return false;
+    // Records hold the pullers' names and teams: folders of this user's alone.
+    for (const QString &f : {m_folder, folder}) {
+        if (const std::optional<FileError> problem = preparePrivateFolder(f)) {
+            *why = fileErrorText(*problem, english) + QStringLiteral(": ") + QDir::toNativeSeparators(problem->path);
+            return false;
+        }
     }
     const QByteArray bytes = QJsonDocument(recordToJson(record)).toJson(QJsonDocument::Compact);
     if (const auto failure =
@@ -69,10 +86,12 @@ QVector<TournamentRecord> Outbox::pending(const QString &competitionId, QStringL
     const QString folder = folderOf(competitionId);
     if (folder.isEmpty())
         return out;
+    if (isSymbolicLink(m_folder) || isSymbolicLink(folder))
+        return out;
     const QFileInfoList files =
         QDir(folder).entryInfoList({QStringLiteral("*.json")}, QDir::Files | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo &info : files) {
-        if (!isRecordId(info.completeBaseName()))
+        if (!isRecordId(info.completeBaseName()) || !isOwnRegularFile(info.absoluteFilePath()))
             continue;
         const FileRead read =
             readFileChecked(info.absoluteFilePath(), {Links::Refuse, true, MaxRecordBytes});

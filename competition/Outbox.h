@@ -32,6 +32,8 @@ public:
 
 private:
     QString folderOf(const QString &competitionId) const;
+    // Files that writes cut off by a kill left, long ago.
+    void removeLeftovers();
 
     QString m_folder;
 };

@@ -92,6 +92,7 @@ public:
 
 private:
     QString lockPathFor(const QString &journalPath) const;
+    void removeLeftovers();
     void setFailure(std::optional<FileError> failure);
 
     TournamentState &m_state;

@@ -5,6 +5,8 @@
 #include "shell/Program.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QEvent>
 
 namespace armscore {
@@ -13,6 +15,10 @@ namespace armscore {
 JournalStartup::JournalStartup(Program &program, const QString &folder)
     : m_program(program), m_journal(program.state, folder)
 {
+    // Saves to files the user chose are noted beside the journal, so that
+    // what a killed run left beside them goes at the next start (this one).
+    setWriteNotesFolder(QFileInfo(QDir(m_journal.folder()).absolutePath()).dir().filePath(QStringLiteral("writing")));
+    removeLeftoverWrites();
     // A failed write is said once in the window's status line, not in a box.
     m_journal.setStatusListener([this] { m_program.form1.refreshStatus(); });
     program.form1.setStatusSource([this] { return m_journal.statusText(m_program.state.english()); });

@@ -194,6 +194,12 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier; // wakes the wait when input comes
 };
 
+// A folder beside the journal's, as the program keeps its own.
+QString besideJournal(const QString &journalFolder, const QString &name)
+{
+    return QFileInfo(QDir(journalFolder).absolutePath()).dir().filePath(name);
+}
+
 class TracePrompter : public Prompter {
 public:
     Answer nextQuestionAnswer = Answer::No;
@@ -262,6 +268,9 @@ public:
             m_journal = std::make_unique<Journal>(m_state, journalFolder);
             if (!m_journal->holdsLock())
                 fail(QStringLiteral("journal: %1").arg(m_journal->lastError()));
+            // As the program: saves noted beside the journal, what a killed run left removed.
+            setWriteNotesFolder(besideJournal(journalFolder, QStringLiteral("writing")));
+            removeLeftoverWrites();
             // The window's status line, on standard error.
             m_journal->setStatusListener([this] {
                 const QString status = m_journal->statusText(m_state.english());
@@ -407,9 +416,8 @@ private:
             fail(QStringLiteral("competition: %1").arg(why));
         }
         // The outbox beside the journal: the default one, or beside --journal DIR.
-        const QString outbox = journalFolder.isEmpty()
-                                   ? Outbox::defaultFolder()
-                                   : QFileInfo(QDir(journalFolder).absolutePath()).dir().filePath(QStringLiteral("outbox"));
+        const QString outbox =
+            journalFolder.isEmpty() ? Outbox::defaultFolder() : besideJournal(journalFolder, QStringLiteral("outbox"));
         m_recorder = std::make_unique<CompetitionRecorder>(m_state, m_prompter, outbox);
         m_recorder->setRetryInterval(0);
         m_recorder->setDoubleEventLists([this] { return &m_protocol.lists(); });
