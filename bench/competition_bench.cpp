@@ -102,7 +102,7 @@ void BM_Standings(benchmark::State &st)
     for (int k = 0; k < 200; ++k)
         store.write(recordOf(k), &why);
     for (auto _ : st) {
-        const QVector<TeamStanding> standings = store.standings({}, &why);
+        const QVector<TeamStanding> standings = store.standings({}, false, &why);
         if (standings.size() != 8) {
             st.SkipWithError("standings");
             break;

@@ -87,6 +87,11 @@ enum class CompetitionText {
     OpenProtocol,
     ExportDone,         // "%1": the file
     ExportFailed,       // "%1": the reason
+    ExportCancelled,
+    StaleServer,        // the results window while the store cannot be reached
+    StaleFile,
+    CombinedNotShown,   // "%1": the event and class
+    NotOneDoubleEvent,  // a class's status when its two arms are not one double event's
     NoCompetition,
     // Results book and CSV
     BookStandings,

@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimer>
 #include <QUuid>
 
 #include <limits>
@@ -355,9 +356,12 @@ void CompetitionStore::close()
 {
     m_open = false;
     m_watching = false;
+    m_reachable = true;
     m_watchedRecords = -1;
     delete m_watcher;
     m_watcher = nullptr;
+    delete m_check;
+    m_check = nullptr;
     m_password.fill(QLatin1Char(' '));
     m_password.clear();
     if (m_db.isValid()) {
@@ -778,10 +782,12 @@ QVector<ResultLine> CompetitionStore::resultLines(QString *why)
     return out;
 }
 
-QVector<TeamStanding> CompetitionStore::standings(const QSet<QString> &classes, QString *why)
+QVector<TeamStanding> CompetitionStore::standings(const QSet<QString> &classes, bool english, QString *why)
 {
     // The pullers' lines grouped by what the standings read of them: a few
-    // dozen lines however many tournaments there are.
+    // dozen lines however many tournaments there are, in the order their
+    // first line was written (the records in the order they ended, each in
+    // its table's order), so that the spelling written first is known.
     QVector<ResultLine> lines;
     const bool ok = withReconnect(
         [&](QString *reason) {
@@ -793,11 +799,14 @@ QVector<TeamStanding> CompetitionStore::standings(const QSet<QString> &classes, 
                 QStringList marks;
                 for (int k = 0; k < classes.size(); ++k)
                     marks.append(QStringLiteral("?"));
-                chosen = QStringLiteral(" AND class_key IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+                chosen = QStringLiteral(" AND t.class_key IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
             }
-            q.prepare(QStringLiteral("SELECT p.team, p.place, p.score, COUNT(*) FROM puller p WHERE p.tournament_id IN "
-                                     "(SELECT id FROM tournament WHERE replaced_by IS NULL") +
-                      chosen + QStringLiteral(") GROUP BY p.team, p.place, p.score"));
+            // ended_at and id are of fixed width; 100 + row_no is three digits.
+            q.prepare(QStringLiteral("SELECT p.team, p.place, p.score, COUNT(*), "
+                                     "MIN(t.ended_at || t.id || CAST(100 + p.row_no AS TEXT)) AS first_written "
+                                     "FROM puller p JOIN tournament t ON t.id = p.tournament_id "
+                                     "WHERE t.replaced_by IS NULL") +
+                      chosen + QStringLiteral(" GROUP BY p.team, p.place, p.score ORDER BY first_written"));
             for (const QString &c : classes)
                 q.addBindValue(text(c));
             if (!q.exec()) {
@@ -815,7 +824,7 @@ QVector<TeamStanding> CompetitionStore::standings(const QSet<QString> &classes, 
             return true;
         },
         why);
-    return ok ? computeStandings(lines) : QVector<TeamStanding>();
+    return ok ? computeStandings(lines, {}, english) : QVector<TeamStanding>();
 }
 
 QString CompetitionStore::clockNow() const
@@ -954,11 +963,42 @@ void CompetitionStore::subscribe()
                 });
 }
 
-void CompetitionStore::watch()
+void CompetitionStore::checkConnection()
+{
+    if (alive()) {
+        if (!m_reachable) {
+            // Answered again after a failed read made the connection again.
+            m_reachable = true;
+            emit reachableChanged(true);
+            emit changed();
+            emit tablesChanged();
+            emit deskChanged();
+        }
+        return;
+    }
+    if (m_reachable) {
+        m_reachable = false;
+        emit reachableChanged(false);
+    }
+    // Made again, it listens again (reconnect() subscribes).
+    if (reconnect() && alive()) {
+        m_reachable = true;
+        emit reachableChanged(true);
+        emit changed();
+        emit tablesChanged();
+        emit deskChanged();
+    }
+}
+
+void CompetitionStore::watch(int checkMs)
 {
     if (!m_open || m_watching)
         return;
     m_watching = true;
+    m_check = new QTimer(this);
+    m_check->setInterval(checkMs);
+    connect(m_check, &QTimer::timeout, this, &CompetitionStore::checkConnection);
+    m_check->start();
     if (m_address.isServer()) {
         subscribe();
         return;

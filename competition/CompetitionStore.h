@@ -19,6 +19,7 @@
 #include <optional>
 
 class QFileSystemWatcher;
+class QTimer;
 class QSqlQuery;
 
 namespace armscore {
@@ -118,7 +119,8 @@ public:
     // Every record (or the current ones) with everything it holds, in the order they ended.
     QVector<TournamentRecord> records(bool currentOnly, QString *why);
     QVector<ResultLine> resultLines(QString *why);
-    QVector<TeamStanding> standings(const QSet<QString> &classes, QString *why);
+    // `english`: the language whose alphabetical order lists teams of one rank.
+    QVector<TeamStanding> standings(const QSet<QString> &classes, bool english, QString *why);
 
     // The live picture of a table (host and table number): its one row,
     // written with the store's time, and the other tables are told.
@@ -138,12 +140,21 @@ public:
 
     // Emits changed() when a record is written: by another table (PostgreSQL
     // notifications; a change of the file) or by this one; tablesChanged()
-    // when another table's picture changed.
-    void watch();
+    // when another table's picture changed. While watching, the connection
+    // is looked at every `checkMs`: one that is lost is told
+    // (reachableChanged(false)) and made again at every look until the store
+    // answers; then it listens again and tells reachableChanged(true),
+    // changed(), tablesChanged() and deskChanged(), for what it may have missed. A look
+    // waits as long as connecting takes: watch on a thread that may wait.
+    void watch(int checkMs = DefaultCheckMs);
+    static constexpr int DefaultCheckMs = 3000;
+    // False from a look that found the store unreachable until one that found it again.
+    bool reachable() const { return m_reachable; }
 
 signals:
     void changed();
     void tablesChanged();
+    void reachableChanged(bool reachable);
     // Divisions, athletes, weights or classes changed, here or at another desk.
     void deskChanged();
 
@@ -162,6 +173,7 @@ private:
     // Runs `work`; after a lost connection reconnects once and runs it again.
     bool withReconnect(const std::function<bool(QString *)> &work, QString *why);
     void subscribe();
+    void checkConnection();
     // The store's clock as a stamp, in the SQL of its kind of database.
     QString clockNow() const;
     bool notify(const QString &channel, const QString &payload, QString *why);
@@ -178,6 +190,8 @@ private:
     CompetitionInfo m_info;
     QFileSystemWatcher *m_watcher = nullptr;
     bool m_watching = false;
+    bool m_reachable = true;
+    QTimer *m_check = nullptr;
     int m_watchedRecords = -1; // the file's records when it last changed
 };
 

@@ -12,12 +12,20 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <pugixml.hpp>
 
+#include <QThread>
+
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <map>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace armscore {
 
@@ -116,6 +124,16 @@ public:
         m_body.append_child("w:p");
     }
 
+    // The body's elements as XML, for a part of a book.
+    QByteArray bodyXml() const
+    {
+        std::ostringstream out;
+        for (pugi::xml_node n : m_body.children())
+            n.print(out, "", pugi::format_raw, pugi::encoding_utf8);
+        const std::string s = out.str();
+        return QByteArray(s.data(), qsizetype(s.size()));
+    }
+
     QByteArray xml()
     {
         pugi::xml_node sect = m_body.append_child("w:sectPr");
@@ -143,9 +161,9 @@ QStringList standingsHeadings(bool en)
     return h;
 }
 
-QStringList standingsRow(int rank, const TeamStanding &s)
+QStringList standingsRow(const TeamStanding &s)
 {
-    QStringList row = {QString::number(rank), s.team, QString::number(s.points)};
+    QStringList row = {QString::number(s.rank), s.team, QString::number(s.points)};
     for (int n : s.places)
         row.append(QString::number(n));
     return row;
@@ -155,7 +173,7 @@ QString printed(const QString &text)
 {
     QString t = text;
     t.replace(NoBreakSpace, QLatin1Char(' '));
-    if (t == TeamFiller || t == LevelFiller)
+    if (t == LevelFiller || t == WeightFiller)
         return QStringLiteral("-");
     return t;
 }
@@ -188,13 +206,13 @@ bool writeRecordProtocol(const TournamentRecord &record, const QString &path, bo
     }
 }
 
-bool readBookContents(CompetitionStore &store, BookContents &out, QString *why)
+bool readBookContents(CompetitionStore &store, BookContents &out, bool english, QString *why)
 {
     QString reason;
     out.info = store.info();
     out.records = store.records(true, &reason);
     if (reason.isEmpty())
-        out.standings = computeStandings(resultLines(out.records));
+        out.standings = computeStandings(resultLines(out.records), {}, english);
     if (!reason.isEmpty()) {
         if (why)
             *why = reason;
@@ -227,24 +245,152 @@ QVector<TournamentRecord> inBookOrder(QVector<TournamentRecord> records)
     return records;
 }
 
-bool writeResultsBook(const BookContents &contents, const QString &path, bool en, QString *why)
+namespace {
+
+// One part of the book after its title pages.
+struct BookPart {
+    const TournamentRecord *record = nullptr;
+    enum class Kind { Protocol, Combined, NoCombined } kind = Kind::Protocol;
+    const QVector<TournamentRecord> *current = nullptr; // for Combined: the records `arms` points into
+    DoubleEventArms arms;
+};
+
+QString templateOf(const BookPart &part)
 {
+    return part.kind == BookPart::Kind::Protocol ? protocolTemplate(*part.record) : combinedTemplate(*part.record);
+}
+
+// Every part in the order of the book: each current tournament's protocol,
+// and after the later arm of a double event its result, made from the two
+// arms that count (or a page that says why there is none).
+std::vector<BookPart> bookParts(const QVector<TournamentRecord> &records)
+{
+    QHash<qsizetype, DoubleEventArms> after; // by the later arm's index
+    for (const DoubleEventArms &arms : doubleEventArms(records))
+        after.insert(std::max(arms.first, arms.second), arms);
+    std::vector<BookPart> parts;
+    for (qsizetype k = 0; k < records.size(); ++k) {
+        parts.push_back({&records[k], BookPart::Kind::Protocol, &records, {}});
+        const auto arms = after.constFind(k);
+        if (arms == after.cend())
+            continue;
+        const bool none = arms->state == DoubleEventArms::State::NotOne;
+        parts.push_back({&records[arms->second], none ? BookPart::Kind::NoCombined : BookPart::Kind::Combined,
+                         &records, *arms});
+    }
+    return parts;
+}
+
+QString classNamed(const TournamentRecord &r)
+{
+    return QStringList{r.eventName.trimmed(), classTitle(r.division, r.weightClass).trimmed()}.join(QLatin1Char(' ')).trimmed();
+}
+
+// Runs make(k) for every k below `count` on `threads` threads and hands the
+// results to take(k, result) in the order of k on the calling thread, with a
+// few results at most waiting. Ends early when stop() says so; a failure of
+// make() ends it and is thrown again on the calling thread.
+void inParallelInOrder(int count, int threads, const std::function<QByteArray(int)> &make,
+                       const std::function<void(int, QByteArray &&)> &take, const std::function<bool()> &stop)
+{
+    if (count <= 0)
+        return;
+    std::mutex mutex;
+    std::condition_variable ready, room;
+    std::map<int, QByteArray> done;
+    int next = 0;      // the next k to make
+    int taken = 0;     // how many were taken
+    bool ending = false;
+    std::exception_ptr failure;
+    const int ahead = 2 * threads;
+    auto worker = [&] {
+        for (;;) {
+            int k;
+            {
+                std::unique_lock lock(mutex);
+                room.wait(lock, [&] { return ending || next >= count || next < taken + ahead; });
+                if (ending || next >= count)
+                    return;
+                k = next++;
+            }
+            QByteArray result;
+            try {
+                result = make(k);
+            } catch (...) {
+                std::lock_guard lock(mutex);
+                if (!failure)
+                    failure = std::current_exception();
+                ending = true;
+                ready.notify_all();
+                room.notify_all();
+                return;
+            }
+            std::lock_guard lock(mutex);
+            done.emplace(k, std::move(result));
+            ready.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back(worker);
+    while (taken < count) {
+        std::unique_lock lock(mutex);
+        // Looks at stop() now and then while it waits.
+        while (!ending && done.count(taken) == 0) {
+            if (stop && stop()) {
+                ending = true;
+                break;
+            }
+            ready.wait_for(lock, std::chrono::milliseconds(50));
+        }
+        if (ending) {
+            room.notify_all();
+            break;
+        }
+        QByteArray result = std::move(done[taken]);
+        done.erase(taken);
+        lock.unlock();
+        take(taken, std::move(result));
+        lock.lock();
+        ++taken;
+        room.notify_all();
+    }
+    for (std::thread &t : pool)
+        t.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace
+
+bool writeResultsBook(const BookContents &contents, const QString &path, bool en, QString *why,
+                      const ExportSteps &steps)
+{
+    auto cancelled = [&steps] { return steps.cancelled && steps.cancelled(); };
+    auto stopped = [&] {
+        *why = caption(CompetitionText::ExportCancelled, en);
+        return false;
+    };
     QTemporaryDir work;
     if (!work.isValid()) {
         *why = work.errorString();
         return false;
     }
     const QVector<TournamentRecord> records = inBookOrder(contents.records);
+    const std::vector<BookPart> parts = bookParts(records);
     try {
-        // Title page and standings, on the template's styles.
-        const QString title = work.filePath(QStringLiteral("title.docx"));
         SilentPrompter silent;
         std::optional<DocumentError> failure;
-        if (!ExtractRes(silent, en, RcData, en ? QStringLiteral("tableEn") : QStringLiteral("table"), title,
-                        &failure)) {
+        auto extract = [&](const QString &templateName, const QString &file) {
+            if (ExtractRes(silent, en, RcData, templateName, file, &failure))
+                return true;
             *why = failure ? failure->message(en) : QString();
             return false;
-        }
+        };
+        // Title page and standings, on the template's styles.
+        const QString title = work.filePath(QStringLiteral("title.docx"));
+        if (!extract(en ? QStringLiteral("tableEn") : QStringLiteral("table"), title))
+            return false;
         TitleDocument doc;
         const QString name = contents.info.name.trimmed().isEmpty()
                                  ? distinct(records, &TournamentRecord::eventName).join(QStringLiteral(" / "))
@@ -262,29 +408,67 @@ bool writeResultsBook(const BookContents &contents, const QString &path, bool en
             doc.paragraph(caption(CompetitionText::BookDates, en).arg(dates), 32, false, true, false, 200);
         doc.paragraph(caption(CompetitionText::BookStandings, en), 32, true, true, true);
         QVector<QStringList> rows;
-        for (int k = 0; k < contents.standings.size(); ++k)
-            rows.append(standingsRow(k + 1, contents.standings[k]));
+        for (const TeamStanding &s : contents.standings)
+            rows.append(standingsRow(s));
         doc.table(standingsHeadings(en), rows, {900, 6000, 1200, 900, 900, 900, 900, 900, 900});
-        DocxPackage package(title);
-        package.setPart(package.mainPartName(), doc.xml());
-        package.saveAs(title);
-
-        QStringList parts = {title};
-        for (int k = 0; k < records.size(); ++k) {
-            const TournamentRecord &r = records[k];
-            const QString protocol = work.filePath(QStringLiteral("p%1.docx").arg(k));
-            if (!fillPart(protocol, protocolTemplate(r), protocolEntries(r), en, why))
-                return false;
-            parts.append(protocol);
-            if (!r.combined.isEmpty()) {
-                const QString combined = work.filePath(QStringLiteral("c%1.docx").arg(k));
-                if (!fillPart(combined, combinedTemplate(r), combinedEntries(r), en, why))
-                    return false;
-                parts.append(combined);
-            }
+        {
+            DocxPackage package(title);
+            package.setPart(package.mainPartName(), doc.xml());
+            package.saveAs(title);
         }
-        if (!MergeDocumentList(parts, path, WordReplaceContext())) {
-            *why = caption(DocText::DocumentNotFound, en);
+
+        // Every template the parts are filled from, once.
+        DocumentAssembly book(title);
+        QHash<QString, int> sources;
+        for (const BookPart &part : parts) {
+            if (part.kind == BookPart::Kind::NoCombined)
+                continue;
+            const QString templateName = templateOf(part);
+            if (sources.contains(templateName))
+                continue;
+            const QString file = work.filePath(templateName + QStringLiteral(".docx"));
+            if (!extract(templateName, file))
+                return false;
+            sources.insert(templateName, book.addSource(file));
+        }
+
+        // The parts filled on every core, put into the book in order.
+        const int total = int(parts.size());
+        auto make = [&](int k) {
+            const BookPart &part = parts[size_t(k)];
+            switch (part.kind) {
+            case BookPart::Kind::Protocol:
+                return book.fill(sources.value(templateOf(part)), protocolEntries(*part.record), k + 1);
+            case BookPart::Kind::Combined: {
+                TournamentRecord second = *part.record;
+                second.combined = combinedRows(*part.current, part.arms);
+                return book.fill(sources.value(templateOf(part)), combinedEntries(second), k + 1);
+            }
+            case BookPart::Kind::NoCombined: {
+                TitleDocument note;
+                note.paragraph(caption(CompetitionText::CombinedNotShown, en).arg(classNamed(*part.record)), 28,
+                               false, true, false, 2400);
+                return note.bodyXml();
+            }
+            }
+            return QByteArray();
+        };
+        auto take = [&](int k, QByteArray &&body) {
+            if (k == 0)
+                book.reserve(qsizetype(double(body.size()) * total * 1.1));
+            book.append(body);
+            if (steps.progress)
+                steps.progress(k + 1, total);
+        };
+        const int threads = std::clamp(QThread::idealThreadCount(), 1, std::max(1, total));
+        inParallelInOrder(total, threads, make, take, cancelled);
+        if (cancelled())
+            return stopped();
+        const QByteArray bytes = book.finish();
+        if (cancelled())
+            return stopped();
+        if (const auto failed = writeFileAtomically(path, bytes)) {
+            *why = fileErrorText(*failed, en);
             return false;
         }
     } catch (const DocumentError &e) {
@@ -296,17 +480,21 @@ bool writeResultsBook(const BookContents &contents, const QString &path, bool en
 
 namespace {
 
-// A cell a spreadsheet reads as text: quoted when it must be, and never
-// taken for a formula.
-QString cell(const QString &value)
+// Whether a spreadsheet would read the text as a plain number ("-3", "80,5").
+bool plainNumber(const QString &v)
+{
+    static const QRegularExpression Number(QStringLiteral("^[+-]?[0-9]+([.,][0-9]+)?$"));
+    return Number.match(v).hasMatch();
+}
+
+} // namespace
+
+QString csvCell(const QString &value)
 {
     QString v = value;
     v.replace(NoBreakSpace, QLatin1Char(' '));
-    const bool formula = !v.isEmpty() &&
-                         (v[0] == QLatin1Char('=') || v[0] == QLatin1Char('+') || v[0] == QLatin1Char('@') ||
-                          v[0] == QLatin1Char('\t') || v[0] == QLatin1Char('\r') ||
-                          (v[0] == QLatin1Char('-') && v.size() > 1 && v != QString(v.size(), QLatin1Char('-')) &&
-                           !v.mid(1).at(0).isDigit()));
+    static const QString FormulaStarts = QStringLiteral("=+-@\t\r");
+    const bool formula = !v.isEmpty() && FormulaStarts.contains(v[0]) && v != QLatin1String("-") && !plainNumber(v);
     if (formula)
         v.prepend(QLatin1Char('\''));
     if (v.contains(QLatin1Char('"')) || v.contains(QLatin1Char(',')) || v.contains(QLatin1Char('\n')) ||
@@ -317,11 +505,13 @@ QString cell(const QString &value)
     return v;
 }
 
+namespace {
+
 void csvRow(QString &out, const QStringList &cells)
 {
     QStringList quoted;
     for (const QString &c : cells)
-        quoted.append(cell(c));
+        quoted.append(csvCell(c));
     out += quoted.join(QLatin1Char(',')) + QStringLiteral("\r\n");
 }
 
@@ -334,7 +524,7 @@ QByteArray resultsCsv(const BookContents &contents, bool en)
     csvRow(out, {caption(T::CsvStandings, en)});
     csvRow(out, standingsHeadings(en));
     for (int k = 0; k < contents.standings.size(); ++k)
-        csvRow(out, standingsRow(k + 1, contents.standings[k]));
+        csvRow(out, standingsRow(contents.standings[k]));
 
     const QVector<TournamentRecord> records = inBookOrder(contents.records);
     out += QStringLiteral("\r\n");
@@ -355,7 +545,7 @@ QByteArray resultsCsv(const BookContents &contents, bool en)
         });
         for (const PullerEntry &p : pullers)
             csvRow(out, {r.eventName, r.division, r.weightClass, r.arm, r.eventType, p.place, p.score, p.name, printed(p.level),
-                         printed(p.team), printed(p.weight), r.tableNumber,
+                         teamDisplay(p.team), printed(p.weight), r.tableNumber,
                          r.endedAt.toUTC().toString(Qt::ISODate), r.id});
     }
 
@@ -370,12 +560,21 @@ QByteArray resultsCsv(const BookContents &contents, bool en)
                  caption(T::CsvSecondArm, en) + QLatin1Char(' ') + caption(T::ColumnPlace, en),
                  caption(T::CsvSecondArm, en) + QLatin1Char(' ') + caption(T::ColumnScore, en),
                  caption(T::CsvTotal, en)});
-    for (const TournamentRecord &r : records) {
-        for (int k = 0; k < r.combined.size(); ++k) {
-            const CombinedRow &c = r.combined[k];
-            csvRow(out, {r.eventName, r.division, r.weightClass, QString::number(k + 1), c.name, printed(c.level), printed(c.team),
-                         printed(c.weight), c.firstPlace, c.firstScore, c.secondPlace, c.secondScore,
-                         QString::number(c.total)});
+    // Each made from the two arm records that count; a class whose two arms
+    // are not one double event's says so in its line.
+    for (const DoubleEventArms &arms : doubleEventArms(records)) {
+        const TournamentRecord &r = records[arms.second];
+        if (arms.state == DoubleEventArms::State::NotOne) {
+            csvRow(out, {r.eventName, r.division, r.weightClass,
+                         caption(T::CombinedNotShown, en).arg(classNamed(r))});
+            continue;
+        }
+        const QVector<CombinedRow> rows = combinedRows(records, arms);
+        for (int k = 0; k < rows.size(); ++k) {
+            const CombinedRow &c = rows[k];
+            csvRow(out, {r.eventName, r.division, r.weightClass, QString::number(k + 1), c.name, printed(c.level),
+                         teamDisplay(c.team), printed(c.weight), c.firstPlace, c.firstScore, c.secondPlace,
+                         c.secondScore, QString::number(c.total)});
         }
     }
     return QByteArray("\xEF\xBB\xBF") + out.toUtf8();

@@ -7,7 +7,6 @@
 #include <QJsonDocument>
 
 #include <algorithm>
-#include <map>
 
 namespace armscore {
 
@@ -32,21 +31,30 @@ QVector<ResultLine> resultLines(const QVector<TournamentRecord> &records)
     return out;
 }
 
-QVector<TeamStanding> computeStandings(const QVector<ResultLine> &lines, const QSet<QString> &classes)
+QVector<TeamStanding> computeStandings(const QVector<ResultLine> &lines, const QSet<QString> &classes, bool english)
 {
+    struct Form {
+        int count = 0;
+        qsizetype first = 0; // the line it was first written on
+    };
     struct Tally {
         TeamStanding standing;
-        std::map<QString, int> forms;
+        QHash<QString, Form> forms;
     };
     QHash<QString, Tally> teams;
-    for (const ResultLine &l : lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const ResultLine &l = lines[i];
         if (!classes.isEmpty() && !classes.contains(l.classKey))
             continue;
         const QString key = teamKey(l.team);
         if (key.isEmpty())
             continue;
         Tally &t = teams[key];
-        t.forms[teamDisplay(l.team)] += l.count;
+        const QString shown = teamDisplay(l.team);
+        auto form = t.forms.find(shown);
+        if (form == t.forms.end())
+            form = t.forms.insert(shown, Form{0, i});
+        form->count += l.count;
         t.standing.points += scoreValue(l.score) * l.count;
         const QString place = l.place.trimmed();
         if (place.size() == 1 && place[0] >= QLatin1Char('1') && place[0] <= QLatin1Char('6'))
@@ -55,45 +63,55 @@ QVector<TeamStanding> computeStandings(const QVector<ResultLine> &lines, const Q
     QVector<TeamStanding> out;
     out.reserve(teams.size());
     for (Tally &t : teams) {
-        // The most frequent spelling; of equally frequent ones the first in order.
-        int best = -1;
-        for (const auto &[form, count] : t.forms) {
-            if (count > best) {
-                best = count;
-                t.standing.team = form;
+        // The most frequent spelling; of equally frequent ones the first written.
+        const Form *best = nullptr;
+        for (auto f = t.forms.cbegin(); f != t.forms.cend(); ++f) {
+            if (!best || f->count > best->count || (f->count == best->count && f->first < best->first)) {
+                best = &f.value();
+                t.standing.team = f.key();
             }
         }
         out.append(t.standing);
     }
-    std::sort(out.begin(), out.end(), [](const TeamStanding &a, const TeamStanding &b) {
+    auto ahead = [](const TeamStanding &a, const TeamStanding &b) {
         if (a.points != b.points)
             return a.points > b.points;
-        if (a.places != b.places)
-            return std::lexicographical_compare(b.places.begin(), b.places.end(), a.places.begin(), a.places.end());
-        const int byName = QString::compare(a.team.toCaseFolded(), b.team.toCaseFolded());
-        return byName != 0 ? byName < 0 : a.team < b.team;
+        return std::lexicographical_compare(b.places.begin(), b.places.end(), a.places.begin(), a.places.end());
+    };
+    const NameOrder byName(english);
+    std::sort(out.begin(), out.end(), [&](const TeamStanding &a, const TeamStanding &b) {
+        if (ahead(a, b))
+            return true;
+        if (ahead(b, a))
+            return false;
+        return byName(a.team, b.team);
     });
+    for (qsizetype k = 0; k < out.size(); ++k)
+        out[k].rank = k > 0 && !ahead(out[k - 1], out[k]) ? out[k - 1].rank : int(k + 1);
     return out;
 }
 
-QVector<PullerResults> pullerResults(const QVector<ResultLine> &lines)
+QVector<PullerResults> pullerResults(const QVector<ResultLine> &lines, bool english)
 {
-    std::map<QString, PullerResults> byName;
+    QHash<QString, qsizetype> byKey;
+    QVector<PullerResults> out;
     for (const ResultLine &l : lines) {
         const QString key = pullerKey(l.name);
         if (key.isEmpty())
             continue;
-        PullerResults &p = byName[key];
-        if (p.lines.isEmpty()) {
+        auto found = byKey.constFind(key);
+        if (found == byKey.cend()) {
+            found = byKey.insert(key, out.size());
+            PullerResults p;
             p.name = QString(l.name).replace(QChar(0x00A0), QLatin1Char(' ')).trimmed();
             p.team = teamDisplay(l.team);
+            out.append(p);
         }
-        p.lines.append(l);
+        out[*found].lines.append(l);
     }
-    QVector<PullerResults> out;
-    out.reserve(int(byName.size()));
-    for (auto &[key, p] : byName)
-        out.append(std::move(p));
+    const NameOrder byName(english);
+    std::stable_sort(out.begin(), out.end(),
+                     [&byName](const PullerResults &a, const PullerResults &b) { return byName(a.name, b.name); });
     return out;
 }
 

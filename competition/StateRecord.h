@@ -5,6 +5,7 @@
 // protocol entries) for making its protocol again without the window.
 
 #include "competition/CompetitionRecord.h"
+#include "competition/CompetitionStore.h"
 #include "documents/ProtocolDocument.h"
 #include "documents/WordReplace.h"
 #include "engine/TournamentState.h"
@@ -43,5 +44,29 @@ QString protocolTemplate(const TournamentRecord &record);
 // The same for a double event's combined result table (the second arm's record).
 TReplaces combinedEntries(const TournamentRecord &record);
 QString combinedTemplate(const TournamentRecord &record);
+
+// A double event's combined ranking made again from its two arms' records,
+// as the protocol of the second arm makes it.
+QVector<CombinedRow> combinedRanking(const TournamentRecord &firstArm, const TournamentRecord &secondArm);
+
+// What a class's current records make of a double event: the two arms that
+// count, and whether their combined ranking can be shown.
+struct DoubleEventArms {
+    enum class State {
+        Recorded, // the second arm's own ranking, made with this first arm
+        Remade,   // the second arm's ranking was made with a first arm replaced since: made again
+        NotOne,   // the current records of the two arms are not the two arms of a double event
+    };
+    QString classKey;
+    qsizetype first = -1, second = -1; // indices into the records (for NotOne: the two current ones)
+    State state = State::Recorded;
+};
+// The classes among `current` (current records only) that hold a double
+// event's record on both arms, in the order of their later record.
+QVector<DoubleEventArms> doubleEventArms(const QVector<TournamentRecord> &current);
+// The same from the store's summaries (their current lines), for the classes' list.
+QVector<DoubleEventArms> doubleEventArms(const QVector<RecordSummary> &summaries);
+// The combined ranking the book and the CSV show for `arms`: empty for NotOne.
+QVector<CombinedRow> combinedRows(const QVector<TournamentRecord> &current, const DoubleEventArms &arms);
 
 } // namespace armscore

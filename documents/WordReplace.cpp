@@ -401,6 +401,86 @@ QString resolvedPart(const QString &sourcePart, const QString &target)
     return out.join(QLatin1Char('/'));
 }
 
+// The relationship ids the attributes of `node` and its elements refer to.
+QSet<QString> referencedIds(pugi::xml_node node, const std::string &rPrefix, const QHash<QString, Relationship> &rels)
+{
+    QSet<QString> out;
+    std::vector<pugi::xml_node> stack{node};
+    while (!stack.empty()) {
+        pugi::xml_node n = stack.back();
+        stack.pop_back();
+        for (pugi::xml_attribute a : n.attributes()) {
+            if (std::strncmp(a.name(), rPrefix.c_str(), rPrefix.size()) != 0)
+                continue;
+            const QString id = QString::fromUtf8(a.value());
+            if (rels.contains(id))
+                out.insert(id);
+        }
+        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element)
+                stack.push_back(c);
+    }
+    return out;
+}
+
+// Drops an inserted part's own section properties, gives its bookmarks names
+// and ids of their own (by the part's `number`), and points its relationship
+// references at the ids they have in the document (`ids`: old id -> new).
+void adaptPart(pugi::xml_node node, const WordNames &names, const std::string &rPrefix,
+               const QHash<QString, QString> &ids, int number)
+{
+    std::vector<pugi::xml_node> drop;
+    std::vector<pugi::xml_node> stack{node};
+    const std::string bookmarkStart = names.prefix + "bookmarkStart";
+    const std::string bookmarkEnd = names.prefix + "bookmarkEnd";
+    const std::string idName = names.prefix + "id";
+    const std::string nameName = names.prefix + "name";
+    while (!stack.empty()) {
+        pugi::xml_node n = stack.back();
+        stack.pop_back();
+        if (names.sectPr == n.name()) {
+            drop.push_back(n);
+            continue;
+        }
+        if (bookmarkStart == n.name() || bookmarkEnd == n.name()) {
+            pugi::xml_attribute id = n.attribute(idName.c_str());
+            if (id)
+                id = (std::to_string(number * 100000 + id.as_int())).c_str();
+            pugi::xml_attribute nm = n.attribute(nameName.c_str());
+            if (nm)
+                nm = (std::string(nm.value()) + "_" + std::to_string(number)).c_str();
+        }
+        if (!ids.isEmpty()) {
+            for (pugi::xml_attribute a : n.attributes()) {
+                if (std::strncmp(a.name(), rPrefix.c_str(), rPrefix.size()) != 0)
+                    continue;
+                const auto found = ids.constFind(QString::fromUtf8(a.value()));
+                if (found != ids.cend())
+                    a = found->toUtf8().constData();
+            }
+        }
+        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element)
+                stack.push_back(c);
+    }
+    for (pugi::xml_node n : drop)
+        n.parent().remove_child(n);
+}
+
+// The body elements a part brings: everything but its section properties,
+// and without the trailing empty paragraph, which gives way to the one that
+// starts the next part.
+std::vector<pugi::xml_node> bodyElements(pugi::xml_node body, const WordNames &names)
+{
+    std::vector<pugi::xml_node> nodes;
+    for (pugi::xml_node n = body.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_element && names.sectPr != n.name())
+            nodes.push_back(n);
+    if (!nodes.empty() && names.p == nodes.back().name() && !nodes.back().child(names.r.c_str()))
+        nodes.pop_back();
+    return nodes;
+}
+
 class Merger {
 public:
     explicit Merger(DocxPackage &base) : m_base(base)
@@ -448,15 +528,7 @@ public:
         const QHash<QString, Relationship> rels = relationships(part, DocxPackage::relationshipsPartOf(mainName));
         QHash<QString, QString> newIds;
 
-        std::vector<pugi::xml_node> nodes;
-        for (pugi::xml_node n = body.first_child(); n; n = n.next_sibling())
-            if (n.type() == pugi::node_element && names.sectPr != n.name())
-                nodes.push_back(n);
-        // The trailing empty paragraph gives way to the one that starts the next part.
-        if (!nodes.empty() && names.p == nodes.back().name() && !nodes.back().child(names.r.c_str()))
-            nodes.pop_back();
-
-        for (pugi::xml_node n : nodes) {
+        for (pugi::xml_node n : bodyElements(body, names)) {
             pugi::xml_node copy = m_body.insert_copy_before(n, m_anchor);
             adapt(copy, names, rPrefix, rels, part, mainName, newIds, number);
         }
@@ -487,6 +559,64 @@ public:
     // The part inserted next starts on a new page.
     void startNewPage() { nextPartOnNewPage(); }
 
+    // What an assembly of parts filled in memory takes of the base.
+    pugi::xml_node root() const { return m_doc.document_element(); }
+    const std::string &wordPrefix() const { return m_w; }
+    void takeStyles(const DocxPackage &part, const QString &stylesName) { copyMissingStyles(part, stylesName); }
+    void takeRelationships(pugi::xml_node node, const std::string &rPrefix, const QHash<QString, Relationship> &rels,
+                           const DocxPackage &part, const QString &mainName, QHash<QString, QString> &newIds,
+                           int number)
+    {
+        carryReferenced(node, rPrefix, rels, part, mainName, newIds, number);
+    }
+    // The paragraph that begins a part on a new page, as XML.
+    QByteArray newPageXml()
+    {
+        pugi::xml_document scratch;
+        pugi::xml_node holder = scratch.append_child("holder");
+        pugi::xml_node saved = m_body;
+        pugi::xml_node anchor = m_anchor;
+        m_body = holder;
+        m_anchor = holder.append_child("end");
+        nextPartOnNewPage();
+        m_body = saved;
+        m_anchor = anchor;
+        std::ostringstream out;
+        holder.first_child().print(out, "", pugi::format_raw, pugi::encoding_utf8);
+        const std::string xml = out.str();
+        return QByteArray(xml.data(), qsizetype(xml.size()));
+    }
+    // The base's main part, with `bodies` (XML of body elements) after its own
+    // content, on its page; and its other parts as finish() writes them.
+    QByteArray mainPartWith(const QByteArray &bodies)
+    {
+        static const char Marker[] = "armscore-parts-go-here";
+        pugi::xml_node sect = m_body.child(w("sectPr").c_str());
+        pugi::xml_node marker = sect ? m_body.insert_child_before(pugi::node_comment, sect)
+                                     : m_body.append_child(pugi::node_comment);
+        marker.set_value(Marker);
+        setPage();
+        const QByteArray xml = serialize(m_doc);
+        m_body.remove_child(marker);
+        const QByteArray comment = QByteArray("<!--") + Marker + "-->";
+        const qsizetype at = xml.indexOf(comment);
+        QByteArray out;
+        out.reserve(xml.size() + bodies.size());
+        out += xml.left(at);
+        out += bodies;
+        out += xml.mid(at + comment.size());
+        return out;
+    }
+    void writeOtherParts()
+    {
+        m_base.setPart(m_relsName, serialize(m_rels));
+        if (m_types.document_element())
+            m_base.setPart(QStringLiteral("[Content_Types].xml"), serialize(m_types));
+        if (!m_stylesName.isEmpty())
+            m_base.setPart(m_stylesName, serialize(m_styles));
+    }
+    const QString &mainName() const { return m_mainName; }
+
 private:
     std::string w(const char *local) const { return m_w + local; }
 
@@ -514,43 +644,18 @@ private:
                const QHash<QString, Relationship> &rels, const DocxPackage &part, const QString &mainName,
                QHash<QString, QString> &newIds, int number)
     {
-        std::vector<pugi::xml_node> drop;
-        std::vector<pugi::xml_node> stack{node};
-        const std::string bookmarkStart = names.prefix + "bookmarkStart";
-        const std::string bookmarkEnd = names.prefix + "bookmarkEnd";
-        const std::string idName = names.prefix + "id";
-        const std::string nameName = names.prefix + "name";
-        while (!stack.empty()) {
-            pugi::xml_node n = stack.back();
-            stack.pop_back();
-            if (names.sectPr == n.name()) {
-                drop.push_back(n);
-                continue;
-            }
-            if (bookmarkStart == n.name() || bookmarkEnd == n.name()) {
-                pugi::xml_attribute id = n.attribute(idName.c_str());
-                if (id)
-                    id = (std::to_string(number * 100000 + id.as_int())).c_str();
-                pugi::xml_attribute nm = n.attribute(nameName.c_str());
-                if (nm)
-                    nm = (std::string(nm.value()) + "_" + std::to_string(number)).c_str();
-            }
-            for (pugi::xml_attribute a : n.attributes()) {
-                if (std::strncmp(a.name(), rPrefix.c_str(), rPrefix.size()) != 0)
-                    continue;
-                const QString oldId = QString::fromUtf8(a.value());
-                if (!rels.contains(oldId))
-                    continue;
-                if (!newIds.contains(oldId))
-                    newIds.insert(oldId, carryRelationship(rels.value(oldId), part, mainName, number));
-                a = newIds.value(oldId).toUtf8().constData();
-            }
-            for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
-                if (c.type() == pugi::node_element)
-                    stack.push_back(c);
-        }
-        for (pugi::xml_node n : drop)
-            n.parent().remove_child(n);
+        carryReferenced(node, rPrefix, rels, part, mainName, newIds, number);
+        adaptPart(node, names, rPrefix, newIds, number);
+    }
+
+    // The relationships `node` refers to, carried over once each (`newIds`: old id -> id in the document).
+    void carryReferenced(pugi::xml_node node, const std::string &rPrefix, const QHash<QString, Relationship> &rels,
+                         const DocxPackage &part, const QString &mainName, QHash<QString, QString> &newIds,
+                         int number)
+    {
+        for (const QString &oldId : referencedIds(node, rPrefix, rels))
+            if (!newIds.contains(oldId))
+                newIds.insert(oldId, carryRelationship(rels.value(oldId), part, mainName, number));
     }
 
     QString carryRelationship(const Relationship &rel, const DocxPackage &part, const QString &mainName, int number)
@@ -744,6 +849,116 @@ bool MergeDocuments(const QString &first, const QString &second, const QString &
     merger.insert(second, 2);
     merger.finish(target);
     return true;
+}
+
+
+// ------------------------------------------------------------------ assembly
+
+struct DocumentAssembly::Impl {
+    struct Source {
+        QString name;
+        QByteArray xml;            // the template's main part
+        QHash<QString, QString> ids; // its relationships as the document has them
+    };
+
+    explicit Impl(const QString &base) : package(base), merger(package) {}
+
+    DocxPackage package;
+    Merger merger;
+    std::vector<Source> sources;
+    QByteArray newPage;
+    QByteArray bodies;
+};
+
+DocumentAssembly::DocumentAssembly(const QString &base) : m(std::make_unique<Impl>(base))
+{
+    m->newPage = m->merger.newPageXml();
+}
+
+DocumentAssembly::~DocumentAssembly() = default;
+
+int DocumentAssembly::addSource(const QString &templatePath)
+{
+    DocxPackage part(templatePath);
+    Impl::Source source;
+    source.name = templatePath;
+    const QString mainName = part.mainPartName();
+    source.xml = part.part(mainName);
+    pugi::xml_document doc;
+    loadPart(doc, part, mainName);
+    const pugi::xml_node root = doc.document_element();
+    const WordNames names(root);
+    const pugi::xml_node body = root.child(names.body.c_str());
+    if (!body)
+        throw partError(templatePath, mainName, QStringLiteral("w:body"));
+    if (names.prefix != m->merger.wordPrefix())
+        throw partError(templatePath, mainName, QStringLiteral("xmlns:w"));
+    // The parts' XML goes into the document as it is: every namespace it
+    // uses is declared by the document's root, under the same prefix.
+    pugi::xml_node baseRoot = m->merger.root();
+    for (pugi::xml_attribute a : root.attributes()) {
+        if (std::strncmp(a.name(), "xmlns", 5) != 0)
+            continue;
+        pugi::xml_attribute have = baseRoot.attribute(a.name());
+        if (!have)
+            baseRoot.append_attribute(a.name()) = a.value();
+        else if (std::strcmp(have.value(), a.value()) != 0)
+            throw partError(templatePath, mainName, QString::fromUtf8(a.name()));
+    }
+    const int number = 900000 + int(m->sources.size());
+    const std::string rPrefix = prefixOf(root, RelationshipsNamespace, "r") + ":";
+    m->merger.takeRelationships(body, rPrefix, relationships(part, DocxPackage::relationshipsPartOf(mainName)), part,
+                                mainName, source.ids, number);
+    m->merger.takeStyles(part, folderOf(mainName) + QStringLiteral("styles.xml"));
+    m->sources.push_back(std::move(source));
+    return int(m->sources.size()) - 1;
+}
+
+QByteArray DocumentAssembly::fill(int sourceIndex, const TReplaces &entries, int number) const
+{
+    const Impl::Source &source = m->sources.at(size_t(sourceIndex));
+    for (const TReplace &e : entries)
+        if (e.Flags & Wildcards)
+            throw DocumentError(DocText::WildcardsUnsupported);
+    pugi::xml_document doc;
+    const pugi::xml_parse_result r = parseXml(doc, source.xml);
+    if (!r)
+        throw partError(source.name, QStringLiteral("document.xml"), QString::fromUtf8(r.description()));
+    MainPartEditor editor(doc);
+    for (const TReplace &e : entries)
+        editor.apply(e);
+    editor.writeBack();
+    const pugi::xml_node root = doc.document_element();
+    const WordNames names(root);
+    const std::string rPrefix = prefixOf(root, RelationshipsNamespace, "r") + ":";
+    std::ostringstream out;
+    for (pugi::xml_node n : bodyElements(root.child(names.body.c_str()), names)) {
+        adaptPart(n, names, rPrefix, source.ids, number);
+        n.print(out, "", pugi::format_raw, pugi::encoding_utf8);
+    }
+    const std::string xml = out.str();
+    return QByteArray(xml.data(), qsizetype(xml.size()));
+}
+
+void DocumentAssembly::reserve(qsizetype bytes)
+{
+    m->bodies.reserve(bytes);
+}
+
+void DocumentAssembly::append(const QByteArray &body)
+{
+    m->bodies += m->newPage;
+    m->bodies += body;
+}
+
+QByteArray DocumentAssembly::finish()
+{
+    QByteArray main = m->merger.mainPartWith(m->bodies);
+    m->bodies = QByteArray();
+    m->package.setPart(m->merger.mainName(), main);
+    main = QByteArray();
+    m->merger.writeOtherParts();
+    return m->package.toBytes();
 }
 
 } // namespace armscore

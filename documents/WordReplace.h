@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 namespace armscore {
 
@@ -58,5 +59,36 @@ bool MergeDocumentList(const QStringList &documents, const QString &target, cons
 // naming the part and its document `sourceName` on bad XML.
 QByteArray replaceInMainPart(const QByteArray &xml, const TReplaces &list, const WordReplaceContext &context,
                              const QString &partName, const QString &sourceName);
+
+// One document assembled from parts filled in memory, as MergeDocumentList
+// assembles documents from files: the base's body first, then every part, each
+// on a new page, in the order appended, on the base's A4 landscape pages. The
+// parts are filled from templates added as sources first. fill() may run on
+// many threads at once; everything else runs on the thread that made the
+// assembly. Failures throw DocumentError.
+class DocumentAssembly {
+public:
+    explicit DocumentAssembly(const QString &base);
+    ~DocumentAssembly();
+    DocumentAssembly(const DocumentAssembly &) = delete;
+    DocumentAssembly &operator=(const DocumentAssembly &) = delete;
+
+    // A template the parts are filled from: its styles, and the parts its body
+    // refers to, go into the document. Its number, for fill().
+    int addSource(const QString &templatePath);
+    // The body of source `source` with the entries replaced, ready to append
+    // as the document's part `number` (1, 2, ...: its bookmarks get names of their own).
+    QByteArray fill(int source, const TReplaces &entries, int number) const;
+    // Room for this many bytes of parts, so that appending never copies them.
+    void reserve(qsizetype bytes);
+    // A filled body, on a new page after what was appended before.
+    void append(const QByteArray &body);
+    // The whole document as a .docx package.
+    QByteArray finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
 
 } // namespace armscore

@@ -35,7 +35,10 @@ QJsonObject toJson(const TeamStanding &t)
     QJsonArray places;
     for (int n : t.places)
         places.append(n);
-    return {{QStringLiteral("team"), t.team}, {QStringLiteral("points"), t.points}, {QStringLiteral("places"), places}};
+    return {{QStringLiteral("team"), t.team},
+            {QStringLiteral("points"), t.points},
+            {QStringLiteral("places"), places},
+            {QStringLiteral("rank"), t.rank}};
 }
 
 QByteArray compact(const QJsonValue &value)

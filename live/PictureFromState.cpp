@@ -1,6 +1,7 @@
 #include "live/PictureFromState.h"
 
 #include "engine/Captions.h"
+#include "engine/TeamName.h"
 
 namespace armscore {
 
@@ -139,7 +140,7 @@ QString shownName(const QString &stored)
 
 QString shownTeam(const QString &stored)
 {
-    return stored == TeamFiller ? QString() : shownName(stored);
+    return teamDisplay(stored);
 }
 
 TwoLanguages armInBothLanguages(const QString &arm)

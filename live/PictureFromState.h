@@ -16,7 +16,8 @@ LivePicture pictureFromState(const TournamentState &state, int stageOnScreen);
 FinishedClass finishedClassFromState(const TournamentState &state);
 
 // Texts of the table as the live views show them: a name or a team with its
-// non-breaking spaces made ordinary (the team filler is no team), the arm and
+// non-breaking spaces made ordinary (a team as teamDisplay() shows it: the
+// filler and a lone dash are no team), the arm and
 // the type of event in both languages when they are the program's own.
 QString shownName(const QString &stored);
 QString shownTeam(const QString &stored);

@@ -7,8 +7,9 @@ namespace armscore {
 QList<TeamStanding> teamStandings(const QList<FinishedClass> &classes)
 {
     // The competition's own rules, over the places the page knows of.
+    // The classes come the latest first; the standings read them as written.
     QVector<ResultLine> lines;
-    for (int k = 0; k < classes.size(); ++k) {
+    for (qsizetype k = classes.size() - 1; k >= 0; --k) {
         const FinishedClass &finished = classes[k];
         for (const LivePlace &place : finished.places) {
             ResultLine line;

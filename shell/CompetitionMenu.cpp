@@ -68,7 +68,10 @@ CompetitionMenu::CompetitionMenu(TForm1 &mainWindow, CompetitionStore &store, Co
     showState();
 }
 
-CompetitionMenu::~CompetitionMenu() = default;
+CompetitionMenu::~CompetitionMenu()
+{
+    delete m_window.data();
+}
 
 void CompetitionMenu::retranslate()
 {
@@ -167,7 +170,7 @@ CompetitionWindow *CompetitionMenu::showResults()
     if (!m_store.isOpen())
         return nullptr;
     if (!m_window)
-        m_window = new CompetitionWindow(m_store, m_recorder, m_prompter, m_english, &m_main);
+        m_window = new CompetitionWindow(m_store, m_recorder, m_prompter, m_english);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

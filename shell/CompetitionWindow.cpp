@@ -16,11 +16,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace armscore {
@@ -54,10 +54,10 @@ void fill(QTableWidget *t, const QStringList &headings, const QVector<QStringLis
     t->horizontalHeader()->setSectionResizeMode(stretch, QHeaderView::Stretch);
 }
 
+// No team is an empty cell, as the hall display and the page show it.
 QString printedTeam(const QString &team)
 {
-    const QString shown = teamDisplay(team);
-    return shown.isEmpty() ? QStringLiteral("-") : shown;
+    return teamDisplay(team);
 }
 
 } // namespace
@@ -68,6 +68,10 @@ CompetitionWindow::CompetitionWindow(CompetitionStore &store, CompetitionRecorde
       m_english(std::move(english))
 {
     setObjectName(QStringLiteral("CompetitionWindow"));
+    // A window of its own, not one over the main window, so that a fight
+    // dialog (modal to the main window) leaves it usable; closing the main
+    // window still ends the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
     Tabs = new QTabWidget(this);
     Tabs->setObjectName(QStringLiteral("Tabs"));
     ClassesTable = table(this, "ClassesTable");
@@ -90,9 +94,22 @@ CompetitionWindow::CompetitionWindow(CompetitionStore &store, CompetitionRecorde
     Tabs->addTab(standings, QString());
     Tabs->addTab(PullersTable, QString());
 
+    StaleLabel = new QLabel(this);
+    StaleLabel->setObjectName(QStringLiteral("StaleLabel"));
+    StaleLabel->setTextFormat(Qt::PlainText);
+    StaleLabel->setWordWrap(true);
+    StaleLabel->setStyleSheet(QStringLiteral("QLabel { background: #fff3cd; color: #664d03; border: 1px solid #ffcd39; "
+                                             "padding: 4px 8px; font-weight: bold; }"));
+    StaleLabel->hide();
     WaitingLabel = new QLabel(this);
     WaitingLabel->setObjectName(QStringLiteral("WaitingLabel"));
     WaitingLabel->setTextFormat(Qt::PlainText);
+    ExportProgress = new QProgressBar(this);
+    ExportProgress->setObjectName(QStringLiteral("ExportProgress"));
+    ExportProgress->hide();
+    CancelButton = new QPushButton(this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->hide();
     BookButton = new QPushButton(this);
     BookButton->setObjectName(QStringLiteral("BookButton"));
     CsvButton = new QPushButton(this);
@@ -101,33 +118,49 @@ CompetitionWindow::CompetitionWindow(CompetitionStore &store, CompetitionRecorde
     RefreshButton->setObjectName(QStringLiteral("RefreshButton"));
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(WaitingLabel, 1);
+    bottom->addWidget(ExportProgress, 1);
+    bottom->addWidget(CancelButton);
     bottom->addWidget(RefreshButton);
     bottom->addWidget(CsvButton);
     bottom->addWidget(BookButton);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(StaleLabel);
     layout->addWidget(Tabs, 1);
     layout->addLayout(bottom);
 
-    m_soon = new QTimer(this);
-    m_soon->setSingleShot(true);
-    m_soon->setInterval(150);
-    connect(m_soon, &QTimer::timeout, this, [this] {
+    connect(&m_recorder, &CompetitionRecorder::waitingChanged, this, [this] { showWaiting(); });
+    // This table's own record: read when the recorder has written it.
+    connect(&m_recorder, &CompetitionRecorder::recorded, this, [this] {
         if (isVisible())
             refresh();
     });
-    connect(&m_store, &CompetitionStore::changed, m_soon, qOverload<>(&QTimer::start));
-    connect(&m_recorder, &CompetitionRecorder::waitingChanged, this, [this] { showWaiting(); });
-    connect(&m_recorder, &CompetitionRecorder::recorded, m_soon, qOverload<>(&QTimer::start));
     connect(RefreshButton, &QPushButton::clicked, this, &CompetitionWindow::refresh);
-    connect(BookButton, &QPushButton::clicked, this, &CompetitionWindow::exportBook);
-    connect(CsvButton, &QPushButton::clicked, this, &CompetitionWindow::exportCsv);
+    connect(BookButton, &QPushButton::clicked, this, [this] { exportTo(ResultsExport::Kind::Book); });
+    connect(CsvButton, &QPushButton::clicked, this, [this] { exportTo(ResultsExport::Kind::Csv); });
+    connect(CancelButton, &QPushButton::clicked, &m_export, &ResultsExport::cancel);
+    connect(&m_export, &ResultsExport::progress, this, [this](int done, int total) {
+        ExportProgress->setMaximum(total);
+        ExportProgress->setValue(done);
+    });
+    connect(&m_export, &ResultsExport::finished, this, &CompetitionWindow::exportFinished);
     connect(ClassesTable, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { showTournament(row); });
     connect(ClassFilter, &QListWidget::itemChanged, this, [this] {
-        if (!m_filling)
-            refreshStandings();
+        if (!m_filling && m_reader)
+            m_reader->read(m_english(), chosenClasses());
     });
     resize(960, 600);
     retranslate();
+}
+
+CompetitionWindow::~CompetitionWindow() = default;
+
+void CompetitionWindow::setReaderTiming(const ResultsReader::Timing &timing)
+{
+    m_timing = timing;
+    if (m_reader) {
+        m_reader.reset();
+        refresh();
+    }
 }
 
 void CompetitionWindow::retranslate()
@@ -141,13 +174,14 @@ void CompetitionWindow::retranslate()
     BookButton->setText(caption(T::ExportBook, en));
     CsvButton->setText(caption(T::ExportCsv, en));
     RefreshButton->setText(caption(T::Refresh, en));
+    CancelButton->setText(caption(T::Cancel, en));
     showWaiting();
+    showStale();
 }
 
 void CompetitionWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    m_store.watch();
     refresh();
 }
 
@@ -159,19 +193,74 @@ void CompetitionWindow::showWaiting()
                                       : caption(T::WaitingNone, en));
 }
 
+void CompetitionWindow::showStale()
+{
+    const bool en = m_english();
+    StaleLabel->setVisible(!m_staleWhy.isEmpty());
+    StaleLabel->setText(caption(m_store.address().isServer() ? T::StaleServer : T::StaleFile, en));
+    StaleLabel->setToolTip(m_staleWhy);
+}
+
+QSet<QString> CompetitionWindow::chosenClasses() const
+{
+    QSet<QString> chosen;
+    for (int i = 0; i < ClassFilter->count(); ++i)
+        if (ClassFilter->item(i)->checkState() == Qt::Checked)
+            chosen.insert(ClassFilter->item(i)->data(Qt::UserRole).toString());
+    return chosen;
+}
+
 void CompetitionWindow::refresh()
 {
     retranslate();
+    if (!m_store.isOpen())
+        return;
+    // A reader of its own for the store open now (the menu may open another).
+    const QString store = m_store.address().display() + QLatin1Char('\x1f') + m_store.info().id;
+    if (!m_reader || store != m_readerStore) {
+        m_reader = std::make_unique<ResultsReader>(m_store.access(), m_timing);
+        m_readerStore = store;
+        connect(m_reader.get(), &ResultsReader::reading, this, &CompetitionWindow::showReading);
+        connect(m_reader.get(), &ResultsReader::fetched, this, &CompetitionWindow::showRecord);
+        connect(m_reader.get(), &ResultsReader::reachableChanged, this, [this](bool reachable) {
+            if (reachable)
+                return; // the reading that follows says so
+            m_staleWhy = caption(T::ConnectionLost, m_english()).arg(QString()).trimmed();
+            showStale();
+        });
+    }
+    m_reader->read(m_english(), chosenClasses());
+}
+
+void CompetitionWindow::showReading(const ResultsReading &reading)
+{
+    if (!reading.ok) {
+        m_staleWhy = reading.why.isEmpty() ? caption(T::ConnectionLost, m_english()).arg(QString()).trimmed()
+                                           : reading.why;
+        showStale();
+        return;
+    }
+    m_staleWhy.clear();
+    showStale();
     const bool en = m_english();
-    QString why;
-    m_summaries = m_store.summaries(&why);
+    m_summaries = reading.summaries;
+    setWindowTitle(caption(T::ResultsCaption, en) + QStringLiteral(" — ") + reading.info.name);
+
+    // A class whose two arms are not one double event's says so.
+    QSet<qsizetype> notOne;
+    for (const DoubleEventArms &arms : doubleEventArms(m_summaries))
+        if (arms.state == DoubleEventArms::State::NotOne)
+            notOne.unite({arms.first, arms.second});
     const QLocale locale(en ? QLocale::English : QLocale::Russian);
     QVector<QStringList> rows;
-    for (const RecordSummary &s : m_summaries) {
+    for (qsizetype k = 0; k < m_summaries.size(); ++k) {
+        const RecordSummary &s = m_summaries[k];
         QString type = s.eventType;
         if (s.doubleEvent)
             type += s.secondArm ? QStringLiteral(" (2)") : QStringLiteral(" (1)");
-        QString state = s.replacedBy.isEmpty() ? QString() : caption(T::Replaced, en);
+        const QString state = !s.replacedBy.isEmpty() ? caption(T::Replaced, en)
+                              : notOne.contains(k)    ? caption(T::NotOneDoubleEvent, en)
+                                                      : QString();
         rows.append({s.division, s.weightClass, s.arm, type, QString::number(s.pullerCount), s.winner,
                      s.tableNumber.isEmpty() ? s.host : s.tableNumber,
                      locale.toString(s.endedAt.toLocalTime(), QLocale::ShortFormat), s.eventName, state});
@@ -184,10 +273,7 @@ void CompetitionWindow::refresh()
          rows, 8);
 
     // The classes to choose from, keeping what was chosen.
-    QSet<QString> chosen;
-    for (int i = 0; i < ClassFilter->count(); ++i)
-        if (ClassFilter->item(i)->checkState() == Qt::Checked)
-            chosen.insert(ClassFilter->item(i)->data(Qt::UserRole).toString());
+    const QSet<QString> chosen = chosenClasses();
     m_filling = true;
     ClassFilter->clear();
     QSet<QString> listed;
@@ -203,53 +289,49 @@ void CompetitionWindow::refresh()
         item->setCheckState(chosen.contains(key) ? Qt::Checked : Qt::Unchecked);
     }
     m_filling = false;
-    refreshStandings();
+
+    QVector<QStringList> standingRows;
+    for (const TeamStanding &t : reading.standings) {
+        QStringList row = {QString::number(t.rank), t.team, QString::number(t.points)};
+        for (int n : t.places)
+            row.append(QString::number(n));
+        standingRows.append(row);
+    }
+    QStringList headings = {caption(T::ColumnRank, en), caption(T::ColumnTeam, en), caption(T::ColumnPoints, en)};
+    for (int p = 1; p <= 6; ++p)
+        headings.append(placeHeading(p, en));
+    fill(StandingsTable, headings, standingRows, 1);
 
     QVector<QStringList> pullers;
-    for (const PullerResults &p : pullerResults(m_store.resultLines(&why)))
+    for (const PullerResults &p : reading.pullers)
         for (const ResultLine &l : p.lines)
-            pullers.append({p.name, printedTeam(l.team), l.eventName + QStringLiteral(" ") + classTitle(l.division, l.weightClass), l.arm,
-                            l.place, l.score});
+            pullers.append({p.name, printedTeam(l.team),
+                            l.eventName + QStringLiteral(" ") + classTitle(l.division, l.weightClass), l.arm, l.place,
+                            l.score});
     fill(PullersTable,
          {caption(T::ColumnName, en), caption(T::ColumnTeam, en), caption(T::ColumnClass, en),
           caption(T::ColumnArm, en), caption(T::ColumnPlace, en), caption(T::ColumnScore, en)},
          pullers, 0);
-}
-
-void CompetitionWindow::refreshStandings()
-{
-    const bool en = m_english();
-    QSet<QString> chosen;
-    for (int i = 0; i < ClassFilter->count(); ++i)
-        if (ClassFilter->item(i)->checkState() == Qt::Checked)
-            chosen.insert(ClassFilter->item(i)->data(Qt::UserRole).toString());
-    QString why;
-    const QVector<TeamStanding> standings = m_store.standings(chosen, &why);
-    QVector<QStringList> rows;
-    for (int k = 0; k < standings.size(); ++k) {
-        QStringList row = {QString::number(k + 1), standings[k].team, QString::number(standings[k].points)};
-        for (int n : standings[k].places)
-            row.append(QString::number(n));
-        rows.append(row);
-    }
-    QStringList headings = {caption(T::ColumnRank, en), caption(T::ColumnTeam, en),
-                            caption(T::ColumnPoints, en)};
-    for (int p = 1; p <= 6; ++p)
-        headings.append(placeHeading(p, en));
-    fill(StandingsTable, headings, rows, 1);
+    emit shown();
 }
 
 void CompetitionWindow::showTournament(int row)
 {
-    if (row < 0 || row >= m_summaries.size())
+    if (row < 0 || row >= m_summaries.size() || !m_reader)
         return;
+    m_reader->fetch(m_summaries[row].id);
+}
+
+void CompetitionWindow::showRecord(const FetchedRecord &fetched)
+{
     const bool en = m_english();
-    QString why;
-    const std::optional<TournamentRecord> record = m_store.record(m_summaries[row].id, &why);
-    if (!record) {
-        m_prompter.error(caption(T::StoreCaption, en), caption(T::OpenFailed, en).arg(why));
+    if (!fetched.found) {
+        m_prompter.error(caption(T::StoreCaption, en), caption(T::OpenFailed, en).arg(fetched.why));
+        keepInFront();
         return;
     }
+    const TournamentRecord *record = &fetched.record;
+    QString why;
     auto *dialog = new QDialog(this);
     dialog->setObjectName(QStringLiteral("FinalTable"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -282,49 +364,70 @@ void CompetitionWindow::showTournament(int row)
     const QString path = folder + QStringLiteral("protocol-") + id.toString(QUuid::WithoutBraces) + QStringLiteral(".docx");
     if (folder.isEmpty() || id.isNull() || !writeRecordProtocol(*record, path, en, &why)) {
         m_prompter.error(caption(T::StoreCaption, en), caption(T::ExportFailed, en).arg(why));
+        keepInFront();
         return;
     }
     m_prompter.openExternally(path);
 }
 
-void CompetitionWindow::exportBook()
+void CompetitionWindow::exportTo(ResultsExport::Kind kind)
 {
+    if (m_export.isRunning() || !m_store.isOpen())
+        return;
     const bool en = m_english();
+    const bool book = kind == ResultsExport::Kind::Book;
     const QString name = m_store.info().name.isEmpty() ? QStringLiteral("results") : m_store.info().name;
-    QString path = m_prompter.saveFileName(caption(T::ExportBook, en), name + QStringLiteral(".docx"),
-                                           QStringLiteral("*.docx|*.docx"));
+    QString path = book ? m_prompter.saveFileName(caption(T::ExportBook, en), name + QStringLiteral(".docx"),
+                                                  QStringLiteral("*.docx|*.docx"))
+                        : m_prompter.saveFileName(caption(T::ExportCsv, en), name + QStringLiteral(".csv"),
+                                                  QStringLiteral("CSV|*.csv"));
+    keepInFront();
     if (path.isEmpty())
         return;
-    path = withDocxExtension(path);
-    BookContents contents;
-    QString why;
-    setCursor(Qt::WaitCursor);
-    const bool ok = readBookContents(m_store, contents, &why) && writeResultsBook(contents, path, en, &why);
-    unsetCursor();
-    if (!ok) {
-        m_prompter.error(caption(T::StoreCaption, en), caption(T::ExportFailed, en).arg(why));
-        return;
-    }
-    m_prompter.openExternally(path);
-}
-
-void CompetitionWindow::exportCsv()
-{
-    const bool en = m_english();
-    const QString name = m_store.info().name.isEmpty() ? QStringLiteral("results") : m_store.info().name;
-    QString path = m_prompter.saveFileName(caption(T::ExportCsv, en), name + QStringLiteral(".csv"),
-                                           QStringLiteral("CSV|*.csv"));
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+    if (book)
+        path = withDocxExtension(path);
+    else if (!path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
         path += QStringLiteral(".csv");
-    BookContents contents;
-    QString why;
-    if (!readBookContents(m_store, contents, &why) || !writeResultsCsv(contents, path, en, &why)) {
+    m_exportKind = kind;
+    m_exportPath = path;
+    // Written in the background; the window stays usable meanwhile.
+    ExportProgress->setRange(0, 0);
+    ExportProgress->setValue(0);
+    ExportProgress->setFormat(book ? caption(T::ExportBook, en).remove(QStringLiteral("...")) + QStringLiteral(": %p%")
+                                   : QStringLiteral("CSV: %p%"));
+    ExportProgress->show();
+    CancelButton->show();
+    WaitingLabel->hide();
+    BookButton->setEnabled(false);
+    CsvButton->setEnabled(false);
+    m_export.start(kind, m_store.access(), path, en);
+}
+
+void CompetitionWindow::exportFinished(bool ok, const QString &why)
+{
+    ExportProgress->hide();
+    CancelButton->hide();
+    WaitingLabel->show();
+    BookButton->setEnabled(true);
+    CsvButton->setEnabled(true);
+    const bool en = m_english();
+    if (!ok)
         m_prompter.error(caption(T::StoreCaption, en), caption(T::ExportFailed, en).arg(why));
+    else if (m_exportKind == ResultsExport::Kind::Book)
+        m_prompter.openExternally(m_exportPath);
+    else
+        m_prompter.information(caption(T::StoreCaption, en), caption(T::ExportDone, en).arg(m_exportPath));
+    keepInFront();
+}
+
+void CompetitionWindow::keepInFront()
+{
+    // After its own boxes and dialogs the window is in front again, not the
+    // main window behind it.
+    if (!isVisible())
         return;
-    }
-    m_prompter.information(caption(T::StoreCaption, en), caption(T::ExportDone, en).arg(path));
+    raise();
+    activateWindow();
 }
 
 } // namespace armscore

@@ -207,7 +207,9 @@ FightDialog::FightDialog(int stage, QWidget *parent) : QDialog(parent), m_stage(
     setWindowTitle(dialogDesignCaption(stage));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
-    setModal(true);
+    // Modal to the main window only: the program's other windows (the
+    // results window, the hall display) stay usable while a fight waits.
+    setWindowModality(Qt::WindowModal);
     setSizeGripEnabled(true);
     setMinimumSize(ClientWidth, DesignHeight);
     m_basePointSize = font().pointSizeF();

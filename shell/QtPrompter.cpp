@@ -74,11 +74,33 @@ bool QtPrompter::english() const
     return m_english ? m_english() : true;
 }
 
+namespace {
+
+// Whether a window-modal dialog holds `window`: one of the windows it is modal
+// to (its parent windows) is `window` or one of `window`'s own parents.
+bool heldBy(const QWidget *modal, const QWidget *window)
+{
+    for (const QWidget *w = window; w; w = w->parentWidget()) {
+        for (const QWidget *p = modal->parentWidget(); p; p = p->parentWidget())
+            if (p->window() == w->window())
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QWidget *QtPrompter::owner() const
 {
-    if (QWidget *modal = QApplication::activeModalWidget())
+    QWidget *modal = QApplication::activeModalWidget();
+    QWidget *active = QApplication::activeWindow();
+    // A window that a window-modal dialog (a fight) leaves free owns the boxes
+    // it asks for, so that they come over it and it stays in front after them.
+    if (modal && active && active != modal && modal->windowModality() == Qt::WindowModal && !heldBy(modal, active))
+        return active;
+    if (modal)
         return modal;
-    if (QWidget *active = QApplication::activeWindow())
+    if (active)
         return active;
     return m_parent.data();
 }

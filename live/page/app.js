@@ -142,6 +142,20 @@
     return row;
   }
 
+  // The standings as the program ranked them; teams of one rank in the
+  // alphabetical order of the language the page is read in.
+  function rankedInLanguage(standings) {
+    var collator = new Intl.Collator(language(), { numeric: true, sensitivity: 'base' });
+    return standings
+      .map(function (s, i) {
+        s = s || {};
+        return { team: s.team, points: s.points, places: s.places, rank: s.rank > 0 ? s.rank : i + 1, at: i };
+      })
+      .sort(function (a, b) {
+        return a.rank - b.rank || collator.compare(a.team || '', b.team || '') || a.at - b.at;
+      });
+  }
+
   function render() {
     if (!data) return;
     var tables = Array.isArray(data.tables) ? data.tables : [];
@@ -170,7 +184,7 @@
 
     var body = document.getElementById('standings-body');
     clear(body);
-    standings.forEach(function (s, i) { body.appendChild(standingRow(s || {}, i + 1)); });
+    rankedInLanguage(standings).forEach(function (s) { body.appendChild(standingRow(s, s.rank)); });
     document.getElementById('standings-heading').textContent = text('teamStandings');
     document.getElementById('standings-team').textContent = text('team');
     document.getElementById('standings-points').textContent = text('points');

@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace armscore::test {
 
@@ -128,6 +129,17 @@ private:
             return;
         }
         m_idle.restart();
+        // A key goes to the dialog once it is the active window, as the
+        // scorer's key does (the window system activates it soon after it shows).
+        if (m_pending && m_pendingFor == dialog) {
+            if (QApplication::activeWindow() != dialog && m_pendingSince.elapsed() < 5000)
+                return;
+            const Act act = *m_pending;
+            m_pending.reset();
+            perform(dialog, act);
+            return;
+        }
+        m_pending.reset();
         record(dialog);
         if (onShowing)
             onShowing(seen.last());
@@ -140,7 +152,30 @@ private:
         // The super final has no way out but its back button.
         if (m_giveUp && dialog->stage() == Stage::SuperFinal)
             act = Act::Back;
+        if (isKey(act) && QApplication::activeWindow() != dialog) {
+            m_pending = act;
+            m_pendingFor = dialog;
+            m_pendingSince.start();
+            return;
+        }
         perform(dialog, act);
+    }
+
+    static bool isKey(Act act)
+    {
+        switch (act) {
+        case Act::Key1:
+        case Act::KeypadKey1:
+        case Act::KeyUp:
+        case Act::Key2:
+        case Act::KeyDown:
+        case Act::KeyBackspace:
+        case Act::KeyEnter:
+        case Act::Esc:
+            return true;
+        default:
+            return false;
+        }
     }
 
     void giveUp()
@@ -202,6 +237,9 @@ private:
     Plan &m_plan;
     std::chrono::milliseconds m_guard;
     QElapsedTimer m_idle;
+    std::optional<Act> m_pending; // a key waiting for its dialog to be active
+    FightDialog *m_pendingFor = nullptr;
+    QElapsedTimer m_pendingSince;
     bool m_stopped = false;
     bool m_giveUp = false;
 };

@@ -8,6 +8,7 @@
 #include "competition/CompetitionCaptions.h"
 #include "shell/CompetitionDialogs.h"
 #include "shell/CompetitionWindow.h"
+#include "shell/FightDialog.h"
 #include "shell/Program.h"
 #include "tests/common/CompetitionFixture.h"
 
@@ -21,6 +22,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -51,6 +53,12 @@ template <class D> void whenModal(const std::function<void(D *)> &act, int tries
     });
 }
 
+// A click at `at` of `widget`, sent to its window as the window system sends it.
+void clickIn(QWidget *window, QWidget *widget, QPoint at)
+{
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, at));
+}
+
 } // namespace
 
 class TestCompetitionWindow : public QObject {
@@ -63,6 +71,7 @@ private slots:
     void aNewCompetitionThroughItsDialogs();
     void aTournamentOfTheProgramIsRecorded();
     void theResultsWindowFollowsAnotherTable();
+    void theResultsWindowTakesInputWhileAFightDialogWaits();
     void screenshots();
 
 private:
@@ -224,15 +233,17 @@ void TestCompetitionWindow::theResultsWindowFollowsAnotherTable()
         if (window->ClassFilter->item(i)->data(Qt::UserRole).toString() == women.classKey())
             window->ClassFilter->item(i)->setCheckState(Qt::Checked);
     const QVector<TeamStanding> womens = computeStandings(resultLines({women}));
-    QCOMPARE(window->StandingsTable->rowCount(), womens.size());
+    // Read in the background: shown when the reading comes.
+    QTRY_COMPARE_WITH_TIMEOUT(window->StandingsTable->rowCount(), womens.size(), 10000);
     QCOMPARE(window->StandingsTable->item(0, 1)->text(), womens[0].team);
     QCOMPARE(window->StandingsTable->item(0, 2)->text(), QString::number(womens[0].points));
     QCOMPARE(window->PullersTable->rowCount(), 16);
 
     // A double click: the final table, and the protocol made again and opened.
     window->ClassesTable->cellDoubleClicked(0, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QDialog *>(QStringLiteral("FinalTable")), 10000);
     QDialog *finalTable = window->findChild<QDialog *>(QStringLiteral("FinalTable"));
-    QVERIFY(finalTable && finalTable->isVisible());
+    QVERIFY(finalTable->isVisible());
     auto *rows = finalTable->findChild<QTableWidget *>(QStringLiteral("FinalTableView"));
     QCOMPARE(rows->rowCount(), 9);
     QCOMPARE(rows->item(0, 0)->text(), QStringLiteral("1"));
@@ -240,6 +251,65 @@ void TestCompetitionWindow::theResultsWindowFollowsAnotherTable()
     QVERIFY(QtPrompter::opened()[0].endsWith(QStringLiteral(".docx")));
     QVERIFY(QFile::exists(QtPrompter::opened()[0]));
     finalTable->close();
+}
+
+void TestCompetitionWindow::theResultsWindowTakesInputWhileAFightDialogWaits()
+{
+    Program p;
+    p.state.EnglishUi = true;
+    p.state.info.EventType = QStringLiteral("One Arm Event");
+    p.state.info.WeightClass = QStringLiteral("70");
+    p.state.info.Arm = QStringLiteral("Left");
+    p.state.documents.TempName = QStringLiteral("cwtest0002");
+    QVERIFY(p.competitionMenu.createCompetition(file(QStringLiteral("during.armscore")), QStringLiteral("Cup"), {}, {}));
+    for (int i = 0; i < 4; ++i)
+        p.state.appendParticipant(QStringLiteral("Puller %1").arg(i + 1), LevelFiller, TeamFiller, WeightFiller);
+    p.form1.setInfoDialog({});
+    p.form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.form1));
+    CompetitionWindow *window = p.competitionMenu.showResults();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->Tabs->setCurrentIndex(0);
+
+    const auto guard = FightDialog::inputGuard();
+    FightDialog::setInputGuard(std::chrono::milliseconds(0));
+    QSignalSpy refreshed(window->RefreshButton, &QPushButton::clicked);
+    QSignalSpy mainWindowClicked(p.form1.Button3, &QPushButton::clicked);
+    int showings = 0;
+    bool tabTaken = false;
+    bool heldTheMainWindowOnly = false;
+    QTimer ticks;
+    ticks.setInterval(5);
+    connect(&ticks, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<FightDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        if (++showings == 1) {
+            // While the first fight waits: a tab, and the refresh button, by
+            // mouse through the window system, which keeps clicks from the
+            // windows a dialog holds.
+            QTabBar *bar = window->Tabs->tabBar();
+            clickIn(window, bar, bar->tabRect(1).center());
+            tabTaken = window->Tabs->currentIndex() == 1;
+            clickIn(window, window->RefreshButton, window->RefreshButton->rect().center());
+            // The main window is held: its buttons take no click.
+            clickIn(&p.form1, p.form1.Button3, p.form1.Button3->rect().center());
+            heldTheMainWindowOnly = dialog->windowModality() == Qt::WindowModal;
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+    });
+    ticks.start();
+    const RunOutcome outcome = p.tournament.Button2Click();
+    ticks.stop();
+    FightDialog::setInputGuard(guard);
+    QCOMPARE(outcome, RunOutcome::Finished);
+    QVERIFY(showings >= 6);
+    QVERIFY(tabTaken);
+    QCOMPARE(refreshed.count(), 1);
+    QCOMPARE(mainWindowClicked.count(), 0);
+    QVERIFY(heldTheMainWindowOnly);
+    // The class it ran is in the window once recorded.
+    QTRY_COMPARE_WITH_TIMEOUT(window->ClassesTable->rowCount(), 1, 10000);
 }
 
 // With ARMSCORE_SCREENSHOTS=DIR: pictures of the windows in both languages.

@@ -298,7 +298,7 @@ void TestDeskWindows::anEventFromTheDoorToTheResultsBook()
         QVERIFY(!r.classId.isEmpty() && !r.division.isEmpty());
     // The standings and the book at the end.
     BookContents contents;
-    QVERIFY2(readBookContents(p.competitionStore, contents, &why), qPrintable(why));
+    QVERIFY2(readBookContents(p.competitionStore, contents, true, &why), qPrintable(why));
     QCOMPARE(contents.standings.size(), 6);
     const QString book = file(QStringLiteral("book.docx"));
     QVERIFY2(writeResultsBook(contents, book, true, &why), qPrintable(why));

@@ -21,6 +21,8 @@ private slots:
     void initTestCase();
     void theResultsBookReadsBackPageByPage();
     void theCsv();
+    void csvCells_data();
+    void csvCells();
     void theBookOrder();
 
 private:
@@ -50,7 +52,7 @@ void TestExports::initTestCase()
     QVERIFY(e.store.setInfo(QStringLiteral("Open Cup 2024"), QStringLiteral("Sports Hall \"Arena\""),
                             QStringLiteral("1-2 May 2024"), nullptr));
     QString why;
-    QVERIFY2(readBookContents(e.store, m_contents, &why), qPrintable(why));
+    QVERIFY2(readBookContents(e.store, m_contents, true, &why), qPrintable(why));
     QCOMPARE(m_contents.records.size(), 5);
 }
 
@@ -137,6 +139,43 @@ void TestExports::theCsv()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll().contains("Командный зачёт"));
+}
+
+void TestExports::csvCells_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("cell");
+    // What a spreadsheet could run or compute goes out as text.
+    QTest::newRow("a command in a formula after a minus")
+        << "-2+3+cmd|' /C calc'!A0" << "'-2+3+cmd|' /C calc'!A0";
+    QTest::newRow("a sum after a minus") << "-3+4" << "'-3+4";
+    QTest::newRow("equals") << "=1+1" << "'=1+1";
+    QTest::newRow("plus") << "+1+1" << "'+1+1";
+    QTest::newRow("at") << "@SUM(A1:A2)" << "'@SUM(A1:A2)";
+    QTest::newRow("a tab first") << "\t=1" << "'\t=1";
+    QTest::newRow("a carriage return first, quoted") << "\r=1" << "\"'\r=1\"";
+    QTest::newRow("a formula with commas, quoted") << "=HYPERLINK(\"x\",1)" << "\"'=HYPERLINK(\"\"x\"\",1)\"";
+    QTest::newRow("minus then a letter") << "-x" << "'-x";
+    QTest::newRow("two hyphens") << "--" << "'--";
+    // What is plain stays as it is.
+    QTest::newRow("a negative number") << "-3" << "-3";
+    QTest::newRow("a negative decimal") << "-3.5" << "-3.5";
+    QTest::newRow("a decimal comma, quoted") << "80,5" << "\"80,5\"";
+    QTest::newRow("a signed number") << "+5" << "+5";
+    QTest::newRow("a score") << "25" << "25";
+    QTest::newRow("an empty field's dash") << "-" << "-";
+    QTest::newRow("a name") << "Ivanov Petr" << "Ivanov Petr";
+    QTest::newRow("a dash inside") << "Red-Star" << "Red-Star";
+    QTest::newRow("a weight class") << "110+" << "110+";
+    QTest::newRow("non-breaking spaces as spaces") << "Red\u00a0Star" << "Red Star";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestExports::csvCells()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, cell);
+    QCOMPARE(csvCell(value), cell);
 }
 
 void TestExports::theBookOrder()

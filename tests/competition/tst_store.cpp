@@ -301,7 +301,7 @@ void TestStore::aStoreOfTheEarlierSchemaIsMigratedWithOneCurrentRecordPerClass()
         QVERIFY(r.division.isEmpty() && r.classId.isEmpty());
     QCOMPARE(store.record(twin, &why)->replacedBy, first.id);
     QCOMPARE(store.record(first.id, &why)->replacedBy, QString());
-    QCOMPARE(store.standings({}, &why), computeStandings(resultLines({first, other})));
+    QCOMPARE(store.standings({}, false, &why), computeStandings(resultLines({first, other})));
     // The migrated class keeps its key: a new record of it is asked about the old one.
     TournamentRecord again = syntheticRecord(13, 5, QStringLiteral("75"));
     QCOMPARE(store.write(again, &why), CompetitionStore::Written::Conflict);
@@ -327,8 +327,8 @@ void TestStore::theMensAndTheWomensClassOfOneWeightAndArmAreTwoClasses()
     QCOMPARE(store.records(true, &why).size(), 2);
     QCOMPARE(store.record(women.id, &why)->division, QStringLiteral("Women"));
     // Both count, each as a class of its own.
-    QCOMPARE(store.standings({}, &why), computeStandings(resultLines({men, women})));
-    QCOMPARE(store.standings({women.classKey()}, &why), computeStandings(resultLines({women})));
+    QCOMPARE(store.standings({}, false, &why), computeStandings(resultLines({men, women})));
+    QCOMPARE(store.standings({women.classKey()}, false, &why), computeStandings(resultLines({women})));
     // The same division written otherwise is the same class.
     TournamentRecord again = syntheticRecord(23, 6, QStringLiteral("75"), QStringLiteral("Left"));
     again.division = QStringLiteral(" WOMEN ");
@@ -434,9 +434,26 @@ void TestStore::theSameClassAndArmAgain()
     QCOMPARE(store.records(true, &why).size(), 3);
     QCOMPARE(store.resultLines(&why).size(), 3 * 8);
     // The store's grouped standings are those of its current lines, for every class or a chosen set.
-    QCOMPARE(store.standings({}, &why), computeStandings(store.resultLines(&why)));
-    QCOMPARE(store.standings({women.classKey()}, &why), computeStandings(store.resultLines(&why), {women.classKey()}));
-    QVERIFY(store.standings({women.classKey()}, &why) != store.standings({}, &why));
+    QCOMPARE(store.standings({}, true, &why), computeStandings(store.resultLines(&why), {}, true));
+    QCOMPARE(store.standings({women.classKey()}, false, &why),
+             computeStandings(store.resultLines(&why), {women.classKey()}, false));
+    QVERIFY(store.standings({women.classKey()}, true, &why) != store.standings({}, true, &why));
+
+    // A team written in two forms equally often: the store shows the one
+    // written first, as the standings of its lines do (not the first by code).
+    TournamentRecord later = syntheticRecord(9, 4, QStringLiteral("90"));
+    TournamentRecord earlier = syntheticRecord(10, 4, QStringLiteral("95"));
+    earlier.endedAt = first.endedAt.addSecs(-3600);
+    for (PullerEntry &p : later.pullers)
+        p.team = QStringLiteral("DYNAMO");
+    for (PullerEntry &p : earlier.pullers)
+        p.team = QStringLiteral("dynamo");
+    QCOMPARE(store.write(later, &why), CompetitionStore::Written::Stored);
+    QCOMPARE(store.write(earlier, &why), CompetitionStore::Written::Stored);
+    const QVector<TeamStanding> standings = store.standings({}, true, &why);
+    QCOMPARE(standings, computeStandings(store.resultLines(&why), {}, true));
+    QVERIFY(std::any_of(standings.cbegin(), standings.cend(),
+                        [](const TeamStanding &t) { return t.team == QLatin1String("dynamo") && t.points == 2 * (25 + 17 + 9 + 5); }));
 }
 
 void TestStore::aSecondCopyOnTheFileIsToldOfChanges()

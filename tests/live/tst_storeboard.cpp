@@ -255,7 +255,7 @@ void TestStoreBoard::theFinishedClassesAndStandingsAreThoseOfTheRecords()
     QCOMPARE(board.finishedClasses().size(), 3);
     QCOMPARE(board.finishedClasses().front().pullerCount, 6); // the 80 run again, the latest
     QCOMPARE(board.finishedClasses().at(1).places.size(), 4);
-    QCOMPARE(board.standings(), QList<TeamStanding>(other->standings({}, &why)));
+    QCOMPARE(board.standings(), QList<TeamStanding>(other->standings({}, false, &why)));
     QVERIFY(!board.standings().isEmpty());
 }
 

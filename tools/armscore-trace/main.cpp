@@ -454,7 +454,7 @@ private:
     {
         BookContents c;
         QString why;
-        if (!readBookContents(store(command), c, &why))
+        if (!readBookContents(store(command), c, m_state.english(), &why))
             fail(QStringLiteral("competition: %1").arg(why));
         return c;
     }
@@ -529,7 +529,7 @@ private:
             newTournament();
         } else if (command == QLatin1String("standings")) {
             QString why;
-            const QVector<TeamStanding> standings = store(command).standings({}, &why);
+            const QVector<TeamStanding> standings = store(command).standings({}, s.english(), &why);
             if (!why.isEmpty())
                 fail(QStringLiteral("competition: %1").arg(why));
             put(standingsLine(standings));
