@@ -603,6 +603,25 @@ std::optional<RecordSummary> CompetitionStore::currentOfOnce(const QString &clas
     return std::nullopt;
 }
 
+std::optional<bool> CompetitionStore::holds(const QString &recordId, QString *why)
+{
+    std::optional<bool> found;
+    withReconnect(
+        [&](QString *reason) {
+            QSqlQuery q(m_db);
+            q.prepare(QStringLiteral("SELECT COUNT(*) FROM tournament WHERE id = ?"));
+            q.addBindValue(text(recordId));
+            if (!q.exec() || !q.next()) {
+                *reason = failure(q);
+                return false;
+            }
+            found = q.value(0).toInt() > 0;
+            return true;
+        },
+        why);
+    return found;
+}
+
 std::optional<RecordSummary> CompetitionStore::currentOf(const QString &classKey, ArmSide arm, QString *why)
 {
     std::optional<RecordSummary> found;

@@ -24,6 +24,31 @@ constexpr qint64 LeftoverAgeSeconds = 600;
 
 } // namespace
 
+QJsonObject PendingRecord::toJson() const
+{
+    QJsonObject o = recordToJson(record);
+    // Only what is still to be settled: a file of a settled record is the record as it is.
+    if (!settled || !corrects.isEmpty())
+        o.insert(QStringLiteral("pending"),
+                 QJsonObject{{QStringLiteral("settled"), settled}, {QStringLiteral("corrects"), corrects}});
+    return o;
+}
+
+std::optional<PendingRecord> PendingRecord::fromJson(const QJsonObject &object)
+{
+    std::optional<TournamentRecord> record = recordFromJson(object);
+    if (!record)
+        return std::nullopt;
+    PendingRecord p;
+    p.record = std::move(*record);
+    const QJsonObject pending = object.value(QStringLiteral("pending")).toObject();
+    p.settled = pending.value(QStringLiteral("settled")).toBool(true);
+    p.corrects = pending.value(QStringLiteral("corrects")).toString();
+    if (!p.corrects.isEmpty() && !isRecordId(p.corrects))
+        return std::nullopt;
+    return p;
+}
+
 Outbox::Outbox(const QString &folder) : m_folder(folder.isEmpty() ? defaultFolder() : folder)
 {
     removeLeftovers();
@@ -57,8 +82,9 @@ QString Outbox::folderOf(const QString &competitionId) const
     return isRecordId(competitionId) ? QDir(m_folder).filePath(competitionId) : QString();
 }
 
-bool Outbox::put(const QString &competitionId, const TournamentRecord &record, bool english, QString *why)
+bool Outbox::put(const QString &competitionId, const PendingRecord &pending, bool english, QString *why)
 {
+    const TournamentRecord &record = pending.record;
     const QString folder = folderOf(competitionId);
     if (folder.isEmpty() || !isRecordId(record.id)) {
         *why = QStringLiteral("no competition or record id");
@@ -71,7 +97,7 @@ bool Outbox::put(const QString &competitionId, const TournamentRecord &record, b
             return false;
         }
     }
-    const QByteArray bytes = QJsonDocument(recordToJson(record)).toJson(QJsonDocument::Compact);
+    const QByteArray bytes = QJsonDocument(pending.toJson()).toJson(QJsonDocument::Compact);
     if (const auto failure =
             writeFileAtomically(QDir(folder).filePath(record.id + QStringLiteral(".json")), bytes, Links::Refuse)) {
         *why = fileErrorText(*failure, english);
@@ -80,9 +106,9 @@ bool Outbox::put(const QString &competitionId, const TournamentRecord &record, b
     return true;
 }
 
-QVector<TournamentRecord> Outbox::pending(const QString &competitionId, QStringList *damaged) const
+QVector<PendingRecord> Outbox::pending(const QString &competitionId, QStringList *damaged) const
 {
-    QVector<TournamentRecord> out;
+    QVector<PendingRecord> out;
     const QString folder = folderOf(competitionId);
     if (folder.isEmpty())
         return out;
@@ -95,10 +121,10 @@ QVector<TournamentRecord> Outbox::pending(const QString &competitionId, QStringL
             continue;
         const FileRead read =
             readFileChecked(info.absoluteFilePath(), {Links::Refuse, true, MaxRecordBytes});
-        std::optional<TournamentRecord> record;
+        std::optional<PendingRecord> record;
         if (!read.error)
-            record = recordFromJson(QJsonDocument::fromJson(read.data).object());
-        if (!record || record->id != info.completeBaseName()) {
+            record = PendingRecord::fromJson(QJsonDocument::fromJson(read.data).object());
+        if (!record || record->record.id != info.completeBaseName()) {
             // Another copy may have sent and removed it meanwhile.
             if (!QFileInfo::exists(info.absoluteFilePath()))
                 continue;
@@ -110,9 +136,17 @@ QVector<TournamentRecord> Outbox::pending(const QString &competitionId, QStringL
         }
         out.append(*record);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const TournamentRecord &a, const TournamentRecord &b) { return a.endedAt < b.endedAt; });
+    std::stable_sort(out.begin(), out.end(), [](const PendingRecord &a, const PendingRecord &b) {
+        return a.record.endedAt < b.record.endedAt;
+    });
     return out;
+}
+
+bool Outbox::holds(const QString &competitionId, const QString &recordId) const
+{
+    const QString folder = folderOf(competitionId);
+    return !folder.isEmpty() && isRecordId(recordId) &&
+           isOwnRegularFile(QDir(folder).filePath(recordId + QStringLiteral(".json")));
 }
 
 int Outbox::count(const QString &competitionId) const

@@ -153,10 +153,11 @@ void Journal::adopt(Claim &&claim, EventStands stands, const QJsonObject &sectio
     m_removed = false;
 }
 
-void Journal::setSection(const QString &name, std::function<QJsonObject()> writer)
+void Journal::setSection(const QString &name, std::function<QJsonObject()> writer,
+                         std::function<void(bool)> written)
 {
     if (writer)
-        m_sections[name] = std::move(writer);
+        m_sections[name] = Section{std::move(writer), std::move(written)};
     else
         m_sections.erase(name);
 }
@@ -171,10 +172,23 @@ bool Journal::write()
     if (m_removed)
         return true;
     QJsonObject sections;
-    for (const auto &[name, writer] : m_sections)
-        sections.insert(name, writer());
-    const QByteArray bytes = encodeJournal(m_state, stands(), sections);
+    for (const auto &[name, section] : m_sections)
+        sections.insert(name, section.writer());
+    const bool written = writeOnce(encodeJournal(m_state, stands(), sections));
+    // Told after the write, so that what a section holds until it is on the
+    // disk can go elsewhere once it is (a copy of the callbacks: one may
+    // change the sections).
+    std::vector<std::function<void(bool)>> told;
+    for (const auto &[name, section] : m_sections)
+        if (section.written)
+            told.push_back(section.written);
+    for (const auto &tell : told)
+        tell(written);
+    return written;
+}
 
+bool Journal::writeOnce(const QByteArray &bytes)
+{
     // The folder checked again: one made wrong meanwhile is refused, one
     // put right is written again (one that is gone is not made again here).
     if (QFileInfo::exists(m_folder) || isSymbolicLink(m_folder)) {

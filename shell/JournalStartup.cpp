@@ -24,11 +24,17 @@ JournalStartup::JournalStartup(Program &program, const QString &folder)
     program.form1.setStatusSource([this] { return m_journal.statusText(m_program.state.english()); });
     program.changes.add(&m_journal);
     keepDocumentsInJournal(m_journal, program.protocol);
-    m_journal.setSection(QStringLiteral("competition"), [&program] { return program.recorder.journalSection(); });
+    program.recorder.setJournal(&m_journal);
     // A normal end is the user's choice: nothing is left to restore, unless
     // the scorer ended the program in the middle of a tournament.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_journal.programEnds(); });
     program.form1.installEventFilter(this);
+}
+
+JournalStartup::~JournalStartup()
+{
+    m_program.changes.remove(&m_journal);
+    m_program.recorder.setJournal(nullptr);
 }
 
 RestoreResult JournalStartup::restoreAtStartUp()

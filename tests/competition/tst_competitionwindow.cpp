@@ -183,11 +183,12 @@ void TestCompetitionWindow::aTournamentOfTheProgramIsRecorded()
     p.tournament.setPresenter(&presenter);
     QCOMPARE(p.tournament.Button2Click(), RunOutcome::Finished);
     QCOMPARE(p.tournament.Button2Click(), RunOutcome::Finished); // the other arm
+    // Sent in the background: the table waited for nothing.
+    QTRY_COMPARE_WITH_TIMEOUT(p.recorder.waiting(), 0, 15000);
     QString why;
     const QVector<TournamentRecord> records = p.competitionStore.records(true, &why);
     QCOMPARE(records.size(), 2);
     QCOMPARE(records[1].combined.size(), 5); // the program's protocol gave the combined ranking
-    QCOMPARE(p.recorder.waiting(), 0);
 
     // The live page has both arms from the store, once they are recorded.
     auto finished = [&p] {

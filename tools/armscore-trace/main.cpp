@@ -319,6 +319,9 @@ public:
         m_board.reset();
         if (m_server)
             m_server->stop();
+        // The sender's own connection goes first (what it had not sent stays in the outbox).
+        if (m_recorder)
+            m_recorder->setStore(nullptr);
         if (m_store)
             m_store->close();
     }
@@ -421,13 +424,18 @@ private:
         m_recorder = std::make_unique<CompetitionRecorder>(m_state, m_prompter, outbox);
         m_recorder->setRetryInterval(0);
         m_recorder->setDoubleEventLists([this] { return &m_protocol.lists(); });
+        // Told of a tournament's end before the journal, whose write of the
+        // end carries the record made of it.
+        if (m_journal)
+            m_tournament.removeChangeListener(m_journal.get());
         m_tournament.addChangeListener(m_recorder.get());
         if (m_journal) {
-            m_journal->setSection(QStringLiteral("competition"),
-                                  [this] { return m_recorder->journalSection(); });
+            m_tournament.addChangeListener(m_journal.get());
+            m_recorder->setJournal(m_journal.get());
         }
         // What a run cut off before left waiting goes first.
         m_recorder->setStore(m_store.get());
+        m_recorder->sendWaiting();
         m_table = std::make_unique<TableDesk>(*m_store, m_state, m_prompter, m_register, QSysInfo::machineHostName());
         m_table->setNewTournament([this] {
             newTournament();
