@@ -15,6 +15,14 @@ public:
     explicit RecordSenderWorker(const StoreAccess &access) : m_access(access) {}
 
     // Everything below runs on the sender's thread.
+    // The connection is made at once, so that the first record goes out
+    // without waiting for it.
+    void begin()
+    {
+        QString why;
+        ensureOpen(&why);
+    }
+
     void send(PendingRecord pending)
     {
         SendOutcome out;
@@ -120,6 +128,7 @@ RecordSender::RecordSender(const StoreAccess &access, int closeWaitMs, QObject *
     connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     connect(m_worker, &RecordSenderWorker::sent, this, &RecordSender::sent);
     m_thread->start();
+    QMetaObject::invokeMethod(m_worker, &RecordSenderWorker::begin, Qt::QueuedConnection);
 }
 
 RecordSender::~RecordSender()
