@@ -97,6 +97,7 @@ void CompetitionRecorder::tournamentChanged(Change change)
     case Change::Documents:
     case Change::Window:
     case Change::Shown:
+    case Change::Correction: // the record is made again at the next end
         break;
     }
 }
