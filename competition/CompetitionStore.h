@@ -164,6 +164,7 @@ private:
     OpenProblem connectDatabase(const QString &password, QString *why);
     // The schema recognised, made or migrated, and the competition read.
     OpenProblem prepareSchema(Mode mode, QString *why);
+    OpenProblem prepareSchemaOnce(Mode mode, bool mayWrite, QString *why, bool *needsWrite);
     bool loadInfo(QString *why);
     bool exec(const QString &sql, QString *why);
     bool reconnect();
