@@ -1,5 +1,7 @@
 // The program's own folders in the user's data, and what killed writes left
-// behind: the POSIX forms (links, owners and modes as the system keeps them).
+// behind. Links, owners and modes as POSIX keeps them; on Windows a folder in
+// the user's data is private by its inherited permissions, and a link there
+// is a reparse point.
 
 #include "engine/AtomicFile.h"
 
@@ -12,19 +14,19 @@
 
 #include <cerrno>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace armscore {
 
 namespace {
-
-QByteArray native(const QString &path)
-{
-    return QFile::encodeName(path);
-}
 
 FileError folderError(FileError::Kind kind, const QString &folder, int code = 0)
 {
@@ -36,19 +38,86 @@ QString notesFolder; // guarded by notesMutex
 
 const QLatin1String NoteSuffix(".writing");
 
+#ifdef Q_OS_WIN
+
+qint64 thisProcess()
+{
+    return qint64(::GetCurrentProcessId());
+}
+
+bool processIsGone(qint64 pid)
+{
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process)
+        return ::GetLastError() == ERROR_INVALID_PARAMETER; // no such process
+    DWORD code = 0;
+    const bool gone = ::GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
+    ::CloseHandle(process);
+    return gone;
+}
+
+bool flushToDisk(QFile &file)
+{
+    return ::FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(file.handle()))) != 0;
+}
+
+#else
+
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+qint64 thisProcess()
+{
+    return qint64(::getpid());
+}
+
+// Gone, or another user's process of the same number: a note's process
+// that might still be writing is left alone.
+bool processIsGone(qint64 pid)
+{
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+bool flushToDisk(QFile &file)
+{
+    return ::fsync(file.handle()) == 0;
+}
+
+#endif
+
 } // namespace
 
 bool isSymbolicLink(const QString &path)
 {
-    struct stat st;
-    return ::lstat(native(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+    const QFileInfo info(path);
+    return info.isSymbolicLink() || info.isJunction();
 }
 
 bool isOwnRegularFile(const QString &path)
 {
-    struct stat st;
-    return ::lstat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    // As a work file is read: this user's, a regular file, no link followed
+    // (a file larger than nothing is refused for its size only after that).
+    const FileRead read = readFileChecked(path, {Links::Refuse, true, 0});
+    return !read.error || read.error->kind == FileError::Kind::TooLarge;
 }
+
+#ifdef Q_OS_WIN
+
+std::optional<FileError> preparePrivateFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (isSymbolicLink(folder))
+        return folderError(FileError::Kind::IsLink, folder);
+    if (info.exists() && !info.isDir())
+        return folderError(FileError::Kind::NotRegular, folder);
+    if (!info.exists() && !QDir().mkpath(folder))
+        return folderError(FileError::Kind::System, folder, EACCES);
+    return std::nullopt;
+}
+
+#else
 
 std::optional<FileError> preparePrivateFolder(const QString &folder)
 {
@@ -87,6 +156,8 @@ std::optional<FileError> preparePrivateFolder(const QString &folder)
     return std::nullopt;
 }
 
+#endif
+
 bool isLeftoverOf(const QString &fileName, const QString &targetName)
 {
     if (fileName.size() != targetName.size() + 7 || !fileName.startsWith(targetName) ||
@@ -118,7 +189,7 @@ QString noteWrite(const QString &target)
     }
     if (folder.isEmpty() || preparePrivateFolder(folder))
         return QString();
-    const QString note = QDir(folder).filePath(QString::number(::getpid()) + QLatin1Char('-') +
+    const QString note = QDir(folder).filePath(QString::number(thisProcess()) + QLatin1Char('-') +
                                                QUuid::createUuid().toString(QUuid::Id128) + NoteSuffix);
     QFile f(note);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
@@ -126,7 +197,7 @@ QString noteWrite(const QString &target)
     f.write(QFileInfo(target).absoluteFilePath().toUtf8());
     // On the disk before the temporary file can be: a power cut leaves no
     // temporary file without its note.
-    if (!f.flush() || ::fsync(f.handle()) != 0) {
+    if (!f.flush() || !flushToDisk(f)) {
         f.close();
         QFile::remove(note);
         return QString();
@@ -161,7 +232,7 @@ QStringList removeLeftoverWrites()
         const qint64 pid = note.fileName().section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
         if (!ok || pid <= 0)
             continue;
-        if (pid != ::getpid() && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH))
+        if (pid != thisProcess() && !processIsGone(pid))
             continue;
         const FileRead read = readFileChecked(note.absoluteFilePath(), {Links::Refuse, true, 64 * 1024});
         const QFileInfo target(QString::fromUtf8(read.data));
