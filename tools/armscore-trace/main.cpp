@@ -20,6 +20,10 @@
 // `apart on` makes the 1st Tour draw keep team-mates apart (`apart off`, the
 // default, draws as always). `log` prints the fight log: every decision that
 // stands, in order, with its stage, caption and fight as its showing had them.
+// `correct K W` gives entry K of the log (0-based) to its button W (1 or 2, as
+// that fight was shown), answers the question Yes, prints how many later
+// decisions were kept and goes on as after a decision; refused (status 2)
+// for an entry or a winner that does not fit.
 // With --competition URL the organiser's desk too, fields separated by tabs:
 // `division NAME LIMITS ARMS` adds or changes a division (limits such as
 // "60 65 70 110 110+", arms left, right or both), `athlete NAME TEAM LEVEL
@@ -405,6 +409,11 @@ public:
                 put(logLine(m_state));
                 continue;
             }
+            if (verb == QLatin1String("correct")) {
+                // The dialog closes with OK: the run loop replays, as after "<<".
+                correct(arg);
+                return DialogResult::Ok;
+            }
             if (verb == QLatin1String("save")) {
                 save(arg);
                 continue;
@@ -542,6 +551,8 @@ private:
             put(stateLine(s, QStringLiteral("dump")));
         } else if (command == QLatin1String("log")) {
             put(logLine(s));
+        } else if (verb == QLatin1String("correct")) {
+            correct(arg);
         } else if (command == QLatin1String("crash")) {
             crash();
         } else if (verb == QLatin1String("save") && !arg.trimmed().isEmpty()) {
@@ -733,6 +744,34 @@ private:
             return;
         }
         switch (m_tournament.resume()) {
+        case RunOutcome::Finished: put(stateLine(m_state, QStringLiteral("finished"))); break;
+        case RunOutcome::ReturnedToEntry: put(stateLine(m_state, QStringLiteral("entry"))); break;
+        case RunOutcome::Refused: put(stateLine(m_state, QStringLiteral("refused"))); break;
+        case RunOutcome::Quit: put(stateLine(m_state, QStringLiteral("quit"))); leave(0);
+        }
+    }
+
+    // `correct K W`: entry K of the fight log (0-based) gets its button W as
+    // the winner; the question is answered Yes. While a dialog waits, the
+    // run loop goes on after it closes; after the end the tournament runs
+    // again from here.
+    void correct(const QString &arg)
+    {
+        const QStringList parts = arg.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool indexOk = false, winnerOk = false;
+        const int index = parts.value(0).toInt(&indexOk);
+        const int winner = parts.value(1).toInt(&winnerOk);
+        if (parts.size() != 2 || !indexOk || !winnerOk)
+            fail(QStringLiteral("'correct %1': give the log entry and the winning button, as in 'correct 3 2'").arg(arg));
+        const CorrectionPreview preview = m_tournament.previewCorrection(index, winner);
+        if (preview.refusal != CorrectionRefusal::None)
+            fail(QStringLiteral("'correct %1': %2").arg(arg, correctionRefusalText(preview.refusal, true)));
+        put(correctedLine(preview.kept));
+        if (m_tournament.fightRules().stageOnScreen() != 0) {
+            m_tournament.correctRunning(index, winner);
+            return;
+        }
+        switch (m_tournament.correctFinished(index, winner)) {
         case RunOutcome::Finished: put(stateLine(m_state, QStringLiteral("finished"))); break;
         case RunOutcome::ReturnedToEntry: put(stateLine(m_state, QStringLiteral("entry"))); break;
         case RunOutcome::Refused: put(stateLine(m_state, QStringLiteral("refused"))); break;
