@@ -36,6 +36,11 @@ namespace armscore {
 // A name or team as the documents print it: its non-breaking spaces ordinary.
 QString documentText(const QString &text);
 
+// What of a line's width the fitting lets a text take: a little less than
+// all of it, for the word processor's rounding of each letter's place (a
+// text measured to the last twip may break where the measure says it fits).
+int usableWidth(int width);
+
 // The lines a text takes in a line `width` wide at a size, broken between
 // words as a word processor breaks them; a word longer than the line is
 // broken within itself.
