@@ -16,7 +16,9 @@
 //   that the column's texts are broken between words over several lines.
 //   Where even then the page could not hold the table with the heading and
 //   the signatures, the columns that make the rows high are made smaller
-//   until it does.
+//   until it does: every one down to the readable size first, then the
+//   heading's values and last the tables' texts below it, to 2 pt at the
+//   least (only texts no event has reach that).
 // - The heading's values (event name, venue, date, class, arm) shrink the
 //   same way within their cells.
 //
