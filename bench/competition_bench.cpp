@@ -1,7 +1,7 @@
 // The competition's costs: recording a finished 32-puller tournament into a
 // store in a file (the record made from the state, its decisions found by
 // playing it again, written in one durable transaction), the team standings
-// over 200 recorded tournaments of 32, and the results book of 200 protocols.
+// over 200 recorded tournaments of 32, and the results book of 200 and 1,000 protocols.
 // For the live page of a competition: one table's picture stored, ten
 // tables' pictures read, and what a board reads when the records change.
 
@@ -14,6 +14,7 @@
 #include "tests/common/TestDoubles.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -112,13 +113,15 @@ void BM_Standings(benchmark::State &st)
 }
 BENCHMARK(BM_Standings)->Unit(benchmark::kMillisecond);
 
+// The results book of 200 and of 1,000 protocols, written as the window
+// writes it (the protocols filled on every core); the counter says how many.
 void BM_ResultsBook(benchmark::State &st)
 {
     ensureApplication();
     QTemporaryDir dir;
     BookContents contents;
     contents.info.name = QStringLiteral("Кубок города");
-    for (int k = 0; k < 200; ++k)
+    for (int k = 0; k < st.range(0); ++k)
         contents.records.append(recordOf(k));
     contents.standings = computeStandings(resultLines(contents.records));
     const QString path = dir.filePath(QStringLiteral("book.docx"));
@@ -129,8 +132,9 @@ void BM_ResultsBook(benchmark::State &st)
             break;
         }
     }
+    st.counters["cores"] = QThread::idealThreadCount();
 }
-BENCHMARK(BM_ResultsBook)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ResultsBook)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 // A picture of a table at a fight, as its JSON goes to the store.
 QByteArray pictureJson(int table)

@@ -51,8 +51,10 @@ inline QStringList convertToText(const QString &docx, QString &error)
 // The pages of each document as LibreOffice prints it: converted to PDF (all
 // documents in one run, which is what takes the time) and read back by
 // pdftotext -layout, one text a page, non-breaking spaces read as spaces.
-// The documents' file names must differ. Also keeps the PDFs in `keep` when given.
-inline QVector<QStringList> convertToPdfPages(const QStringList &docx, QString &error, const QString &keep = {})
+// The documents' file names must differ. Also keeps the PDFs in `keep` when
+// given. `timeoutMs`: how long the word processor may take.
+inline QVector<QStringList> convertToPdfPages(const QStringList &docx, QString &error, const QString &keep = {},
+                                              int timeoutMs = 240000)
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
@@ -68,7 +70,7 @@ inline QVector<QStringList> convertToPdfPages(const QStringList &docx, QString &
                                  QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
                                  work.path()} +
                          docx);
-    if (!p.waitForFinished(240000) || p.exitCode() != 0) {
+    if (!p.waitForFinished(timeoutMs) || p.exitCode() != 0) {
         error = QStringLiteral("soffice failed: ") + QString::fromLocal8Bit(p.readAll());
         return {};
     }
