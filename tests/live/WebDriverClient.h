@@ -2,7 +2,7 @@
 
 // A small client of the W3C WebDriver protocol (JSON over HTTP) for
 // chromedriver on a loopback port: a session, navigation, scripts run in the
-// page, and the open alert. Every call waits a bounded time.
+// page, a screenshot, and the open alert. Every call waits a bounded time.
 
 #include <QEventLoop>
 #include <QJsonArray>
@@ -91,8 +91,17 @@ public:
                     {{QStringLiteral("script"), source}, {QStringLiteral("args"), QJsonArray()}}, 10000);
     }
 
+    // A picture of the page as the browser shows it (PNG); empty when none came.
+    QByteArray screenshot()
+    {
+        const Result r = call("GET", sessionPath(QStringLiteral("/screenshot")), {}, 30000);
+        return r.ok() ? QByteArray::fromBase64(r.value.toString().toLatin1()) : QByteArray();
+    }
+
     // The text of an open alert; a "no such alert" error when none is open.
     Result alertText() { return call("GET", sessionPath(QStringLiteral("/alert/text")), {}, 10000); }
+
+    const QString &session() const { return m_session; }
 
 private:
     QString sessionPath(const QString &tail) const { return QStringLiteral("/session/") + m_session + tail; }
