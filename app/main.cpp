@@ -12,10 +12,36 @@
 
 #include <memory>
 
+#ifdef Q_OS_WIN
+#include <cstdio>
+
+#include <windows.h>
+#endif
+
 using namespace armscore;
+
+#ifdef Q_OS_WIN
+namespace {
+// A Windows program with windows has no console of its own: --help and
+// --version are written to the console of the command that started it, unless
+// the output goes to a file or a pipe already.
+void writeToStartingConsole()
+{
+    if (::GetFileType(::GetStdHandle(STD_OUTPUT_HANDLE)) != FILE_TYPE_UNKNOWN)
+        return;
+    if (::AttachConsole(ATTACH_PARENT_PROCESS)) {
+        std::freopen("CONOUT$", "w", stdout);
+        std::freopen("CONOUT$", "w", stderr);
+    }
+}
+} // namespace
+#endif
 
 int main(int argc, char *argv[])
 {
+#ifdef Q_OS_WIN
+    writeToStartingConsole();
+#endif
     // --help and --version are answered before there is a display.
     if (const CommandLine early = readCommandLine(argumentsOf(argc, argv), Pass::BeforeQt); early.exitStatus)
         return *early.exitStatus;

@@ -1,5 +1,6 @@
-// The run loop's costs: a whole 32-puller tournament, and the deepest replay
-// (a back button in the super final rebuilds the whole bracket). The draw's
+// The run loop's costs: a whole 32-puller tournament, the deepest replay
+// (a back button in the super final rebuilds the whole bracket), and a
+// correction of the first fight that keeps every later decision. The draw's
 // costs: the exchange steps, and the draw that keeps team-mates apart.
 
 #include "engine/Interfaces.h"
@@ -101,6 +102,89 @@ void BM_ReplayDeepestUndo32(benchmark::State &bs)
     }
 }
 BENCHMARK(BM_ReplayDeepestUndo32)->Unit(benchmark::kMicrosecond);
+
+// A correction of the 1st Tour's first fight of an ended 32-puller tournament
+// whose every later decision is kept: the tournament played with that fight
+// won by Button2, then its log and record saying Button1 won it. The
+// correction gives it back to Button2, and the replay applies every later
+// decision from the log to the end, places and scores with it.
+struct Corrected {
+    Corrected()
+    {
+        TournamentState s;
+        fill(s, 32);
+        s.info.EventType = QStringLiteral("Борьба на одну руку");
+        SilentPrompter prompter;
+        NoActions actions;
+        test::SeededRandom random;
+        Tournament t(s, prompter, actions, random);
+        Scripted presenter(t);
+        t.setPresenter(&presenter);
+        t.Button2Click();
+        // The first fight as if Button1 had won it.
+        QVector<LoggedFight> fights = s.log.fights();
+        fights[0].winner = 3 - fights[0].winner;
+        s.log.clear();
+        for (const LoggedFight &f : fights)
+            s.log.append(f);
+        s.setRecorded(1, 0, fights[0].winner);
+        ended = s;
+        winner = 3 - fights[0].winner;
+    }
+    TournamentState ended;
+    int winner = 0;
+};
+
+// Nobody is asked: every later decision is kept.
+class NobodyAsked : public FightPresenter {
+public:
+    DialogResult showLive(int) override
+    {
+        asked = true;
+        return DialogResult::Quit;
+    }
+    bool asked = false;
+};
+
+void BM_CorrectFirstFight32(benchmark::State &bs)
+{
+    const Corrected setup;
+    SilentPrompter prompter;
+    NoActions actions;
+    NoRandom random;
+    for (auto _ : bs) {
+        bs.PauseTiming();
+        TournamentState s = setup.ended;
+        Tournament t(s, prompter, actions, random);
+        NobodyAsked presenter;
+        t.setPresenter(&presenter);
+        bs.ResumeTiming();
+        benchmark::DoNotOptimize(t.correctFinished(0, setup.winner));
+        bs.PauseTiming();
+        if (presenter.asked || !s.flags.TournamentFinished)
+            bs.SkipWithError("a later decision was not kept");
+        bs.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CorrectFirstFight32)->Unit(benchmark::kMicrosecond);
+
+// What the question before it tells, found out on a copy.
+void BM_PreviewCorrectFirstFight32(benchmark::State &bs)
+{
+    const Corrected setup;
+    TournamentState s = setup.ended;
+    SilentPrompter prompter;
+    NoActions actions;
+    NoRandom random;
+    Tournament t(s, prompter, actions, random);
+    for (auto _ : bs) {
+        const CorrectionPreview p = t.previewCorrection(0, setup.winner);
+        if (!p.ends || p.dropped != 0)
+            bs.SkipWithError("a later decision was not kept");
+        benchmark::DoNotOptimize(p.kept);
+    }
+}
+BENCHMARK(BM_PreviewCorrectFirstFight32)->Unit(benchmark::kMicrosecond);
 
 // The 1st Tour draw of 32 pullers as the start makes it, from the seeded
 // source: the 5000 exchange steps, or with team-mates kept apart.

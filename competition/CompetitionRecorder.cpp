@@ -57,6 +57,7 @@ void CompetitionRecorder::tournamentChanged(Change change)
     case Change::Documents:
     case Change::Window:
     case Change::Shown:
+    case Change::Correction: // the record is made again at the next end
         break;
     }
 }
@@ -84,6 +85,16 @@ void CompetitionRecorder::askReplace(TournamentRecord &r)
     }
     if (!earlier || earlier->id == r.id)
         return;
+    // A corrected tournament is not a second one of its class: its record
+    // takes the place of the one made at its first end without a question
+    // (behind another table's record when the scorer kept that one then).
+    if (m_state.log.reopened) {
+        if (m_lastRecordId.isEmpty() || earlier->id == m_lastRecordId)
+            r.replaces = true;
+        else
+            r.replacedBy = earlier->id;
+        return;
+    }
     const bool en = m_state.english();
     const QString table = earlier->tableNumber.isEmpty() ? earlier->host : earlier->tableNumber;
     const QString ended = QLocale(en ? QLocale::English : QLocale::Russian)

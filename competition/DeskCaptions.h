@@ -61,6 +61,7 @@ enum class DeskText {
     BadYear,             // "%1": the text
     ArmsNotContested,    // "%1": the division, "%2": the arms
     AlreadyRegistered,   // "%1": the name, "%2": the team
+    AthleteUnknown,      // "%1": the name, "%2": the team
     WithdrawQuestion,    // "%1": the name
     Registered,          // "%1": how many athletes, "%2": how many weighed in
     // Import
@@ -75,6 +76,7 @@ enum class DeskText {
     ImportHeaderRow,
     ReadFailed,          // "%1": the reason
     UnknownFormat,       // "%1": the file
+    NoSpreadsheetReader, // a build without the spreadsheet library
     ReasonNoName,
     ReasonTooLong,
     ReasonNoDivision,

@@ -75,6 +75,13 @@ LimitsCheck parseLimits(const QString &text)
         return out;
     }
     double last = 0;
+    // What is refused keeps no limit.
+    auto refuse = [&out](LimitsProblem problem, const QString &part) {
+        out.problem = problem;
+        out.offending = part;
+        out.limits.clear();
+        return out;
+    };
     for (int i = 0; i < parts.size(); ++i) {
         const QString &part = parts[i];
         const bool open = part.endsWith(QLatin1Char('+'));
@@ -82,25 +89,15 @@ LimitsCheck parseLimits(const QString &text)
         const std::optional<double> value = parseWeight(number);
         if (!value || *value <= 0 || number.size() > MaxWeightLength || number.endsWith(QLatin1Char('.')) ||
             number.endsWith(QLatin1Char(','))) {
-            out.problem = LimitsProblem::NotANumber;
-            out.offending = part;
-            return out;
+            return refuse(LimitsProblem::NotANumber, part);
         }
         if (open) {
-            if (i != parts.size() - 1) {
-                out.problem = LimitsProblem::OpenNotLast;
-                out.offending = part;
-                return out;
-            }
-            if (i == 0 || *value != last) {
-                out.problem = LimitsProblem::OpenNotAtLast;
-                out.offending = part;
-                return out;
-            }
+            if (i != parts.size() - 1)
+                return refuse(LimitsProblem::OpenNotLast, part);
+            if (i == 0 || *value != last)
+                return refuse(LimitsProblem::OpenNotAtLast, part);
         } else if (i > 0 && *value <= last) {
-            out.problem = LimitsProblem::NotIncreasing;
-            out.offending = part;
-            return out;
+            return refuse(LimitsProblem::NotIncreasing, part);
         }
         last = *value;
         out.limits.append(QString(part).replace(QLatin1Char(','), QLatin1Char('.')));

@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <cstring>
 
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace armscore {
 
@@ -34,6 +36,10 @@ constexpr CaptionRow<FileText> Rows[] = {
 };
 static_assert(coversEveryKey(Rows));
 
+#ifndef Q_OS_WIN
+// The POSIX forms of the file operations; the Windows ones are in
+// AtomicFileWindows.cpp.
+
 FileError systemError(const QString &path, int code)
 {
     // A failure always has a reason: without one from the system it is an
@@ -46,6 +52,7 @@ bool isLink(const QString &path)
     struct stat st;
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
+#endif
 
 } // namespace
 
@@ -54,6 +61,8 @@ std::span<const CaptionRow<FileText>> captionTable<FileText>()
 {
     return Rows;
 }
+
+#ifndef Q_OS_WIN
 
 std::optional<FileError> writeFileAtomically(const QString &path, const QByteArray &data, Links links)
 {
@@ -164,6 +173,12 @@ void syncFolder(const QString &folder)
     }
 }
 
+QString systemErrorText(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+#endif
+
 QString fileErrorText(const FileError &e, bool english)
 {
     using K = FileError::Kind;
@@ -178,7 +193,9 @@ QString fileErrorText(const FileError &e, bool english)
     switch (e.code) {
     case ENOSPC: return caption(F::NoSpace, english);
     case EFBIG: return caption(F::TooLargeToWrite, english);
+#ifdef EDQUOT
     case EDQUOT: return caption(F::QuotaExceeded, english);
+#endif
     case EACCES:
     case EPERM: return caption(F::AccessDenied, english);
     case EROFS: return caption(F::ReadOnly, english);
@@ -188,7 +205,7 @@ QString fileErrorText(const FileError &e, bool english)
     default: break;
     }
     // Rare errors in the system's own words.
-    return QString::fromLocal8Bit(std::strerror(e.code));
+    return systemErrorText(e.code);
 }
 
 } // namespace armscore

@@ -19,7 +19,7 @@ namespace armscore {
 
 struct FileError {
     enum class Kind {
-        System,     // the system refused: `code` is its error number
+        System,     // the system refused: `code` is its error number (errno)
         IsLink,     // a symbolic link where the program follows none
         NotRegular, // a folder, a pipe, a device...
         NotOwned,   // a work file that belongs to another user
@@ -56,6 +56,11 @@ FileRead readFileChecked(const QString &path, const ReadRules &rules = {});
 
 // Makes a rename or a removal in `folder` durable.
 void syncFolder(const QString &folder);
+
+// A system error number in the system's own words (on Windows also the
+// system's own error codes, from WindowsErrorBase on).
+QString systemErrorText(int code);
+constexpr int WindowsErrorBase = 1 << 20;
 
 // The reason, in the language asked: the common system errors in the
 // program's own words, any other one as the system gives it.

@@ -118,6 +118,25 @@ enum class Text {
     UnsavedQuestion,
     UnsavedCaption,
     LastDecision, // the fight dialog's line: "%1" the winner, "%2" the loser
+    // Correcting a result: "%1" the new winner, "%2" the old one, "%3" the stage
+    CorrectCaption,
+    CorrectedWinner,
+    // "%1" the number kept, "%2" the stage of the fight that waits, "%3"
+    // and "%4" its pair
+    KeptOneBeforeChange,
+    KeptManyBeforeChange,
+    EveryLaterKept,
+    KeptThenEnds, // "%1" kept, "%2" dropped
+    RemadeAtEnd,
+    SavedProtocolAgain,
+    CorrectQuestion,
+    NoSuchDecision,
+    AlreadyTheWinner,
+    FirstArmOver,
+    CorrectNotNow,
+    PullersChanged,
+    UndoCaption, // also the menu entry
+    UndoQuestion, // "%1" the stage, "%2" the winner, "%3" the loser
     // Shared by the register, the documents and the window
     ErrorCaption,
     WarningCaption,

@@ -66,6 +66,7 @@ void FightLog::replaceArm(bool secondArm, const QVector<LoggedFight> &fights)
 void FightLog::clear()
 {
     m_fights.clear();
+    pending.clear();
     reopened = false;
 }
 

@@ -71,6 +71,12 @@ public:
     // "<<" after the deciding fight): its next end replaces its record.
     bool reopened = false;
 
+    // After a correction: the old decisions of the running arm that no fight
+    // has used again yet. A fight that comes to the scorer with the same stage
+    // and pair as one of them is decided by it, without a dialog; "<<", the
+    // end of the tournament and a new start drop what is left.
+    QVector<LoggedFight> pending;
+
     bool operator==(const FightLog &) const = default;
 
 private:

@@ -4,6 +4,7 @@
 #include "engine/TourTable.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace armscore {
 
@@ -23,6 +24,13 @@ FightRules::FightRules(TournamentState &state, Prompter &prompter)
 DialogResult FightRules::showLive(int stage)
 {
     show(stage);
+    if (const int button = takePending(stage)) {
+        const bool applying = m_applyingPending;
+        m_applyingPending = true;
+        const DialogResult r = decide(stage, button == 1);
+        m_applyingPending = applying;
+        return r;
+    }
     if (!m_presenter)
         return DialogResult::Cancel;
     const int underneath = m_onScreen;
@@ -59,6 +67,11 @@ int FightRules::loggedButton(int stage) const
     return m_passBefore[next].winner;
 }
 
+bool FightRules::shownInGroupA(int stage) const
+{
+    return isTour(stage) && tourRule(stage).inGroupA && !tourRule(stage).everyPuller && m_state.tour.InGroupA[stage];
+}
+
 void FightRules::logDecision(int stage, bool firstWon)
 {
     TournamentState &s = m_state;
@@ -66,18 +79,43 @@ void FightRules::logDecision(int stage, bool firstWon)
     LoggedFight f;
     f.stage = stage;
     f.fight = s.tour.FightIndex;
-    f.groupA = isTour(stage) && tourRule(stage).inGroupA && !tourRule(stage).everyPuller && s.tour.InGroupA[stage];
+    f.groupA = shownInGroupA(stage);
     f.secondArm = s.flags.SecondArmRun;
     f.upper = d.button1;
     f.lower = d.button2;
     f.winner = firstWon ? 1 : 2;
-    // A fight the pass replays was decided when it was first decided.
+    // A fight the pass replays, or a pending decision applied again, was
+    // decided when it was first decided.
     const int index = int(s.log.ofArm(f.secondArm).size());
-    if (index < m_passBefore.size() && m_passBefore[index].sameFight(f) && m_passBefore[index].winner == f.winner)
+    if (m_applyingPending)
+        f.decidedAt = std::exchange(m_pendingTime, QDateTime());
+    else if (index < m_passBefore.size() && m_passBefore[index].sameFight(f) && m_passBefore[index].winner == f.winner)
         f.decidedAt = m_passBefore[index].decidedAt;
     else
         f.decidedAt = QDateTime::currentDateTimeUtc();
     s.log.append(f);
+}
+
+int FightRules::takePending(int stage)
+{
+    QVector<LoggedFight> &pending = m_state.log.pending;
+    if (pending.isEmpty() || m_state.undo.ReplayMode)
+        return 0;
+    const DialogTexts &d = m_state.dialog(stage);
+    LoggedFight shown;
+    shown.stage = stage;
+    shown.groupA = shownInGroupA(stage);
+    shown.upper = d.button1;
+    shown.lower = d.button2;
+    for (int i = 0; i < pending.size(); ++i) {
+        if (pending[i].samePairing(shown)) {
+            const LoggedFight kept = pending.takeAt(i);
+            m_pendingTime = kept.decidedAt;
+            // The same puller wins again, whichever button he is on now.
+            return kept.winnerName() == d.button1 ? 1 : 2;
+        }
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------- show
@@ -254,7 +292,8 @@ void FightRules::superFinal()
         s.undo.ReplayMode = replaying;
         return;
     }
-    // Live, also after a final the pass replayed.
+    // Live, also after a final the pass replayed or a pending decision gave.
+    const bool applying = std::exchange(m_applyingPending, false);
     s.undo.ReplayMode = false;
     for (;;) {
         const DialogResult r = showLive(Stage::SuperFinal);
@@ -262,6 +301,7 @@ void FightRules::superFinal()
             break;
     }
     s.undo.ReplayMode = replaying;
+    m_applyingPending = applying;
 }
 
 void FightRules::decideTour(int t, bool firstWon)
@@ -428,7 +468,10 @@ DialogResult FightRules::back(int stage)
             s.undo.UndoAtStageEnd[target] = true;
         }
     }
+    // "<<" steps back through the log as it stands; what a correction left
+    // pending is no longer applied.
     s.log.removeLastOfArm(s.flags.SecondArmRun);
+    s.log.pending.clear();
     s.ClearPlaces();
     s.undo.RestartRequested = true;
     notify(ChangeListener::Change::Back);
@@ -498,7 +541,7 @@ void FightRules::notify(ChangeListener::Change change)
 {
     // A replay re-applies what is already recorded; only the scorer's own
     // clicks change the event.
-    if (m_listener && !m_state.undo.ReplayMode)
+    if (m_listener && !m_state.undo.ReplayMode && !m_applyingPending)
         m_listener->tournamentChanged(change);
 }
 

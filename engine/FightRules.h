@@ -26,7 +26,9 @@ public:
     // The window's close box, Esc or any close that is not a button's OK.
     DialogResult closeRequest(int stage);
 
-    // A live showing: the show handler, then the modal dialog.
+    // A live showing: the show handler, then the modal dialog; after a
+    // correction, a fight that a decision left pending in the log fits is
+    // decided by it instead, with nothing shown.
     DialogResult showLive(int stage);
     // A replayed fight: the show handler and the recorded button, with nothing shown.
     void replay(int stage, int button);
@@ -40,6 +42,9 @@ public:
     // and the super final are never recorded for the replay; a resumed or
     // corrected tournament takes them again from here.
     int loggedButton(int stage) const;
+
+    // Whether the fight the stage's dialog shows is a Group A fight.
+    bool shownInGroupA(int stage) const;
 
     // The stage whose dialog is open for a live decision, 0 when none is (the
     // super final's is open inside the final's, which is on screen again after it).
@@ -68,6 +73,9 @@ private:
     // The fight's pair in the bracket, for the main window's mark; not in a replay.
     void markFightOnScreen(RichEdit column, int line);
     void logDecision(int stage, bool firstWon);
+    // The button of a pending decision of the same stage and pair as the
+    // fight shown (taken out of the pending ones), 0 when none fits.
+    int takePending(int stage);
     void notify(ChangeListener::Change change);
 
     TournamentState &m_state;
@@ -77,6 +85,11 @@ private:
     bool m_quit = false;
     int m_onScreen = 0;
     QVector<LoggedFight> m_passBefore; // the running arm's log when the pass began
+    // A pending decision is being applied: the journal hears of it with the
+    // next live decision, so that a crash comes back before or after the
+    // run of them, and a resumed pass applies them again.
+    bool m_applyingPending = false;
+    QDateTime m_pendingTime; // when the pending decision being applied was made
 };
 
 } // namespace armscore

@@ -97,10 +97,13 @@ public:
 // only rebuild what is already recorded. Shown tells that a fight dialog has
 // just been set up for a live decision (never for a replay); it changes
 // nothing that is kept, it is for those who follow the fight on screen.
+// Correction tells that a decided result was corrected, or a finished
+// tournament stepped back: the tournament runs again (from the fight after
+// the corrected one, by the replay) and its next end replaces its result.
 class ChangeListener {
 public:
     enum class Change {
-        Start, Decision, Back, ReturnToEntry, End, Quit, Register, Information, Documents, Window, Shown
+        Start, Decision, Back, ReturnToEntry, End, Quit, Register, Information, Documents, Window, Shown, Correction
     };
     virtual ~ChangeListener() = default;
     virtual void tournamentChanged(Change change) = 0;

@@ -93,6 +93,7 @@ RunOutcome Tournament::Button2Click()
     else
         s.log.clear();
     s.log.reopened = false;
+    s.log.pending.clear();
 
     notify(ChangeListener::Change::Start);
     const RunOutcome outcome = runLoop();
@@ -231,6 +232,7 @@ void Tournament::returnToEntryMode()
 {
     TournamentState &s = m_state;
     s.flags.ReturnToEntry = false;
+    s.log.pending.clear();
     for (RE c : {RE::RichEdit7, RE::RichEdit8, RE::RichEdit9})
         s.column(c).clear();
     setEntryControlsVisible(true);
@@ -473,6 +475,8 @@ void Tournament::endOfTournament()
             setEntryControlsVisible(false);
         }
     }
+    // Old decisions a correction left unused no longer fit anywhere.
+    s.log.pending.clear();
     // The end is kept before the protocol is filled: a crash during the fill
     // brings back the finished tournament, whose protocol is filled again
     // (completeEnd()), never the deciding fight.

@@ -13,6 +13,46 @@
 
 namespace armscore {
 
+// Why a result cannot be corrected (or the finished tournament stepped back).
+enum class CorrectionRefusal {
+    None,
+    NoSuchFight,    // no such entry in the fight log, or no such winner
+    SameWinner,     // the entry's winner already
+    FirstArmOver,   // a double event's first arm after the other arm began
+    NotNow,         // no tournament runs with a fight on screen and none has ended
+    PullersChanged, // the register changed since the tournament ended
+};
+
+// What a correction does, found out on a copy of the state before anything
+// changes: the rule's replay, until it needs the scorer or the tournament ends.
+struct CorrectionPreview {
+    CorrectionRefusal refusal = CorrectionRefusal::None;
+    LoggedFight fight; // the decision as it stands
+    int winner = 0;    // the button (as the fight was shown) that is to win
+    bool finished = false;      // the tournament had ended
+    bool protocolSaved = false; // ...and its protocol had been saved
+    int kept = 0;      // later decisions applied again before the replay needs the scorer, or before the end
+    bool ends = false; // the replay comes to the end of the tournament
+    int dropped = 0;   // with `ends`: old decisions left unused
+    // Without `ends`: the fight that needs the scorer, and whether an old
+    // decision is still left for a fight of another pair (its pair changed).
+    int waitingStage = 0;
+    bool waitingGroupA = false;
+    QString waitingUpper, waitingLower;
+    bool pairChanged = false;
+};
+
+// The question a correction asks before anything changes, in one language.
+QString correctionQuestion(const CorrectionPreview &preview, bool english);
+// The message of a refused correction.
+QString correctionRefusalText(CorrectionRefusal refusal, bool english);
+// The question "<<" after the deciding fight asks.
+QString undoFinishedQuestion(const TournamentState &state, bool english);
+// The log entry (of the arm the bracket shows) of the pair a bracket line
+// belongs to; -1 when that pair has no decision (the fight on screen, a
+// line without a pair, an empty line).
+int loggedEntryAt(const TournamentState &state, RichEdit column, int line);
+
 enum class RunOutcome {
     Finished,        // the tournament ended: places, scores, protocol
     ReturnedToEntry, // abandoned in the 1st Tour
@@ -68,6 +108,33 @@ public:
     bool endIncomplete() const;
     void completeEnd();
 
+    // --- Correcting a result ---
+    // Any decision of the running arm's fight log can get the other winner:
+    // while a fight dialog is on screen, and after the tournament ended (until
+    // the other arm starts or a new tournament). The tournament is replayed
+    // from its draw: the decisions before the corrected one as logged, the
+    // corrected fight with its new winner, and every later fight that comes
+    // by an unused old decision of the same stage between the same two
+    // (either order), the same puller winning again; a fight with no such
+    // decision comes to the scorer, and after his decision the replay goes on
+    // by the same rule. Old decisions still unused at the end are dropped.
+    CorrectionRefusal correctionRefusal(int index, int winner) const;
+    CorrectionPreview previewCorrection(int index, int winner);
+    // With a fight dialog on screen: the correction is made, and the restart
+    // that follows the dialog's OK carries it out. False, changing nothing,
+    // when refused.
+    bool correctRunning(int index, int winner);
+    // After the end: the tournament runs again from the first fight that
+    // needs the scorer, or ends again at once; its places, scores, protocol
+    // and record are made again. Returns as Button2Click does.
+    RunOutcome correctFinished(int index, int winner);
+    // "<<" after the deciding fight: the final (or super final) is shown
+    // again, as "<<" in its dialog would show it.
+    bool mayUndoFinished() const;
+    RunOutcome undoFinished();
+    // A tournament that has ended is shown (its protocol filled), with its log.
+    bool finishedShown() const;
+
     // Steps of the start, public for the window and the tests.
     void removeNamelessRows();
     void prepareOtherArm();
@@ -106,6 +173,17 @@ private:
     void prepareResumePass(const WaitingFight &waiting);
     // Why the table, the draw and the columns cannot hold a running tournament.
     std::optional<QString> drawProblem() const;
+    // The 1st Tour column holds every puller of the table once, in whatever
+    // order the table stands (the rating order after the end).
+    bool bracketHoldsTheTable() const;
+    // The decisions before `index` as logged, the corrected one with its new
+    // winner, the later ones pending; the state made ready for the replay.
+    void applyCorrection(int index, int winner);
+    // The state of a finished tournament made that of a running one again:
+    // the end's flags and the window's layout undone, the table in entered
+    // order, the protocol to be saved again.
+    void reopenFinished();
+    RunOutcome runReopened();
 
     TournamentState &m_state;
     Prompter &m_prompter;

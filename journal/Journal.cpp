@@ -204,7 +204,8 @@ void Journal::startFresh()
 void Journal::tournamentChanged(Change change)
 {
     switch (change) {
-    case Change::Start: m_running = true; break;
+    case Change::Start:
+    case Change::Correction: m_running = true; break;
     case Change::Decision:
     case Change::Back:
     case Change::Register:

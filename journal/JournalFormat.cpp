@@ -242,12 +242,13 @@ QJsonObject columnJson(const TextColumn &column)
 }
 
 // The fight log: one object a decision, in order, with when it was decided
-// (an empty text when that is not known).
-QJsonObject logJson(const FightLog &log)
+// (an empty text when that is not known); the same for the decisions a
+// correction left pending.
+QJsonArray fightsJson(const QVector<LoggedFight> &fights)
 {
-    QJsonArray fights;
-    for (const LoggedFight &f : log.fights())
-        fights.append(QJsonObject{
+    QJsonArray out;
+    for (const LoggedFight &f : fights)
+        out.append(QJsonObject{
             {QStringLiteral("stage"), f.stage},
             {QStringLiteral("fight"), f.fight},
             {QStringLiteral("groupA"), int(f.groupA)},
@@ -257,7 +258,14 @@ QJsonObject logJson(const FightLog &log)
             {QStringLiteral("winner"), f.winner},
             {QStringLiteral("decidedAt"), f.decidedAt.isValid() ? f.decidedAt.toUTC().toString(Qt::ISODateWithMs) : QString()},
         });
-    return {{QStringLiteral("fights"), fights}, {QStringLiteral("reopened"), int(log.reopened)}};
+    return out;
+}
+
+QJsonObject logJson(const FightLog &log)
+{
+    return {{QStringLiteral("fights"), fightsJson(log.fights())},
+            {QStringLiteral("pending"), fightsJson(log.pending)},
+            {QStringLiteral("reopened"), int(log.reopened)}};
 }
 
 QJsonObject payloadJson(const TournamentState &s, EventStands stands, const QJsonObject &sections,
@@ -464,17 +472,16 @@ void readColumn(FieldReader &r, const QJsonObject &in, int number, TextColumn &c
     }
 }
 
-void readLog(FieldReader &r, const QJsonObject &payload, FightLog &log)
+QVector<LoggedFight> readFights(FieldReader &r, const QJsonObject &in, const char *key)
 {
-    const QJsonObject in = r.object(payload, "log");
-    const QJsonValue fights = in.value(QStringLiteral("fights"));
+    QVector<LoggedFight> out;
+    const QJsonValue fights = in.value(QLatin1String(key));
     if (!fights.isArray() || fights.toArray().size() > MaxLines) {
-        r.fail(QStringLiteral("log"));
-        return;
+        r.fail(QLatin1String(key));
+        return out;
     }
-    log.clear();
     for (const QJsonValue &v : fights.toArray()) {
-        const QJsonObject o = r.object(v, QStringLiteral("log"));
+        const QJsonObject o = r.object(v, QLatin1String(key));
         LoggedFight f;
         f.stage = r.integer(o, "stage", 1, StageCount);
         f.fight = r.integer(o, "fight", 0, FightSlots - 1);
@@ -490,9 +497,19 @@ void readLog(FieldReader &r, const QJsonObject &payload, FightLog &log)
                 r.fail(QStringLiteral("decidedAt"));
         }
         if (!r.ok())
-            return;
-        log.append(f);
+            return {};
+        out.append(f);
     }
+    return out;
+}
+
+void readLog(FieldReader &r, const QJsonObject &payload, FightLog &log)
+{
+    const QJsonObject in = r.object(payload, "log");
+    log.clear();
+    for (const LoggedFight &f : readFights(r, in, "fights"))
+        log.append(f);
+    log.pending = readFights(r, in, "pending");
     log.reopened = r.integer(in, "reopened", 0, 1) != 0;
 }
 

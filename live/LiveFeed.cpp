@@ -111,6 +111,9 @@ void LiveFeed::tournamentChanged(Change change)
         m_running = false;
         update(false);
         break;
+    case Change::Correction:
+        m_running = true; // the next showing or the end follows
+        break;
     case Change::Information:
     case Change::Window:
         // The event's texts or the language changed; the rating order after the end.

@@ -1,11 +1,10 @@
 #include "register/ListFile.h"
 
+#include "register/CodePage.h"
 #include "register/ListLineSplitter.h"
 #include "register/ParticipantText.h"
 
 #include <QSet>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <algorithm>
 
@@ -13,16 +12,7 @@ namespace armscore {
 
 namespace {
 
-const char *const CodePage = "windows-1251";
 const QByteArray Utf8Bom("\xEF\xBB\xBF");
-
-QStringEncoder cp1251Encoder()
-{
-    QStringEncoder encoder(CodePage);
-    if (!encoder.isValid())
-        qFatal("Windows-1251 text codec is not available in this Qt build (ICU needed)");
-    return encoder;
-}
 
 bool isWeightCharacter(QChar c)
 {
@@ -83,13 +73,12 @@ std::optional<QString> decodeListBytes(const QByteArray &bytes)
 
 QByteArray encodeListText(const QString &text)
 {
-    QStringEncoder encoder = cp1251Encoder();
-    const QByteArray bytes = encoder(text);
-    // The code page substitutes what it lacks, and a rare text in it reads
-    // back as other text: such a list is written as UTF-8 so that it loads
-    // back exactly.
-    if (!encoder.hasError() && decodeListBytes(bytes) == text)
-        return bytes;
+    const std::optional<QByteArray> bytes = encodeCodePage(CodePage::Windows1251, text);
+    // The code page lacks some characters, and a rare text in it reads back
+    // as other text: such a list is written as UTF-8 so that it loads back
+    // exactly.
+    if (bytes && decodeListBytes(*bytes) == text)
+        return *bytes;
     return Utf8Bom + text.toUtf8();
 }
 

@@ -1,5 +1,7 @@
 #include "register/TextEncoding.h"
 
+#include "register/CodePage.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -318,13 +320,6 @@ std::optional<QString> strictUtf8(QByteArrayView bytes)
     return text;
 }
 
-QString decodeAs(const char *codePage, const QByteArray &bytes)
-{
-    QStringDecoder decoder(codePage);
-    if (!decoder.isValid())
-        qFatal("The %s text codec is not available in this Qt build (ICU needed)", codePage);
-    return decoder(bytes);
-}
 
 } // namespace
 
@@ -350,18 +345,18 @@ DecodedText decodeByEvidence(const QByteArray &bytes)
         QString text;
         Weight weight;
     };
-    auto read = [&](TextEncoding encoding, const char *codePage) {
-        Reading r{encoding, decodeAs(codePage, bytes), {}};
+    auto read = [&](TextEncoding encoding, CodePage codePage) {
+        Reading r{encoding, decodeCodePage(codePage, bytes), {}};
         r.weight = weigh(r.text);
         return r;
     };
-    Reading best = read(TextEncoding::Windows1251, "windows-1251");
+    Reading best = read(TextEncoding::Windows1251, CodePage::Windows1251);
     const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
     if (!ascii) {
         // Another code page of Cyrillic wins only on clear evidence: names
         // written as names in it, and much more usual letters.
         for (const auto &[encoding, codePage] :
-             {std::pair{TextEncoding::Koi8R, "KOI8-R"}, std::pair{TextEncoding::Ibm866, "IBM866"}}) {
+             {std::pair{TextEncoding::Koi8R, CodePage::Koi8R}, std::pair{TextEncoding::Ibm866, CodePage::Ibm866}}) {
             const Reading other = read(encoding, codePage);
             const Weight &o = other.weight;
             const Weight &b = best.weight;

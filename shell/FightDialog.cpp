@@ -32,6 +32,8 @@ constexpr int Label3Top = 160;
 constexpr int Label4Top = 192;
 constexpr int LabelHeight = 20;
 constexpr QRect LastDecisionRect(4, 214, FightDialog::ClientWidth - 8, 20);
+// Right of the stage heading, above the pullers' buttons and clear of them.
+constexpr QRect FightsButtonRect(236, 6, 36, 22);
 constexpr double LastDecisionFont = 0.85; // of the dialog's type
 
 // A line of the dialog: a text too long for it is cut at its end, never at
@@ -225,6 +227,11 @@ FightDialog::FightDialog(int stage, QWidget *parent) : QDialog(parent), m_stage(
     Label2 = makeLabel(this, "Label2");
     Label3 = makeLabel(this, "Label3");
     Label4 = makeLabel(this, "Label4");
+    FightsButton = new PullerButton(this, 1);
+    FightsButton->setObjectName(QStringLiteral("FightsButton"));
+    FightsButton->setText(QStringLiteral("\u2261"));
+    // Neither Tab nor Space comes to it: the scorer's keys stay with the pullers.
+    FightsButton->setFocusPolicy(Qt::NoFocus);
     LastDecision = makeLabel(this, "LastDecision");
     QPalette quiet = LastDecision->palette();
     quiet.setColor(QPalette::WindowText, QColor(128, 128, 128));
@@ -238,12 +245,14 @@ FightDialog::FightDialog(int stage, QWidget *parent) : QDialog(parent), m_stage(
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Button3);
     for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(Button1),
-                       static_cast<QWidget *>(Button2), static_cast<QWidget *>(Button3)})
+                       static_cast<QWidget *>(Button2), static_cast<QWidget *>(Button3),
+                       static_cast<QWidget *>(FightsButton)})
         w->installEventFilter(this);
 
     connect(Button1, &QPushButton::clicked, this, [this] { act(Action::Button1); });
     connect(Button2, &QPushButton::clicked, this, [this] { act(Action::Button2); });
     connect(Button3, &QPushButton::clicked, this, [this] { act(Action::Button3); });
+    connect(FightsButton, &QPushButton::clicked, this, [this] { act(Action::Fights); });
 
     // The keys of the table: the upper puller, the lower one, "<<".
     const std::pair<QKeySequence, Action> keys[] = {
@@ -254,9 +263,13 @@ FightDialog::FightDialog(int stage, QWidget *parent) : QDialog(parent), m_stage(
         {QKeySequence(Qt::KeypadModifier | Qt::Key_2), Action::Button2},
         {QKeySequence(Qt::Key_Down), Action::Button2},
         {QKeySequence(Qt::Key_Backspace), Action::Button3},
+        {QKeySequence(Qt::CTRL | Qt::Key_L), Action::Fights},
     };
     for (const auto &[sequence, action] : keys) {
         auto *shortcut = new QShortcut(sequence, this);
+        // A held key repeats: only its first press counts, so holding "1"
+        // decides one fight, not every fight that opens under it.
+        shortcut->setAutoRepeat(false);
         const Action a = action;
         connect(shortcut, &QShortcut::activated, this, [this, a] { act(a); });
     }
@@ -279,6 +292,9 @@ void FightDialog::setTexts(const DialogTexts &texts, bool english)
     Button1->setToolTip(texts.button1 + QLatin1Char('\n') + caption(UiText::UpperPullerKeys, english));
     Button2->setToolTip(texts.button2 + QLatin1Char('\n') + caption(UiText::LowerPullerKeys, english));
     Button3->setToolTip(caption(UiText::BackKeys, english));
+    FightsButton->setToolTip(caption(UiText::KeyTip, english)
+                                 .arg(unescaped(caption(UiText::MenuFights, english)),
+                                      QKeySequence(Qt::CTRL | Qt::Key_L).toString(QKeySequence::NativeText)));
 }
 
 DialogResult FightDialog::run()
@@ -327,6 +343,7 @@ void FightDialog::layOut()
         {Label3, QRect(linesLeft, Label3Top, linesWidth, LabelHeight)},
         {Label4, QRect(linesLeft, Label4Top, linesWidth, LabelHeight)},
         {LastDecision, LastDecisionRect},
+        {FightsButton, FightsButtonRect},
     };
     for (const auto &[widget, rect] : places) {
         QFont f = widget->font();
@@ -377,9 +394,12 @@ void FightDialog::act(Action action)
     DialogResult result = DialogResult::Ok;
     if (m_handler)
         result = m_handler(action);
-    else if (action == Action::Close)
+    else if (action == Action::Close || action == Action::Fights)
         result = DialogResult::Cancel;
     m_acting = false;
+    // The list of fights was only looked at: the fight stays on screen.
+    if (action == Action::Fights && result != DialogResult::Ok)
+        return;
 
     m_outcome = result;
     if (result == DialogResult::Ok)

@@ -8,7 +8,10 @@
 // At the table: 1 or Up decides for the upper puller, 2 or Down for the lower
 // one, Backspace is "<<"; Enter decides nothing. For a short moment after it
 // is shown the dialog takes no click and no key, so that the second click of
-// a double click cannot decide the next fight, which opens in the same place.
+// a double click cannot decide the next fight, which opens in the same place;
+// a key held down decides one fight only (its repeats count for nothing).
+// Ctrl+L or the small button in the corner opens the list of fights, from
+// which a decided result can be corrected.
 
 #include "engine/Interfaces.h"
 #include "engine/TournamentState.h"
@@ -52,8 +55,10 @@ class FightDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // Close stands for every close that is not a button: the close box, Esc, reject().
-    enum class Action { Button1, Button2, Button3, Close };
+    // Close stands for every close that is not a button: the close box, Esc,
+    // reject(). Fights: the list of fights; the dialog closes only when the
+    // handler returns OK (a result was corrected), as after a decision.
+    enum class Action { Button1, Button2, Button3, Close, Fights };
     using Handler = std::function<DialogResult(Action)>;
 
     // The design's client area, the smallest the dialog gets; the line of the
@@ -92,6 +97,7 @@ public:
     QLabel *Label4;       // next pair, second line / score line
     QPushButton *Button3; // "<<": undoes the previous decision
     QLabel *LastDecision; // the decision before this fight, in one quiet line
+    QPushButton *FightsButton; // the list of fights (Ctrl+L), top right, away from the pullers' buttons
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -7,6 +7,7 @@
 #include "register/RegisterCaptions.h"
 #include "shell/AboutDialog.h"
 #include "shell/ColumnView.h"
+#include "shell/FightsDialog.h"
 #include "shell/GuideWindow.h"
 #include "shell/ShellCaptions.h"
 
@@ -146,6 +147,14 @@ TForm1::TForm1(TournamentState &state, Prompter &prompter, QWidget *parent)
         if (TournamentInfo->isEnabled() && m_correctInfo)
             m_correctInfo();
     });
+    // The fights decided, to correct one; "<<" after the deciding fight.
+    FightsList = mainMenu(MainMenu::Tournament)->addAction(QString());
+    FightsList->setObjectName(QStringLiteral("FightsList"));
+    FightsList->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(FightsList, &QAction::triggered, this, &TForm1::FightsListClick);
+    UndoLastDecision = mainMenu(MainMenu::Tournament)->addAction(QString());
+    UndoLastDecision->setObjectName(QStringLiteral("UndoLastDecision"));
+    connect(UndoLastDecision, &QAction::triggered, this, &TForm1::UndoLastDecisionClick);
     FormCreate();
     refresh();
 }
@@ -281,6 +290,7 @@ void TForm1::buildWidgets()
     Button6 = button("Button6");
     Button7 = button("Button7");
     Button7->setFocusPolicy(Qt::StrongFocus); // the one button in the tab order
+    UndoButton = button("UndoButton");
 
     // A key for every button, shown in its tooltip. Tab stays with the entry
     // fields; a key presses its button only when a click could.
@@ -292,6 +302,7 @@ void TForm1::buildWidgets()
         {Button3, QKeySequence(Qt::CTRL | Qt::Key_R)},        // Rating / Return
         {Button4, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, // Save Doc File
         {Button7, QKeySequence(Qt::CTRL | Qt::Key_N)},        // New Tournament
+        {UndoButton, QKeySequence(Qt::Key_Backspace)},        // "<<" after the deciding fight
     };
     for (const auto &[b, key] : keys) {
         auto *shortcut = new QShortcut(key, this);
@@ -310,6 +321,28 @@ void TForm1::buildWidgets()
     connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
     connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+    connect(UndoButton, &QPushButton::clicked, this, &TForm1::UndoLastDecisionClick);
+    UndoButton->hide();
+
+    // A pair of the bracket: a double click, or the pop-up menu (also the
+    // Menu key on the chosen line), corrects its result.
+    BracketMenu = new QMenu(this);
+    BracketMenu->setObjectName(QStringLiteral("BracketMenu"));
+    CorrectResult = BracketMenu->addAction(QString());
+    CorrectResult->setObjectName(QStringLiteral("CorrectResult"));
+    for (int c = columnNumber(RE::RichEdit7); c <= columnNumber(RE::RichEdit20); ++c) {
+        ColumnView *view = m_columns[c - 1];
+        const RichEdit column = columnAt(c);
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QListWidget::itemDoubleClicked, this,
+                [this, view, column](QListWidgetItem *item) { correctBracketLine(column, view->row(item)); });
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view, column](const QPoint &pos) {
+            const int line = view->lineAt(pos);
+            CorrectResult->setEnabled(mayCorrect() && loggedEntryAt(m_state, column, line) >= 0);
+            if (BracketMenu->exec(view->viewport()->mapToGlobal(pos)) == CorrectResult)
+                correctBracketLine(column, line);
+        });
+    }
 
     ProgressBar1 = new QProgressBar(w);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -469,6 +502,7 @@ void TForm1::buildLayout()
         b->setSizePolicy(policy);
     }
     buttons->setColumnStretch(col++, 1);
+    buttons->addWidget(UndoButton, 1, col++);
     auto *docBox = new QVBoxLayout;
     docBox->setSpacing(1);
     docBox->addWidget(Label23);
@@ -702,6 +736,12 @@ void TForm1::refreshCaptions()
         AboutArmscore->setText(caption(UiText::MenuAbout, en));
     if (TournamentInfo)
         TournamentInfo->setText(caption(UiText::MenuTournamentInfo, en));
+    if (FightsList)
+        FightsList->setText(caption(UiText::MenuFights, en));
+    if (UndoLastDecision)
+        UndoLastDecision->setText(caption(Text::UndoCaption, en));
+    UndoButton->setText(QStringLiteral("<< ") + caption(Text::UndoCaption, en));
+    CorrectResult->setText(caption(UiText::MenuCorrectResult, en));
     RichEdit1->setToolTip(caption(UiText::TableKeys, en));
 
     Label18->setText(en ? m_footer.creditEnglish : m_footer.creditRussian);
@@ -793,6 +833,14 @@ void TForm1::refresh()
     // Tournament Info can be corrected whenever no tournament is running.
     if (TournamentInfo)
         TournamentInfo->setEnabled(!m_running && isInteractive());
+    // A result can be corrected, and the deciding fight stepped back, once
+    // the tournament has ended (while it runs, from its fight dialog).
+    if (FightsList)
+        FightsList->setEnabled(mayCorrect() && !s.log.isEmpty());
+    const bool mayUndo = mayCorrect() && m_tournament->mayUndoFinished();
+    if (UndoLastDecision)
+        UndoLastDecision->setEnabled(mayUndo);
+    UndoButton->setVisible(mayUndo);
     fitLongestName();
     refreshCaptions();
     refreshStatus();
@@ -868,9 +916,14 @@ void TForm1::Button2Click()
     // showing the fight dialogs modally, and returns when it is over.
     if (!m_tournament)
         return;
+    runTournament([this] { return m_tournament->Button2Click(); });
+}
+
+void TForm1::runTournament(const std::function<RunOutcome()> &run)
+{
     m_running = true;
     refresh();
-    const RunOutcome outcome = m_tournament->Button2Click();
+    const RunOutcome outcome = run();
     m_running = false;
     refresh();
     if (outcome == RunOutcome::Quit) {
@@ -879,6 +932,47 @@ void TForm1::Button2Click()
         close();
         QCoreApplication::quit();
     }
+}
+
+bool TForm1::mayCorrect() const
+{
+    return m_tournament && !m_running && isInteractive();
+}
+
+void TForm1::FightsListClick()
+{
+    if (!mayCorrect() || m_state.log.isEmpty())
+        return;
+    FightsDialog list(m_state, *m_tournament, m_prompter, this);
+    if (list.exec() != QDialog::Accepted)
+        return;
+    const int entry = list.chosenEntry();
+    const int winner = list.chosenWinner();
+    runTournament([this, entry, winner] { return m_tournament->correctFinished(entry, winner); });
+}
+
+void TForm1::correctBracketLine(RichEdit column, int line)
+{
+    if (!mayCorrect())
+        return;
+    const int entry = loggedEntryAt(m_state, column, line);
+    if (entry < 0)
+        return;
+    const int winner = askCorrection(this, *m_tournament, m_prompter, m_state, entry);
+    if (winner != 0)
+        runTournament([this, entry, winner] { return m_tournament->correctFinished(entry, winner); });
+}
+
+void TForm1::UndoLastDecisionClick()
+{
+    if (!mayCorrect() || !m_tournament->mayUndoFinished())
+        return;
+    const bool en = m_state.english();
+    // Yes takes back the places: No is the default.
+    if (!m_prompter.askYesNo(Prompter::Icon::Warning, caption(Text::UndoCaption, en), undoFinishedQuestion(m_state, en),
+                             Prompter::Answer::No))
+        return;
+    runTournament([this] { return m_tournament->undoFinished(); });
 }
 
 void TForm1::Button3Click()

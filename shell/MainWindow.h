@@ -7,6 +7,7 @@
 // into the state's copies of the entry fields at once.
 
 #include "engine/Interfaces.h"
+#include "engine/Tournament.h"
 #include "engine/TournamentState.h"
 #include "register/ParticipantEntry.h"
 #include "shell/QtLanguage.h"
@@ -166,6 +167,11 @@ public:
     QAction *Reduct1; // Edit
     QAction *delete1; // Delete
     QAction *TournamentInfo = nullptr; // Tournament menu: Tournament Info again, to correct it
+    QAction *FightsList = nullptr;       // Tournament menu: the list of fights, to correct a result
+    QAction *UndoLastDecision = nullptr; // Tournament menu: "<<" after the deciding fight
+    QPushButton *UndoButton;             // the same, beside "Save Doc File" (Backspace)
+    QMenu *BracketMenu;                  // the bracket's pop-up menu
+    QAction *CorrectResult;              // ...its "Correct result..." for the pair chosen
     QAction *ScorersGuide = nullptr;   // Help menu (and F1): the guide's window
     QAction *AboutArmscore = nullptr;  // Help menu: the About box
 
@@ -188,6 +194,12 @@ public slots:
     void Label2Click();
     // The guide in the interface's language.
     void ScorersGuideClick();
+    // "Fights...": the list of fights, from which a result is corrected.
+    void FightsListClick();
+    // "<<" after the deciding fight.
+    void UndoLastDecisionClick();
+    // A double click on a pair of the bracket, or its menu's "Correct result...".
+    void correctBracketLine(RichEdit column, int line);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -200,6 +212,10 @@ private:
     void buildWidgets();
     void buildLayout();
     void PopupMenu1Popup(const QPoint &viewportPos);
+    // Runs the engine's handler of a tournament (a start, a correction or a
+    // step back after the end) with the window in its running state.
+    void runTournament(const std::function<RunOutcome()> &run);
+    bool mayCorrect() const;
     void refreshCaptions();
     void fitLongestName();
     // The widths that follow the type: columns, fields, buttons.

@@ -1,6 +1,7 @@
 #include "shell/Program.h"
 
 #include "engine/NewTournament.h"
+#include "shell/FightsDialog.h"
 
 #include <QCoreApplication>
 #include <QSysInfo>
@@ -20,6 +21,12 @@ Program::Program(const Footer &footer)
     form1.setTournament(&tournament);
 
     presenter.setRefresh([this] { form1.refresh(); });
+    // The list of fights from the dialog on screen: a result corrected there
+    // closes the dialog, and the run loop goes on by the correction's replay.
+    presenter.setFightsList([this](QWidget *over) {
+        FightsDialog list(state, tournament, prompter, over);
+        return list.exec() == QDialog::Accepted && tournament.correctRunning(list.chosenEntry(), list.chosenWinner());
+    });
     tournament.setPresenter(&presenter);
     tournament.addChangeListener(&changes);
     form1.setChangeListener(&changes);

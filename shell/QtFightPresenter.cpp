@@ -54,6 +54,9 @@ DialogResult QtFightPresenter::handle(int stage, FightDialog::Action action)
     case FightDialog::Action::Button2: result = m_rules.button2Click(stage); break;
     case FightDialog::Action::Button3: result = m_rules.button3Click(stage); break;
     case FightDialog::Action::Close: result = m_rules.closeRequest(stage); break;
+    case FightDialog::Action::Fights:
+        result = m_fightsList && m_fightsList(dialog(stage)) ? DialogResult::Ok : DialogResult::Cancel;
+        break;
     }
     // The final's Button2 runs the super final inside its handler and returns
     // OK even when the scorer ended the program there: carry the Quit on.

@@ -33,6 +33,9 @@ public:
     // Called before every modal showing, so that the main window shows the
     // bracket as it stands.
     void setRefresh(std::function<void()> refresh) { m_refresh = std::move(refresh); }
+    // The list of fights, opened over the dialog on screen; true when a
+    // result was corrected, and the dialog then closes as after a decision.
+    void setFightsList(std::function<bool(QWidget *over)> list) { m_fightsList = std::move(list); }
 
     DialogResult showLive(int stage) override;
 
@@ -59,6 +62,7 @@ private:
     QPointer<QWidget> m_mainWindow;
     std::array<QPointer<FightDialog>, StageCount + 1> m_windows;
     std::function<void()> m_refresh;
+    std::function<bool(QWidget *)> m_fightsList;
     QRect m_placed;                  // where the last showing was put (frame position, size)
     std::optional<QRect> m_scorers; // where the scorer put a dialog
 };

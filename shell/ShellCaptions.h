@@ -27,6 +27,8 @@ enum class UiText {
     // Menus of the main window's menu bar
     MenuTournament,
     MenuTournamentInfo,
+    MenuFights,        // the list of fights, also from a fight dialog
+    MenuCorrectResult, // the bracket's pop-up menu
     MenuCompetition,
     MenuView,
     MenuHelp,
@@ -76,6 +78,17 @@ enum class UiText {
     // Main window tooltips: a button's caption and key; the names' keys
     KeyTip, // "%1": the caption, "%2": the key
     TableKeys,
+    // The list of fights and the correction of a result
+    FightsCaption,
+    FightsNumber,
+    FightsStage,
+    FightsPair,
+    FightsWinner,
+    FightsDecided,
+    FightsCorrect,
+    FightsClose,
+    CorrectWinner,      // "%1": the puller who won
+    CorrectOtherWinner, // "%1": the other puller
     // Message box buttons
     ButtonOk,
     ButtonCancel,

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -32,7 +33,13 @@ namespace armscore::test {
 
 // What the scorer does in a dialog: a click, the close box, Esc, reject(), or a
 // key of the table sent to the button with the focus.
-enum class Act { Win1, Win2, Back, CloseBox, Esc, Reject, Key1, KeypadKey1, KeyUp, Key2, KeyDown, KeyBackspace, KeyEnter };
+// Fights: the dialog's button of the list of fights. HoldKey1: "1" pressed
+// and not let go; RepeatKey1: the repeats of a held "1" (auto-repeated
+// presses), then its release.
+enum class Act {
+    Win1, Win2, Back, CloseBox, Esc, Reject, Fights, Key1, KeypadKey1, KeyUp, Key2, KeyDown, KeyBackspace, KeyEnter,
+    HoldKey1, RepeatKey1
+};
 
 // What a button shows: a single "&" marks a mnemonic and is not drawn, "&&" is one "&".
 inline QString shownText(const QString &text)
@@ -171,6 +178,8 @@ private:
         case Act::KeyDown:
         case Act::KeyBackspace:
         case Act::KeyEnter:
+        case Act::HoldKey1:
+        case Act::RepeatKey1:
         case Act::Esc:
             return true;
         default:
@@ -223,6 +232,7 @@ private:
         case Act::CloseBox: d->windowHandle()->close(); break; // as the window system's close box
         case Act::Esc: QTest::keyClick(d, Qt::Key_Escape); break;
         case Act::Reject: d->reject(); break;
+        case Act::Fights: click(d, "FightsButton"); break;
         case Act::Key1: key(d, Qt::Key_1); break;
         case Act::KeypadKey1: key(d, Qt::Key_1, Qt::KeypadModifier); break;
         case Act::KeyUp: key(d, Qt::Key_Up); break;
@@ -230,6 +240,16 @@ private:
         case Act::KeyDown: key(d, Qt::Key_Down); break;
         case Act::KeyBackspace: key(d, Qt::Key_Backspace); break;
         case Act::KeyEnter: key(d, Qt::Key_Return); break;
+        case Act::HoldKey1: QTest::keyPress(d->focusWidget() ? d->focusWidget() : d, Qt::Key_1); break;
+        case Act::RepeatKey1: {
+            QWidget *to = d->focusWidget() ? d->focusWidget() : d;
+            for (int i = 0; i < 20; ++i) {
+                QKeyEvent repeat(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"), true);
+                QApplication::sendEvent(to, &repeat);
+            }
+            QTest::keyRelease(to, Qt::Key_1);
+            break;
+        }
         }
     }
 

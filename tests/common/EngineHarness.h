@@ -19,7 +19,9 @@
 
 namespace armscore::test {
 
-enum class Act { Win1, Win2, Back, CloseNo, CloseYes };
+// Handled: the policy has acted on the dialog itself (a correction from it);
+// the dialog closes with OK.
+enum class Act { Win1, Win2, Back, CloseNo, CloseYes, Handled };
 
 struct Showing {
     int stage;
@@ -90,6 +92,8 @@ public:
         case Act::CloseYes:
             prompter.answers.push_back(Prompter::Answer::Yes);
             return d.closeRequest(stage);
+        case Act::Handled:
+            return DialogResult::Ok;
         }
         return DialogResult::Cancel;
     }

@@ -173,7 +173,7 @@ void TestDesk::badLimitsAreRefused()
     QVERIFY(check.problem);
     QCOMPARE(int(*check.problem), problem);
     QCOMPARE(check.offending, offending);
-    QVERIFY(check.limits.isEmpty() || problem != int(LimitsProblem::Empty));
+    QVERIFY(check.limits.isEmpty());
     // Separated by commas and semicolons as well as spaces.
     QCOMPARE(parseLimits(QStringLiteral("60, 65;70  75,5 75,5+")).limits,
              QStringList({"60", "65", "70", "75.5", "75.5+"}));
@@ -235,12 +235,22 @@ void TestDesk::registrationKeepsEveryAthleteOnce()
 
     using R = OrganiserDesk::Registered;
     Athlete twice;
-    twice.name = QStringLiteral("IVAN PETROV");
+    twice.name = QStringLiteral("IVAN  PETROV");
     twice.team = QStringLiteral(" dynamo");
     twice.divisionId = d.men.id;
     twice.arms = DivisionArms::Left;
     QCOMPARE(d.desk.saveAthlete(twice, true, &why), R::Duplicate);
-    QCOMPARE(why, caption(DeskText::AlreadyRegistered, true).arg(QStringLiteral("IVAN PETROV"), QStringLiteral("dynamo")));
+    QCOMPARE(why, caption(DeskText::AlreadyRegistered, true).arg(QStringLiteral("IVAN  PETROV"), QStringLiteral("dynamo")));
+    // As the standings compare teams: Ё as Е too.
+    Athlete yo;
+    yo.name = QStringLiteral("Пётр Ёлкин");
+    yo.divisionId = d.men.id;
+    yo.arms = DivisionArms::Left;
+    QCOMPARE(d.desk.saveAthlete(yo, true, &why), R::Stored);
+    Athlete ye = yo;
+    ye.id.clear();
+    ye.name = QStringLiteral("петр елкин");
+    QCOMPARE(d.desk.saveAthlete(ye, true, &why), R::Duplicate);
     // The same name of another team is another athlete.
     twice.team = QStringLiteral("Spartak");
     QCOMPARE(d.desk.saveAthlete(twice, true, &why), R::Stored);
@@ -270,13 +280,13 @@ void TestDesk::registrationKeepsEveryAthleteOnce()
         QVERIFY2(d.desk.saveAthlete(a, false, &why) == R::Refused, c.name);
         QVERIFY2(why.startsWith(caption(c.problem, false).left(5)), c.name);
     }
-    QCOMPARE(d.desk.athletes(&why).size(), 2);
+    QCOMPARE(d.desk.athletes(&why).size(), 3);
 
     // Withdrawn: kept and marked, out of the class, back when reinstated.
     QVERIFY(d.desk.weigh(ivan.id, QStringLiteral("74"), false, true).result == OrganiserDesk::Weighed::Result::Weighed);
     QCOMPARE(namesIn(d.classOf(QStringLiteral("Men"), QStringLiteral("75"))), QStringList{QStringLiteral("Ivan Petrov")});
     QVERIFY(d.desk.setWithdrawn(ivan.id, true, &why));
-    QCOMPARE(d.desk.athletes(&why).size(), 2);
+    QCOMPARE(d.desk.athletes(&why).size(), 3);
     for (const Athlete &a : d.desk.athletes(&why))
         QCOMPARE(a.withdrawn, a.id == ivan.id);
     QVERIFY(d.classOf(QStringLiteral("Men"), QStringLiteral("75")).athletes.isEmpty());
@@ -287,10 +297,10 @@ void TestDesk::registrationKeepsEveryAthleteOnce()
     AthleteSearch search;
     const QVector<Athlete> all = d.desk.athletes(&why);
     search.setAthletes(all);
-    QCOMPARE(search.find(QStringLiteral("petr")).size(), 2);
+    QCOMPARE(search.find(QStringLiteral("petro")).size(), 2);
     QCOMPARE(search.find(QStringLiteral("petrov SPART")).size(), 1);
     QCOMPARE(all[search.find(QStringLiteral("dyn"))[0]].team, QStringLiteral("Dynamo"));
-    QCOMPARE(search.find(QStringLiteral("")).size(), 2);
+    QCOMPARE(search.find(QStringLiteral("")).size(), 3);
     QVERIFY(search.find(QStringLiteral("zzz")).isEmpty());
 }
 
@@ -352,7 +362,7 @@ void TestDesk::importOfSpreadsheetsMadeByLibreOffice()
                    .arg(i % 2 ? QStringLiteral("Women") : QStringLiteral("men"))
                    .arg(i % 3 ? QStringLiteral("%1.5").arg(55 + i) : QStringLiteral("\"%1,2\"").arg(56 + i))
                    .arg(1980 + i);
-    csv += QStringLiteral("TEAM 3,athlete 3,Women,60,,,\n");  // the same as line 5
+    csv += QStringLiteral("TEAM 3,athlete  3,Women,60,,,\n");  // the same as line 5
     csv += QStringLiteral("Team 9,Someone,Masters,80,,,\n");   // no such division
     csv += QStringLiteral("Team 9,Light,Women,8,,,\n");        // no weight the register takes
     csv += QStringLiteral(",,,,,,\n");                          // empty: skipped

@@ -273,6 +273,9 @@ void TestDeskWindows::anEventFromTheDoorToTheResultsBook()
     QCOMPARE(q.tournament.Button2Click(), RunOutcome::Finished); // the other arm
     classes->refresh();
     QVERIFY(classes->ClassesTable->item(0, 4)->text().startsWith(QStringLiteral("finished: Men Athlete")));
+    // The live page names the classes with their divisions.
+    QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(p.live.feed().page()).contains(QStringLiteral("\"Women 60\"")), 15000);
+    QVERIFY(QString::fromUtf8(p.live.feed().page()).contains(QStringLiteral("\"Men 70\"")));
     QVERIFY(classes->ClassesTable->item(4, 4)->text().startsWith(QStringLiteral("finished: Women Athlete")));
 
     // The next class of each queue, in one step after the finished tournament.

@@ -55,6 +55,8 @@ private slots:
     void lastDecisionLine();
     void keysOfTheTable_data();
     void keysOfTheTable();
+    void heldKeyDecidesOneFight();
+    void fightsButtonIsClearOfThePullers();
     void focusedButtonIsFramed();
     void longNamesAreCutOnlyAtTheirEnd_data();
     void longNamesAreCutOnlyAtTheirEnd();
@@ -574,6 +576,42 @@ void TestFightDialog::keysOfTheTable()
     QVERIFY(d->Button1->toolTip().contains(QLatin1String("1 or Up")));
     QVERIFY(d->Button2->toolTip().contains(QLatin1String("2 or Down")));
     QVERIFY(d->Button3->toolTip().contains(QLatin1String("Backspace")));
+}
+
+// "1" held down: its first press decides the first fight; its repeats, which
+// come while the next fight is on screen, decide nothing.
+void TestFightDialog::heldKeyDecidesOneFight()
+{
+    DialogEvent event(Four, true);
+    Plan plan;
+    plan.at("TForm2", 1, Act::HoldKey1).at("TForm2", 2, Act::RepeatKey1).at("TForm2", 3, Act::Win2);
+    QCOMPARE(event.play(plan), RunOutcome::Finished);
+    QVERIFY2(event.failures.isEmpty(), qPrintable(event.failures.join("; ")));
+    QStringList shown;
+    for (int i = 0; i < 4; ++i)
+        shown.append(event.seen[i].button1 + QLatin1Char('-') + event.seen[i].button2);
+    QCOMPARE(shown, (QStringList{"Anton-Boris", "Cyril-Denis", "Cyril-Denis", "Anton-Denis"}));
+    QCOMPARE(event.state.column(RichEdit::RichEdit8).texts(), (QStringList{"Anton", "Denis"}));
+}
+
+// The list of fights has a small button of its own, in the top right corner,
+// clear of where either puller's button is, at every size; its tooltip tells
+// its key.
+void TestFightDialog::fightsButtonIsClearOfThePullers()
+{
+    FightDialog d(2); // the 2nd Tour
+    d.setTexts(DialogTexts{}, true);
+    for (const QSize size : {QSize(FightDialog::ClientWidth, FightDialog::DesignHeight), QSize(562, 472), QSize(400, 300)}) {
+        d.resize(size);
+        const QRect fights = d.FightsButton->geometry();
+        QVERIFY(d.rect().contains(fights));
+        for (QWidget *w : {static_cast<QWidget *>(d.Button1), static_cast<QWidget *>(d.Button2),
+                           static_cast<QWidget *>(d.Button3), static_cast<QWidget *>(d.Label1)})
+            QVERIFY2(!fights.intersects(w->geometry()), qPrintable(w->objectName()));
+        QVERIFY(fights.bottom() < d.Button1->geometry().top());
+    }
+    QVERIFY(d.FightsButton->toolTip().contains(QLatin1String("Ctrl+L")));
+    QCOMPARE(d.FightsButton->focusPolicy(), Qt::NoFocus);
 }
 
 // The button with the focus is framed in the highlight colour; Tab moves the frame.

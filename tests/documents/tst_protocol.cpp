@@ -243,8 +243,13 @@ void TestProtocol::noLinkInTheWorkFolderIsFollowed()
     QFETCH(QString, planted);
     QFETCH(bool, english);
     QFETCH(QString, message);
+#ifdef Q_OS_WIN
+    if (planted == QLatin1String("owner"))
+        QSKIP("giving a file to another user needs an administrator's rights on Windows");
+#else
     if (planted == QLatin1String("owner") && ::geteuid() != 0)
         QSKIP("giving a file to another user needs root");
+#endif
     DocumentEvent e(5);
     TournamentState &s = e.state();
     s.EnglishUi = english;
@@ -259,17 +264,19 @@ void TestProtocol::noLinkInTheWorkFolderIsFollowed()
     QString work = e.workFile(planted == QLatin1String("Res.docx") ? planted : QStringLiteral("Table1.docx"));
     QFile::remove(work);
     if (planted == QLatin1String("before"))
-        QVERIFY(QFile::link(victim, table1));
+        ARMSCORE_SYMLINK(victim, table1);
 
     QCOMPARE(e.play(), RunOutcome::Finished);
     if (planted == QLatin1String("Res.docx")) {
         QCOMPARE(e.play(), RunOutcome::Finished);
-        QVERIFY(QFile::link(victim, work));
+        ARMSCORE_SYMLINK(victim, work);
     } else if (planted == QLatin1String("Table1.docx")) {
         QVERIFY(QFile::remove(table1));
-        QVERIFY(QFile::link(victim, table1));
+        ARMSCORE_SYMLINK(victim, table1);
     } else if (planted == QLatin1String("owner")) {
+#ifndef Q_OS_WIN
         QCOMPARE(::chown(QFile::encodeName(table1).constData(), 65534, 65534), 0);
+#endif
     }
     QCOMPARE(e.prompter.errors(), 0);
     const QString target = m_dir.filePath(QStringLiteral("linked-%1.docx").arg(QTest::currentDataTag()).replace(' ', '_'));

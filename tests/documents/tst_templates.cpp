@@ -384,7 +384,7 @@ void TestTemplates::extractRes()
         f.write("keep");
     }
     const QString linked = folder + "linkedTable1.docx";
-    QVERIFY(QFile::link(victim, linked));
+    ARMSCORE_SYMLINK(victim, linked);
     QVERIFY(ExtractRes(prompter, false, RcData, "table", linked));
     QVERIFY(!QFileInfo(linked).isSymLink());
     QCOMPARE(bytesOf(linked), stored);
@@ -418,9 +418,12 @@ void TestTemplates::tempFolderPath()
     QVERIFY(info.isDir());
     QVERIFY(path.startsWith(QDir::tempPath() + '/'));
     QVERIFY(path != QDir::tempPath() + '/');
+#ifndef Q_OS_WIN
+    // (On Windows the user's temporary folder is the user's own by its access rights.)
     QCOMPARE(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
                                    QFileDevice::WriteOther | QFileDevice::ExeGroup | QFileDevice::ExeOther),
              QFileDevice::Permissions());
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestTemplates)

@@ -276,7 +276,11 @@ void TestWordReplace::writtenAsANewFile()
     const QString path = makeDocument(file("inplace.docx"), para(run("$A$")));
     const QString alias = file("inplace-old.docx");
     QFile::remove(alias);
+#ifdef Q_OS_WIN
+    QVERIFY(test::makeHardLink(path, alias));
+#else
     QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(alias).constData()), 0);
+#endif
     const QByteArray before = bytesOf(path);
     WordReplaceContext context;
     QVERIFY(ReplaceInDocument(path, entries({"$A$=1"}), context));

@@ -26,6 +26,7 @@
 #include "shell/ColumnView.h"
 #include "competition/DeskCaptions.h"
 #include "shell/CompetitionWindow.h"
+#include "shell/FightsDialog.h"
 #include "shell/DeskWindows.h"
 #include "shell/HallDisplayWindow.h"
 #include "shell/JournalStartup.h"
@@ -102,6 +103,8 @@ const Moment Moments[] = {
     {"first-arm-over", "first arm over", Shot::Main},
     {"rating", "rating order", Shot::Main, tablePart},
     {"event-over", "second arm over", Shot::Main},
+    {"fights-list", "fights list", Shot::Box},
+    {"correct-question", "correct question", Shot::Box},
     {"competition-classes", "competition classes", Shot::Results},
     {"competition-standings", "competition standings", Shot::Results},
     {"desk-divisions", "desk divisions", Shot::Desk},
@@ -292,6 +295,7 @@ private:
     void recordCompetition(bool english);
     void organiserDesk(bool english);
     void restore();
+    void correctAResult();
 
     QString m_folder;
     QString m_pictures; // of the language being played
@@ -434,6 +438,9 @@ void GuidePictures::play(bool english)
     m_records.append(recordFromState(p.state, &p.protocol.lists()));
     saveDocFile(m_work.filePath(QStringLiteral("event-%1.docx").arg(english)));
     at(QStringLiteral("second arm over"));
+    correctAResult();
+    // The protocol saved before the correction is saved again.
+    saveDocFile(m_work.filePath(QStringLiteral("event-corrected-%1.docx").arg(english)));
 
     hall->close();
     recordCompetition(english);
@@ -514,6 +521,65 @@ void GuidePictures::restore()
     driver.stop();
     QVERIFY2(driver.failures.isEmpty(), qPrintable(driver.failures.join(QLatin1String("; "))));
     m_shown = m_program.get();
+}
+
+// "Tournament" -> "Fights...": the list with the other arm's first 2nd Tour
+// fight chosen, "Correct...", its other puller, the question answered Yes;
+// the fights whose pair changed are then decided in their dialogs.
+void GuidePictures::correctAResult()
+{
+    Program &p = *m_program;
+    const int entry = p.state.log.firstOfArm(true) + 4;
+    // The list tells when each fight was decided: times of a morning, the
+    // same at every build.
+    {
+        QVector<LoggedFight> fights = p.state.log.fights();
+        const QDateTime morning(QDate(2025, 3, 14), QTime(10, 0), Qt::UTC);
+        for (int i = 0; i < fights.size(); ++i)
+            fights[i].decidedAt = morning.addSecs(i * 95);
+        const bool reopened = p.state.log.reopened;
+        p.state.log.clear();
+        for (const LoggedFight &f : fights)
+            p.state.log.append(f);
+        p.state.log.reopened = reopened;
+    }
+    QtPrompter::setHeadless(false);
+    int step = 0;
+    QTimer answer;
+    answer.setInterval(5);
+    // Each click is made after the timer's turn: the dialog it opens runs
+    // its own loop, in which the timer must come round again.
+    auto later = [](QAbstractButton *b) { QTimer::singleShot(0, b, &QAbstractButton::click); };
+    connect(&answer, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *list = qobject_cast<FightsDialog *>(modal); list && step == 0) {
+            step = 1;
+            list->choose(entry);
+            at(QStringLiteral("fights list"));
+            later(list->CorrectButton);
+        } else if (auto *dialog = qobject_cast<CorrectResultDialog *>(modal); dialog && step == 1) {
+            step = 2;
+            later(dialog->OtherWinnerButton);
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal); box && step == 2) {
+            step = 3;
+            answer.stop();
+            at(QStringLiteral("correct question"));
+            later(box->button(QMessageBox::Yes));
+        }
+    });
+    ScriptedPrompter unused;
+    Plan plan;
+    DialogDriver driver(unused, plan);
+    answer.start();
+    driver.start();
+    p.form1.FightsList->trigger(); // the corrected tournament runs inside
+    driver.stop();
+    answer.stop();
+    QtPrompter::setHeadless(true);
+    QCOMPARE(step, 3);
+    QVERIFY2(driver.failures.isEmpty(), qPrintable(driver.failures.join(QLatin1String("; "))));
+    QVERIFY(p.state.flags.TournamentFinished);
+    QVERIFY(p.state.log.reopened);
 }
 
 void GuidePictures::saveDocFile(const QString &path)

@@ -6,11 +6,12 @@
 // for the fight that was waiting, which is shown once more. Points lie inside
 // every stage, in the super final, after a back button, in entry mode,
 // between the arms of a double event and after the end. Also: two copies at
-// once, and a damaged journal in the folder.
+// once, a damaged journal in the folder, and kill -9 during a correction.
 
 #include "documents/DocxPackage.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,9 +19,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <map>
 #include <random>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -227,6 +230,8 @@ private slots:
     void damagedJournalIsSetAside();
     void chosenQuitIsResumedAtTheNextStart();
     void combinedDocumentSurvivesACrash();
+    void killDuringACorrectionResumesBeforeOrAfterIt_data();
+    void killDuringACorrectionResumesBeforeOrAfterIt();
 
 private:
     QTemporaryDir m_tmp;
@@ -453,6 +458,111 @@ void TestCrash::combinedDocumentSurvivesACrash()
         QVERIFY2(!resumed.errors.contains(QLatin1String("message")), qPrintable(resumed.errors));
         QCOMPARE(armscore::DocxPackage(path).part(QStringLiteral("word/document.xml")), expected);
     }
+}
+
+void TestCrash::killDuringACorrectionResumesBeforeOrAfterIt_data()
+{
+    QTest::addColumn<bool>("ended"); // the tournament had ended; otherwise a fight dialog waits
+    QTest::newRow("ended tournament") << true;
+    QTest::newRow("running tournament") << false;
+}
+
+void TestCrash::killDuringACorrectionResumesBeforeOrAfterIt()
+{
+    // kill -9 at random moments after `correct` reached the driver: the next
+    // start comes back either to the event before the correction (its log,
+    // and the fight that waited, if one did) or to the corrected one (the
+    // first fight that needs the scorer and the log as the uninterrupted
+    // correction has it), never to anything between.
+    QFETCH(bool, ended);
+    QVERIFY(m_tmp.isValid());
+    QStringList setup = {QStringLiteral("lang en"), QStringLiteral("event one"), QStringLiteral("class 80"),
+                         QStringLiteral("arm Right")};
+    for (int i = 0; i < 8; ++i)
+        setup.append(QStringLiteral("puller P%1").arg(i + 1));
+    setup.append(QStringLiteral("draw 0 1 2 3 4 5 6 7"));
+    setup.append(QStringLiteral("start"));
+    // Every fight to Button1: 14 fights to the end; running, the 3rd Tour's first fight waits.
+    const int decisions = ended ? 14 : 8;
+    for (int i = 0; i < decisions; ++i)
+        setup.append(QStringLiteral("win 1"));
+    // The 2nd Tour's first fight (P01 - P03) goes to P03: the 3rd Tour's pairs change.
+    const QString correction = QStringLiteral("correct 4 2");
+
+    // The uninterrupted correction, and the event before it.
+    const Run reference = runTrace(setup + QStringList{QStringLiteral("log"), correction, QStringLiteral("log")}, {},
+                                   m_tmp.path());
+    QCOMPARE(reference.exitCode, 0);
+    auto lineOf = [](const QStringList &lines, const QString &event, int nth = 0) {
+        for (const QString &line : lines)
+            if (line.startsWith(QStringLiteral("{\"event\": \"%1\"").arg(event)) && nth-- == 0)
+                return line;
+        return QString();
+    };
+    const QString logBefore = lineOf(reference.lines, QStringLiteral("log"), 0);
+    const QString logAfter = lineOf(reference.lines, QStringLiteral("log"), 1);
+    const int corrected = int(reference.lines.indexOf(lineOf(reference.lines, QStringLiteral("corrected"))));
+    QVERIFY(corrected > 0);
+    const QString waitingBefore = reference.lines[corrected - 2]; // the show line, the log before it
+    const QString waitingAfter = reference.lines[corrected + 1];
+    QVERIFY(isShow(waitingAfter));
+    QVERIFY(ended != isShow(waitingBefore));
+    QVERIFY(logBefore != logAfter);
+
+    // How long the driver takes for the correction here and now (with the
+    // journal's writes to the disk): the kills are spread over twice that.
+    qint64 span = 0;
+    {
+        QTemporaryDir journal;
+        Session s(m_tmp.path(), journal.path());
+        for (const QString &command : setup)
+            s.send(command);
+        for (int lines = 0; lines < decisions + 1; ++lines)
+            QVERIFY(!s.answer().isEmpty());
+        QElapsedTimer took;
+        took.start();
+        s.send(correction);
+        QCOMPARE(s.answer(), reference.lines[corrected]);
+        QCOMPARE(s.answer(), waitingAfter);
+        span = std::max<qint64>(took.nsecsElapsed() / 1000, 1000);
+    }
+
+    std::mt19937 g(ended ? 71 : 72);
+    int before = 0, after = 0;
+    for (int trial = 0; trial < 16; ++trial) {
+        QTemporaryDir journal;
+        QVERIFY(journal.isValid());
+        {
+            Session s(m_tmp.path(), journal.path());
+            for (const QString &command : setup)
+                s.send(command);
+            // The line that tells the last decision was taken in.
+            for (int lines = 0; lines < decisions + 1; ++lines)
+                QVERIFY(!s.answer().isEmpty());
+            s.send(correction);
+            s.process().waitForBytesWritten(Wait); // the command on its way, not in our buffer
+            // Anywhere from before the command is read to after the replay.
+            std::this_thread::sleep_for(std::chrono::microseconds(qint64(g()) % (2 * span)));
+            s.process().kill(); // SIGKILL
+            s.process().waitForFinished(Wait);
+        }
+        const Run resumed = runTrace({QStringLiteral("resume"), QStringLiteral("log")}, journal.path(), m_tmp.path());
+        QCOMPARE(resumed.exitCode, 0);
+        const QString log = lineOf(resumed.lines, QStringLiteral("log"));
+        const QString first = resumed.lines.value(0);
+        if (log == logBefore) {
+            ++before;
+            if (!ended)
+                QCOMPARE(first, waitingBefore); // the fight that waited, shown again
+            else
+                QVERIFY(!isShow(first));
+        } else {
+            ++after;
+            QCOMPARE(log, logAfter);
+            QCOMPARE(first, waitingAfter);
+        }
+    }
+    qInfo("%d resumed before the correction, %d after it (the correction took %lld us)", before, after, span);
 }
 
 QTEST_GUILESS_MAIN(TestCrash)

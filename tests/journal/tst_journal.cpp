@@ -518,8 +518,11 @@ void TestJournal::writeReplacesTheJournalAtomically()
     Journal journal(state, dir.path());
     QVERIFY(journal.holdsLock());
     // The folder it makes is the user's alone: the journal holds personal data.
+    // (On Windows it is so by the access rights of the user's AppData.)
+#ifndef Q_OS_WIN
     QCOMPARE(QFileInfo(dir.path()).permissions() & 0x7077, // owner, group, others
              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+#endif
     QVERIFY(journal.write());
     const QString name = QFileInfo(journal.path()).fileName();
     const QString lock = name.chopped(5) + QStringLiteral(".lock");
@@ -653,7 +656,7 @@ void TestJournal::defaultFolderIsTheApplicationDataFolder()
     const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QVERIFY(!appData.isEmpty());
     QCOMPARE(Journal::defaultFolder(), appData + QStringLiteral("/journal"));
-    QVERIFY2(appData.contains(QStringLiteral(".qttest")), qPrintable(appData)); // tests never touch the real one
+    QVERIFY2(appData.contains(QStringLiteral("qttest")), qPrintable(appData)); // tests never touch the real one
     TournamentState state = entryState(4, false);
     Journal journal(state);
     QVERIFY(journal.write());
@@ -663,6 +666,9 @@ void TestJournal::defaultFolderIsTheApplicationDataFolder()
 
 void TestJournal::failedWriteIsReportedOnce()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows removes no folder whose files are open (the journal's lock)");
+#endif
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("journal"));
     TournamentState state = entryState(4, true);

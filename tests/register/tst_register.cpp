@@ -3,6 +3,7 @@
 // through a scripted prompter.
 
 #include "engine/Captions.h"
+#include "register/CodePage.h"
 #include "register/ListFile.h"
 #include "register/ListLineSplitter.h"
 #include "register/ParticipantEntry.h"
@@ -33,14 +34,14 @@ const QChar Nb = NoBreakSpace;
 
 QByteArray cp1251(const QString &s)
 {
-    QStringEncoder e("windows-1251");
-    return e(s);
+    return encodeCodePage(CodePage::Windows1251, s).value();
 }
 
 QByteArray encoded(const char *encoding, const QString &s)
 {
-    QStringEncoder e(encoding);
-    return e(s);
+    const QByteArray name(encoding);
+    const CodePage page = name == "KOI8-R" ? CodePage::Koi8R : name == "IBM866" ? CodePage::Ibm866 : CodePage::Windows1251;
+    return encodeCodePage(page, s).value();
 }
 
 struct Fixture {
@@ -83,6 +84,9 @@ private slots:
     void weight();
     void lines_data();
     void lines();
+    void codePagesMapAsTheirTables_data();
+    void codePagesMapAsTheirTables();
+    void codePagesRefuseWhatTheyLack();
     void decoding();
     void encodingFallsBackToUtf8();
     void loadChecks_data();
@@ -215,6 +219,42 @@ void TestRegister::lines()
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
     QCOMPARE(splitListLines(text), lines);
+}
+
+
+// The same bytes mean the same letters on every platform (ICU's tables on
+// Linux, the system's code pages on Windows).
+void TestRegister::codePagesMapAsTheirTables_data()
+{
+    QTest::addColumn<CodePage>("page");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1251 letters") << CodePage::Windows1251 << QByteArray("\xC0\xDF\xE0\xFF\xA8\xB8") << QStringLiteral("АЯаяЁё");
+    QTest::newRow("1251 signs") << CodePage::Windows1251 << QByteArray("\xA0\x88\xB9\x96\xAB\xBB")
+                                << QStringLiteral("\u00A0€№–«»");
+    QTest::newRow("1251 unassigned byte") << CodePage::Windows1251 << QByteArray("\x98") << QStringLiteral("\u0098");
+    QTest::newRow("1251 ASCII") << CodePage::Windows1251 << QByteArray("Ivan\t-\t70\r\n") << QStringLiteral("Ivan\t-\t70\r\n");
+    QTest::newRow("KOI8-R") << CodePage::Koi8R << QByteArray("\xE1\xFA\xC1\xDA\xB3\xA3\x9A") << QStringLiteral("АЗазЁё\u00A0");
+    QTest::newRow("IBM866") << CodePage::Ibm866 << QByteArray("\x80\x9F\xA0\xEF\xF0\xF1\xFF") << QStringLiteral("АЯаяЁё\u00A0");
+}
+
+void TestRegister::codePagesMapAsTheirTables()
+{
+    QFETCH(CodePage, page);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(decodeCodePage(page, bytes), text);
+    QCOMPARE(encodeCodePage(page, text), std::optional<QByteArray>(bytes));
+}
+
+void TestRegister::codePagesRefuseWhatTheyLack()
+{
+    for (const CodePage page : {CodePage::Windows1251, CodePage::Koi8R, CodePage::Ibm866}) {
+        QVERIFY(!encodeCodePage(page, QStringLiteral("Ω")));
+        QVERIFY(!encodeCodePage(page, QStringLiteral("Anna \u2713")));
+        QVERIFY(!encodeCodePage(page, QStringLiteral("Łukasz")));
+        QCOMPARE(encodeCodePage(page, QString()), std::optional<QByteArray>(QByteArray()));
+    }
 }
 
 void TestRegister::decoding()
@@ -510,10 +550,19 @@ void TestRegister::onlyRegularFilesOfAListsSizeAreRead()
         bytes.append(QByteArray(size - bytes.size(), ' '));
         return bytes;
     };
-    if (kind == QLatin1String("pipe"))
+    if (kind == QLatin1String("pipe")) {
+#ifdef Q_OS_WIN
+        QSKIP("a named pipe of Windows is no file in a folder");
+#else
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else if (kind == QLatin1String("device"))
+#endif
+    } else if (kind == QLatin1String("device")) {
+#ifdef Q_OS_WIN
+        path = QStringLiteral("NUL");
+#else
         path = QStringLiteral("/dev/zero");
+#endif
+    }
     else if (kind == QLatin1String("folder"))
         QVERIFY(QDir(dir.path()).mkdir("list.txt"));
     else if (kind == QLatin1String("large"))
@@ -522,7 +571,7 @@ void TestRegister::onlyRegularFilesOfAListsSizeAreRead()
         writeBytes(path, list(MaxListBytes));
     else if (kind == QLatin1String("link")) {
         writeBytes(dir.filePath("real.txt"), list(100));
-        QVERIFY(QFile::link(dir.filePath("real.txt"), path));
+        ARMSCORE_SYMLINK(dir.filePath("real.txt"), path);
     }
     Fixture f;
     f.add(QStringLiteral("Kept"));

@@ -6,6 +6,7 @@
 #include "documents/DocxPackage.h"
 #include "engine/Captions.h"
 #include "shell/ColumnView.h"
+#include "shell/FightsDialog.h"
 #include "shell/Program.h"
 #include "tests/common/DialogDriver.h"
 #include "tests/common/OfficeText.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -134,6 +136,7 @@ private slots:
     void newTournamentWithoutSaving();
     void fightOnScreenIsMarkedInTheBracket();
     void correctedInformationReachesTheProtocol();
+    void resultsCorrectedFromTheFightTheListAndTheBracket();
 };
 
 void TestProgram::wholeDoubleEvent()
@@ -403,6 +406,115 @@ void TestProgram::correctedInformationReachesTheProtocol()
     QVERIFY(after.contains("Cup of Minsk"));
     QVERIFY(!after.contains("Cpu of Minsk"));
     QVERIFY(after.contains("Adams"));
+}
+
+namespace {
+
+// Answers the list of fights (the entry chosen, "Correct...") and the
+// correction dialog (the other puller) when they come; the question after
+// them is answered through QtPrompter.
+class CorrectionAnswers : public QObject {
+public:
+    explicit CorrectionAnswers(int entry) : m_entry(entry)
+    {
+        m_timer.setInterval(2);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            // After the timer's turn: the dialog that opens runs its own
+            // loop, in which the timer must come round again.
+            if (auto *list = qobject_cast<FightsDialog *>(modal); list && !m_listAnswered) {
+                m_listAnswered = true;
+                list->choose(m_entry);
+                QTimer::singleShot(0, list->FightsList, [list] {
+                    QTest::keyClick(list->FightsList, Qt::Key_Return); // Enter corrects the chosen fight
+                });
+            } else if (auto *dialog = qobject_cast<CorrectResultDialog *>(modal); dialog && !answered) {
+                answered = true;
+                QTimer::singleShot(0, dialog->OtherWinnerButton, &QAbstractButton::click);
+            }
+        });
+        m_timer.start();
+    }
+    bool answered = false;
+
+private:
+    int m_entry;
+    bool m_listAnswered = false;
+    QTimer m_timer;
+};
+
+} // namespace
+
+// The 2nd Tour's first fight corrected five fights later from the fight
+// dialog's list, then a 2nd Tour Group B fight from the bracket after the
+// end, then "<<" after the final: each time the pairs that changed come to
+// the scorer, the rest stands, and one puller holds each place.
+void TestProgram::resultsCorrectedFromTheFightTheListAndTheBracket()
+{
+    Scorer s;
+    TournamentState &st = s.program.state;
+    s.program.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s.program.form1));
+    s.info(1, QStringLiteral("70"), 0, QStringLiteral("Cup"));
+    for (int i = 0; i < 8; ++i)
+        s.add(QStringLiteral("Puller %1").arg(i + 1), QStringLiteral("70"));
+    for (int k = 0; k < 8; ++k)
+        st.draw.DrawIndex[k] = k;
+    st.draw.LastDrawCount = 8;
+
+    // Ten showings in: the 3rd Tour's second fight; the 2nd Tour's first
+    // fight (entry 4) gets the other winner, the question answered Yes.
+    Plan plan;
+    plan.at(QStringLiteral("TForm4"), 2, Act::Fights);
+    QtPrompter::setNextAnswer(A::Yes);
+    CorrectionAnswers fromTheDialog(4);
+    QVector<Seen> seen;
+    QCOMPARE(s.start(plan, &seen), RunOutcome::Finished);
+    QVERIFY(fromTheDialog.answered);
+    QCOMPARE(st.log.at(4).winner, 2);
+    QCOMPARE(st.log.at(4).upper, QStringLiteral("Puller 1"));
+    // The 2nd Tour's other three decisions were kept: after the list the
+    // first fight shown is the 3rd Tour's first, with Puller 3 now in it.
+    QCOMPARE(seen[10].name, QStringLiteral("TForm4"));
+    QCOMPARE(seen[10].button1, QStringLiteral("Puller\u00a03"));
+    checkPlaces(s.column(RichEdit::RichEdit5), 6);
+
+    // After the end: a double click on the 2nd Tour's first Group B pair.
+    ColumnView *groupB = s.program.form1.RichEdit9;
+    const int entry = loggedEntryAt(st, RichEdit::RichEdit9, 0);
+    QCOMPARE(entry, 6);
+    const int wasWinner = st.log.at(entry).winner;
+    QtPrompter::setNextAnswer(A::Yes);
+    CorrectionAnswers fromTheBracket(entry);
+    Plan again;
+    DialogDriver driver(s.unused, again);
+    driver.start();
+    emit groupB->itemDoubleClicked(groupB->item(0)); // as the view tells a double click on the line
+    driver.stop();
+    QVERIFY(fromTheBracket.answered);
+    QVERIFY2(driver.failures.isEmpty(), qPrintable(driver.failures.join(QLatin1String("; "))));
+    QCOMPARE(st.log.at(entry).winner, 3 - wasWinner);
+    QVERIFY(st.flags.TournamentFinished);
+    QVERIFY(st.log.reopened);
+    checkPlaces(s.column(RichEdit::RichEdit5), 6);
+
+    // "<<" after the deciding fight: that fight again, won by the other puller.
+    QPushButton *undo = s.button("UndoButton");
+    QVERIFY(undo->isVisible());
+    const LoggedFight deciding = st.log.fights().back();
+    const QString dialog = deciding.stage == Stage::SuperFinal ? QStringLiteral("TForm12") : QStringLiteral("TForm11");
+    QtPrompter::setNextAnswer(A::Yes);
+    Plan last;
+    last.at(dialog, 1, deciding.winner == 1 ? Act::Win2 : Act::Win1);
+    last.at(QStringLiteral("TForm12"), deciding.stage == Stage::SuperFinal ? 2 : 1, Act::Win1);
+    DialogDriver undoDriver(s.unused, last);
+    undoDriver.start();
+    QTest::mouseClick(undo, Qt::LeftButton);
+    undoDriver.stop();
+    QVERIFY2(!undoDriver.seen.isEmpty() && undoDriver.seen.first().name == dialog, "the deciding fight is shown again");
+    QCOMPARE(undoDriver.seen.first().button1, shownText(deciding.upper));
+    QVERIFY(st.flags.TournamentFinished);
+    checkPlaces(s.column(RichEdit::RichEdit5), 6);
 }
 
 QTEST_MAIN(TestProgram)

@@ -91,6 +91,11 @@ QString logLine(const TournamentState &state)
     return out;
 }
 
+QString correctedLine(int kept)
+{
+    return QStringLiteral("{\"event\": \"corrected\", \"kept\": %1}").arg(kept);
+}
+
 QString saveLine(const QString &proposed, const QString &path)
 {
     return QStringLiteral("{\"event\": \"save\", \"proposed\": ") + quoted(proposed) +

@@ -16,6 +16,8 @@ QString stateLine(const TournamentState &state, const QString &event);
 // decisions that stand in order, each with its stage, caption and fight as
 // its showing had them.
 QString logLine(const TournamentState &state);
+// {"event": "corrected", "kept": N}
+QString correctedLine(int kept);
 // {"event": "save", "proposed": NAME, "path": PATH}: the name the save dialog
 // proposed (empty when none was shown) and the file saved (empty when none).
 QString saveLine(const QString &proposed, const QString &path);

@@ -20,6 +20,10 @@
 // `apart on` makes the 1st Tour draw keep team-mates apart (`apart off`, the
 // default, draws as always). `log` prints the fight log: every decision that
 // stands, in order, with its stage, caption and fight as its showing had them.
+// `correct K W` gives entry K of the log (0-based) to its button W (1 or 2, as
+// that fight was shown), answers the question Yes, prints how many later
+// decisions were kept and goes on as after a decision; refused (status 2)
+// for an entry or a winner that does not fit.
 // With --competition URL the organiser's desk too, fields separated by tabs:
 // `division NAME LIMITS ARMS` adds or changes a division (limits such as
 // "60 65 70 110 110+", arms left, right or both), `athlete NAME TEAM LEVEL
@@ -76,8 +80,16 @@
 #include <memory>
 #include <utility>
 
+#ifdef Q_OS_WIN
+#include <QTimer>
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
 #include <poll.h>
 #include <unistd.h>
+#endif
 
 using namespace armscore;
 
@@ -165,10 +177,14 @@ private:
         if (m_events)
             awaitInput();
         char chunk[4096];
+#ifdef Q_OS_WIN
+        const int n = ::_read(0, chunk, sizeof chunk);
+#else
         ssize_t n;
         do
             n = ::read(STDIN_FILENO, chunk, sizeof chunk);
         while (n < 0 && errno == EINTR);
+#endif
         if (n <= 0)
             m_eof = true;
         else
@@ -176,6 +192,22 @@ private:
     }
 
     // Handles events until standard input has something to read (or has ended).
+#ifdef Q_OS_WIN
+    // Windows cannot wait on a pipe and on events at once: the pipe is looked
+    // at whenever an event, or a short timer, wakes the wait. A file or a
+    // console is read at once.
+    void awaitInput()
+    {
+        const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+        if (::GetFileType(input) != FILE_TYPE_PIPE)
+            return;
+        QTimer wake;
+        wake.start(20);
+        DWORD waiting = 0;
+        while (::PeekNamedPipe(input, nullptr, 0, nullptr, &waiting, nullptr) && waiting == 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+#else
     void awaitInput()
     {
         if (!m_notifier)
@@ -186,6 +218,7 @@ private:
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         m_notifier->setEnabled(false);
     }
+#endif
 
     std::deque<QString> m_commands;
     QByteArray m_bytes; // read, not yet split into commands
@@ -377,6 +410,11 @@ public:
                 put(logLine(m_state));
                 continue;
             }
+            if (verb == QLatin1String("correct")) {
+                // The dialog closes with OK: the run loop replays, as after "<<".
+                correct(arg);
+                return DialogResult::Ok;
+            }
             if (verb == QLatin1String("save")) {
                 save(arg);
                 continue;
@@ -514,6 +552,8 @@ private:
             put(stateLine(s, QStringLiteral("dump")));
         } else if (command == QLatin1String("log")) {
             put(logLine(s));
+        } else if (verb == QLatin1String("correct")) {
+            correct(arg);
         } else if (command == QLatin1String("crash")) {
             crash();
         } else if (verb == QLatin1String("save") && !arg.trimmed().isEmpty()) {
@@ -618,7 +658,7 @@ private:
                     id = a.id;
             OrganiserDesk::Weighed w;
             w.result = OrganiserDesk::Weighed::Result::Refused;
-            w.message = caption(DeskText::ClassGone, en);
+            w.message = caption(DeskText::AthleteUnknown, en).arg(deskName(f.value(0)), deskTeam(f.value(1)));
             if (!id.isEmpty()) {
                 w = desk.weigh(id, f.value(2), false, en);
                 // As the window asks before a class a table has taken; the answer is the script's.
@@ -712,6 +752,34 @@ private:
         }
     }
 
+    // `correct K W`: entry K of the fight log (0-based) gets its button W as
+    // the winner; the question is answered Yes. While a dialog waits, the
+    // run loop goes on after it closes; after the end the tournament runs
+    // again from here.
+    void correct(const QString &arg)
+    {
+        const QStringList parts = arg.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool indexOk = false, winnerOk = false;
+        const int index = parts.value(0).toInt(&indexOk);
+        const int winner = parts.value(1).toInt(&winnerOk);
+        if (parts.size() != 2 || !indexOk || !winnerOk)
+            fail(QStringLiteral("'correct %1': give the log entry and the winning button, as in 'correct 3 2'").arg(arg));
+        const CorrectionPreview preview = m_tournament.previewCorrection(index, winner);
+        if (preview.refusal != CorrectionRefusal::None)
+            fail(QStringLiteral("'correct %1': %2").arg(arg, correctionRefusalText(preview.refusal, true)));
+        put(correctedLine(preview.kept));
+        if (m_tournament.fightRules().stageOnScreen() != 0) {
+            m_tournament.correctRunning(index, winner);
+            return;
+        }
+        switch (m_tournament.correctFinished(index, winner)) {
+        case RunOutcome::Finished: put(stateLine(m_state, QStringLiteral("finished"))); break;
+        case RunOutcome::ReturnedToEntry: put(stateLine(m_state, QStringLiteral("entry"))); break;
+        case RunOutcome::Refused: put(stateLine(m_state, QStringLiteral("refused"))); break;
+        case RunOutcome::Quit: put(stateLine(m_state, QStringLiteral("quit"))); leave(0);
+        }
+    }
+
     void setDraw(const QString &arg)
     {
         const QStringList parts = arg.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -780,6 +848,12 @@ DialogResult TracePresenter::showLive(int stage)
 
 int main(int argc, char **argv)
 {
+#ifdef Q_OS_WIN
+    // The script and the output byte for byte, as on Linux: no CR LF translation.
+    ::_setmode(0, _O_BINARY);
+    ::_setmode(1, _O_BINARY);
+    ::_setmode(2, _O_BINARY);
+#endif
     QCoreApplication app(argc, argv);
     // --journal DIR keeps the event journal in DIR, as the program keeps it in
     // the user's application data folder.

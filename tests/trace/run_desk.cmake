@@ -1,0 +1,19 @@
+# Runs armscore-trace on SCRIPT with a new competition file in WORK (where the
+# script's spreadsheet is written first), the user's data kept in WORK too,
+# and compares its output with EXPECTED.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${WORK}/desk-entries.csv
+  "Name;Team;Division;Weight;Arms\nOleg Smirnov;Titan;Men;74,5;left\nDenis Popov;;Men;70;\n"
+  "Artyom Sokolov;North;Men;;\nIvan Petrov;Dynamo;Men;71;\nNobody;;Masters;70;\nAnna Ivanova;Spartak;Women;64;left\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${WORK} TMPDIR=${WORK}
+  ${TRACE} --competition ${WORK}/desk.armscore --new INPUT_FILE ${SCRIPT} WORKING_DIRECTORY ${WORK}
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "armscore-trace exited with ${rc}: ${err}")
+endif()
+file(READ ${EXPECTED} expected)
+if(NOT out STREQUAL expected)
+  file(WRITE ${OUTPUT} "${out}")
+  message(FATAL_ERROR "output differs from ${EXPECTED}; see ${OUTPUT}")
+endif()
