@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -75,6 +76,7 @@ private slots:
     void theResultsWindowFollowsAnotherTable();
     void theResultsWindowTakesInputWhileAFightDialogWaits();
     void theBookIsWrittenInTheBackgroundAndCancelled();
+    void theResultsWindowStaysInFrontAfterItsMessage();
     void screenshots();
 
 private:
@@ -359,6 +361,33 @@ void TestCompetitionWindow::theBookIsWrittenInTheBackgroundAndCancelled()
     QTRY_VERIFY_WITH_TIMEOUT(QtPrompter::shown().size() == 2, 30000);
     QCOMPARE(QtPrompter::shown()[1].text, caption(CompetitionText::ExportDone, true).arg(csv));
     QVERIFY(QFileInfo(csv).size() > 400 * 8 * 20);
+}
+
+void TestCompetitionWindow::theResultsWindowStaysInFrontAfterItsMessage()
+{
+    Program p;
+    p.state.EnglishUi = true;
+    QVERIFY(p.competitionMenu.createCompetition(file(QStringLiteral("front.armscore")), QStringLiteral("Cup"), {}, {}));
+    p.form1.setInfoDialog({});
+    p.form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.form1));
+    CompetitionWindow *window = p.competitionMenu.showResults();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    // A real box this time, over the results window, closed by its OK.
+    QtPrompter::setHeadless(false);
+    QWidget *owner = nullptr;
+    whenModal<QMessageBox>([&owner](QMessageBox *box) {
+        owner = box->parentWidget();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QTemporaryDir out;
+    QtPrompter::setNextFileName(out.filePath(QStringLiteral("results.csv")));
+    QTest::mouseClick(window->CsvButton, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(owner != nullptr, 20000);
+    QtPrompter::setHeadless(true);
+    QCOMPARE(owner, static_cast<QWidget *>(window));
+    QTRY_COMPARE(QApplication::activeWindow(), window);
 }
 
 // With ARMSCORE_SCREENSHOTS=DIR: pictures of the windows in both languages.

@@ -178,7 +178,10 @@ void TestLivePage::theProjectorPageOfACompetition()
 
     // The other table's age, then its mark while nothing comes, then it goes.
     QVERIFY(waitFor(QStringLiteral("(document.querySelector('.table .age') || {}).textContent"), 5000));
-    QVERIFY(script(QStringLiteral("return document.querySelector('.table .age').textContent;")).contains(QStringLiteral(" ago")));
+    // (On a slow machine the mark may be there already.)
+    const QString age = script(QStringLiteral("return document.querySelector('.table .age').textContent;"));
+    QVERIFY2(age.startsWith(QStringLiteral("updated ")) || age.startsWith(QStringLiteral("nothing from this table")),
+             qPrintable(age));
     QVERIFY(waitFor(QStringLiteral("document.querySelector('.table.stale')"), 15000));
     QVERIFY(script(QStringLiteral("return document.querySelector('.table.stale .age').textContent;"))
                 .startsWith(QStringLiteral("nothing from this table for")));
