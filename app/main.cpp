@@ -5,11 +5,16 @@
 #include "app/CommandLine.h"
 #include "shell/JournalStartup.h"
 #include "shell/Program.h"
+#include "shell/RememberedLanguage.h"
+#include "shell/ShellCaptions.h"
+#include "shell/SingleInstance.h"
 #include "shell/Version.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QMessageBox>
 
+#include <cstdio>
 #include <memory>
 
 #ifdef Q_OS_WIN
@@ -56,8 +61,27 @@ int main(int argc, char *argv[])
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
 
+    const RememberedLanguage language(RememberedLanguage::defaultPath());
+    // One copy for each user: a second one brings the first forward and ends.
+    // The start check (--show-and-quit) touches nothing of a running copy.
+    SingleInstance instance;
+    if (!commandLine.showAndQuit && !instance.claim()) {
+        const bool en = language.english();
+        if (instance.bringRunningForward()) {
+            std::fprintf(stderr, "armscore: %s\n", caption(UiText::SecondCopyRefused, en).toUtf8().constData());
+            return 0;
+        }
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Armscore"), caption(UiText::SecondCopyNoAnswer, en),
+                        QMessageBox::NoButton);
+        box.addButton(QMessageBox::Ok)->setText(caption(UiText::ButtonOk, en));
+        box.exec();
+        return 1;
+    }
+
     Program program({QString::fromUtf8(ARMSCORE_CREDIT_EN), QString::fromUtf8(ARMSCORE_CREDIT_RU),
-                     QString::fromUtf8(ARMSCORE_WEB_ADDRESS), QString::fromUtf8(ARMSCORE_MAIL_ADDRESS)});
+                     QString::fromUtf8(ARMSCORE_WEB_ADDRESS), QString::fromUtf8(ARMSCORE_MAIL_ADDRESS)},
+                    commandLine.showAndQuit ? nullptr : &language);
+    QObject::connect(&instance, &SingleInstance::anotherCopyStarted, [&program] { program.bringForward(); });
     std::unique_ptr<JournalStartup> journal;
     if (commandLine.showAndQuit) {
         // A check of the program: a journal that a real run left stays as it is.

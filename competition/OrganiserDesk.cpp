@@ -54,20 +54,33 @@ bool exec(QSqlQuery &q, const QString &sql, const QVariantList &values, QString 
     return false;
 }
 
-// Runs `work` in one transaction, rolled back when it fails.
+// Runs `work` in one transaction, rolled back when it fails. A file's
+// transaction takes its write lock at once: one that read first and then
+// wanted to write would be refused while another connection writes (a
+// table's live picture), where waiting for the lock is what is wanted.
 bool inTransaction(QSqlDatabase &db, QString *why, const std::function<bool()> &work)
 {
-    if (!db.transaction()) {
-        *why = db.lastError().text();
+    const bool file = db.driverName() == QLatin1String("QSQLITE");
+    QSqlQuery q(db);
+    auto run = [&](const char *sql) {
+        if (q.exec(QLatin1String(sql)))
+            return true;
+        *why = failure(q);
+        return false;
+    };
+    if (file ? !run("BEGIN IMMEDIATE") : !db.transaction()) {
+        if (!file)
+            *why = db.lastError().text();
         return false;
     }
     if (!work()) {
-        db.rollback();
+        file ? (void)q.exec(QStringLiteral("ROLLBACK")) : (void)db.rollback();
         return false;
     }
-    if (!db.commit()) {
-        *why = db.lastError().text();
-        db.rollback();
+    if (file ? !run("COMMIT") : !db.commit()) {
+        if (!file)
+            *why = db.lastError().text();
+        file ? (void)q.exec(QStringLiteral("ROLLBACK")) : (void)db.rollback();
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "competition/ResultsBook.h"
 
+#include "documents/ProtocolFit.h"
+
 #include "engine/AtomicFile.h"
 
 #include "competition/CompetitionCaptions.h"
@@ -187,7 +189,8 @@ bool fillPart(const QString &path, const QString &templateName, const TReplaces 
         *why = failure ? failure->message(english) : QString();
         return false;
     }
-    if (!ReplaceInDocument(path, entries, WordReplaceContext())) {
+    const FittedProtocol fitted = fitProtocol(templateName, entries);
+    if (!ReplaceInDocument(path, fitted.entries, WordReplaceContext(), fitted.tables)) {
         *why = caption(DocText::DocumentNotFound, english);
         return false;
     }

@@ -177,8 +177,11 @@ QByteArray DocxPackage::toBytes() const
             zip_source_free(src);
             throw fail(QString::fromUtf8(zip_strerror(out)));
         }
+        // The fastest level: a protocol's main part is written at every fill
+        // and save, and the best level would take most of that time for a
+        // file a few kilobytes smaller.
         if (changed != m_changed.end())
-            zip_set_file_compression(out, zip_uint64_t(index), ZIP_CM_DEFLATE, 6);
+            zip_set_file_compression(out, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     }
     if (zip_close(out) != 0)
         throw fail(QString::fromUtf8(zip_strerror(out)));
@@ -198,10 +201,10 @@ QByteArray DocxPackage::toBytes() const
     return bytes;
 }
 
-void DocxPackage::saveAs(const QString &path) const
+void DocxPackage::saveAs(const QString &path, Sync sync) const
 {
     const QByteArray bytes = toBytes();
-    if (const std::optional<FileError> failed = writeFileAtomically(path, bytes, Links::Refuse))
+    if (const std::optional<FileError> failed = writeFileAtomically(path, bytes, Links::Refuse, sync))
         throw DocumentError(DocText::WriteFailed, {path}, *failed);
 }
 

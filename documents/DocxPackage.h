@@ -5,6 +5,7 @@
 // parts are copied as they are stored, without inflating them again.
 
 #include "documents/DocumentError.h"
+#include "engine/AtomicFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -42,8 +43,9 @@ public:
     // The complete new archive.
     QByteArray toBytes() const;
     // Writes the archive to `path` atomically (writeFileAtomically), never
-    // through a link; throws DocumentError naming the file on failure.
-    void saveAs(const QString &path) const;
+    // through a link; throws DocumentError naming the file on failure. A
+    // work file the program makes again is not waited for (Sync::None).
+    void saveAs(const QString &path, Sync sync = Sync::ToDisk) const;
 
     // A failure naming this package's file and `detail`, or its file, a part and `detail`.
     DocumentError error(DocText text, const QString &detail = QString()) const;

@@ -208,10 +208,9 @@ bool convertToPdf(const QString &program, const QString &docx, const QString &ta
         why = caption(DocText::PdfNoOutput, english).arg(saying(office.readAll()));
         return false;
     }
-    try {
-        writeFileAtomically(target, data);
-    } catch (const DocumentError &e) {
-        why = e.message(english);
+    // A file of the user's: a failed write is said, never taken for a saved PDF.
+    if (const std::optional<FileError> failed = writeFileAtomically(target, data)) {
+        why = DocumentError(DocText::WriteFailed, {target}, *failed).message(english);
         return false;
     }
     return true;

@@ -2,7 +2,7 @@
 
 #include "documents/DocumentTexts.h"
 #include "documents/PdfExport.h"
-#include "documents/ProtocolLayout.h"
+#include "documents/ProtocolFit.h"
 #include "documents/TemplateStore.h"
 #include "engine/Captions.h"
 #include "register/ParticipantText.h"
@@ -39,10 +39,11 @@ QString family(const char *name, int n)
     return QLatin1Char('$') + QLatin1String(name) + two(n) + QLatin1Char('$');
 }
 
+// The headings in the language of the document, which is the interface's.
 void headingEntries(const TournamentState &s, TReplaces &list)
 {
     add(list, QStringLiteral("$W$"), s.info.WeightClass.isEmpty() ? underscores(5) : s.info.WeightClass);
-    add(list, QStringLiteral("$ARM$"), s.info.Arm.isEmpty() ? underscores(9) : s.info.Arm);
+    add(list, QStringLiteral("$ARM$"), s.info.Arm.isEmpty() ? underscores(9) : armIn(s.info.Arm, s.english()));
     // The division of the class is named with the event: "Cup — Women".
     const QString division = s.info.Division.simplified();
     const QString event = division.isEmpty()         ? s.info.EventName
@@ -233,24 +234,11 @@ TReplaces bracketEntries(const TournamentState &s)
         {"T6GBP", 4, RE::RichEdit16},  {"T7GBP", 2, RE::RichEdit17},  {"HFINP", 2, RE::RichEdit19},
         {"FINP", 2, RE::RichEdit18},   {"SFINP", 2, RE::RichEdit20},
     };
+    // The names as they are: each filling fits them to their boxes (ProtocolFit).
     for (const Family &f : bracket)
         for (int n = 1; n <= f.count; ++n)
-            add(list, family(f.name, n), pairBoxLine(s.line(f.column, n - 1)));
+            add(list, family(f.name, n), s.line(f.column, n - 1));
     return list;
-}
-
-QString pairBoxLine(const QString &name)
-{
-    if (name.size() <= layout::PairBoxLetters)
-        return name;
-    // The ellipsis is about as wide as two letters.
-    qsizetype keep = layout::PairBoxLetters - 2;
-    if (name[keep].isLowSurrogate())
-        --keep;
-    QString line = name.left(keep);
-    while (!line.isEmpty() && line.back().isSpace())
-        line.chop(1);
-    return line + QChar(0x2026);
 }
 
 bool firstTournamentOnRightArm(const TournamentState &s)
@@ -442,7 +430,8 @@ bool ProtocolDocument::writeDocument(const QString &path, const QString &templat
     };
     bool ok = false;
     try {
-        ok = ReplaceInDocument(path, entries, context);
+        const FittedProtocol fitted = fitProtocol(templateName, entries);
+        ok = ReplaceInDocument(path, fitted.entries, context, fitted.tables);
         if (!ok)
             why = DocumentError(DocText::DocumentNotFound);
     } catch (const DocumentError &e) {

@@ -52,15 +52,14 @@ public:
     void fillAbsentScores(const TournamentState &state);
 };
 
-// The 291 entries of the bracket protocol, from the window as it is.
+// The 291 entries of the bracket protocol, from the window as it is (the
+// names and teams as the register keeps them: fitProtocol() makes them
+// the document's).
 TReplaces bracketEntries(const TournamentState &state);
 // The 293 entries of the double-event result table. The places and scores
 // go under the heading of the arm each tournament was contested on.
 TReplaces resultEntries(const TournamentState &state, const DoubleEventLists &lists);
 
-// A name as a pair box prints it: whole when it fits the box's one line,
-// otherwise its beginning followed by "…". The participant table keeps it whole.
-QString pairBoxLine(const QString &name);
 // Whether the event's first tournament was contested on the right arm. An arm
 // that is neither "Right" nor "Left" (in either language) counts as the left,
 // the first columns of the result table.

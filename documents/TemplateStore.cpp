@@ -62,9 +62,10 @@ bool ExtractRes(Prompter &prompter, bool english, const QString &type, const QSt
         }
     }
 
-    // Written whole or not at all, and never through a link planted after the delete.
+    // Written whole or not at all, and never through a link planted after the
+    // delete; a work file, not waited for on the disk.
     const QByteArray data = in.readAll();
-    if (const std::optional<FileError> failed = writeFileAtomically(target, data, Links::Refuse)) {
+    if (const std::optional<FileError> failed = writeFileAtomically(target, data, Links::Refuse, Sync::None)) {
         if (why)
             *why = DocumentError(DocText::ResourceWriteFailed, {target}, *failed);
         return false;

@@ -201,6 +201,8 @@ public:
                 continue;
             }
             replace(para, where, at, int(needle.size()), value);
+            if (entry.HalfPoints > 0)
+                setRunSize(para.pieces[size_t(where[size_t(at)].first)].node, entry.HalfPoints);
             searchable(para, text, nullptr);
             m_all.replace(para.slotStart, text.size(), text);
             for (int i = para.slotStart + int(text.size()); i < para.slotStart + para.slotSize; ++i)
@@ -325,10 +327,118 @@ private:
         }
     }
 
+    // The size of the run that holds a text (its w:sz and w:szCs).
+    void setRunSize(pugi::xml_node text, int halfPoints) const
+    {
+        pugi::xml_node run = text.parent();
+        if (m_names.r != run.name())
+            return;
+        const std::string rPr = m_names.prefix + "rPr";
+        pugi::xml_node properties = run.child(rPr.c_str());
+        if (!properties)
+            properties = run.prepend_child(rPr.c_str());
+        const std::string value = std::to_string(halfPoints);
+        const std::string val = m_names.prefix + "val";
+        for (const char *local : {"sz", "szCs"}) {
+            const std::string name = m_names.prefix + local;
+            pugi::xml_node size = properties.child(name.c_str());
+            if (!size)
+                size = properties.append_child(name.c_str());
+            pugi::xml_attribute a = size.attribute(val.c_str());
+            if (!a)
+                a = size.append_attribute(val.c_str());
+            a = value.c_str();
+        }
+    }
+
     WordNames m_names;
     std::vector<Paragraph> m_paragraphs;
     QString m_all;
 };
+
+// The visible text of a paragraph, its runs joined.
+QString paragraphText(pugi::xml_node p, const WordNames &names)
+{
+    QString text;
+    for (pugi::xml_node n = p.first_child(); n; n = n.next_sibling()) {
+        if (n.type() != pugi::node_element || names.p == n.name())
+            continue;
+        if (names.t == n.name())
+            text += QString::fromUtf8(n.text().get());
+        else
+            text += paragraphText(n, names);
+    }
+    return text;
+}
+
+// The innermost table holding a paragraph with `marker`.
+pugi::xml_node tableHolding(pugi::xml_node node, const WordNames &names, const QString &marker)
+{
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        if (names.p == child.name()) {
+            if (paragraphText(child, names).contains(marker)) {
+                const std::string tbl = names.prefix + "tbl";
+                for (pugi::xml_node up = child.parent(); up; up = up.parent())
+                    if (tbl == up.name())
+                        return up;
+                return {};
+            }
+            continue;
+        }
+        if (pugi::xml_node found = tableHolding(child, names, marker))
+            return found;
+    }
+    return {};
+}
+
+void setWidth(pugi::xml_node node, const WordNames &names, int twips)
+{
+    const std::string w = names.prefix + "w";
+    pugi::xml_attribute a = node.attribute(w.c_str());
+    if (!a)
+        a = node.append_attribute(w.c_str());
+    a = std::to_string(twips).c_str();
+}
+
+void setColumns(pugi::xml_document &doc, const TableColumns &columns)
+{
+    const WordNames names(doc.document_element());
+    pugi::xml_node table = tableHolding(doc.document_element(), names, columns.marker);
+    if (!table)
+        return;
+    const std::string grid = names.prefix + "tblGrid";
+    const std::string gridCol = names.prefix + "gridCol";
+    std::vector<pugi::xml_node> cols;
+    for (pugi::xml_node c : table.child(grid.c_str()).children(gridCol.c_str()))
+        cols.push_back(c);
+    if (cols.size() != size_t(columns.widths.size()))
+        return;
+    int total = 0;
+    for (size_t k = 0; k < cols.size(); ++k) {
+        setWidth(cols[k], names, columns.widths[qsizetype(k)]);
+        total += columns.widths[qsizetype(k)];
+    }
+    const std::string tblPr = names.prefix + "tblPr";
+    const std::string tblW = names.prefix + "tblW";
+    if (pugi::xml_node width = table.child(tblPr.c_str()).child(tblW.c_str()))
+        setWidth(width, names, total);
+    const std::string tr = names.prefix + "tr";
+    const std::string tc = names.prefix + "tc";
+    const std::string tcPr = names.prefix + "tcPr";
+    const std::string tcW = names.prefix + "tcW";
+    for (pugi::xml_node row : table.children(tr.c_str())) {
+        qsizetype k = 0;
+        for (pugi::xml_node cell : row.children(tc.c_str())) {
+            if (k >= columns.widths.size())
+                break;
+            if (pugi::xml_node width = cell.child(tcPr.c_str()).child(tcW.c_str()))
+                setWidth(width, names, columns.widths[k]);
+            ++k;
+        }
+    }
+}
 
 bool allExist(const QStringList &paths)
 {
@@ -537,7 +647,7 @@ public:
         copyMissingStyles(part, folderOf(mainName) + QStringLiteral("styles.xml"));
     }
 
-    void finish(const QString &target)
+    void finish(const QString &target, Sync sync)
     {
         setPage();
         m_base.setPart(m_mainName, serialize(m_doc));
@@ -546,7 +656,7 @@ public:
             m_base.setPart(QStringLiteral("[Content_Types].xml"), serialize(m_types));
         if (!m_stylesName.isEmpty())
             m_base.setPart(m_stylesName, serialize(m_styles));
-        m_base.saveAs(target);
+        m_base.saveAs(target, sync);
     }
 
     // Later insertions go after the base's own content, before its section properties.
@@ -798,12 +908,12 @@ bool MergeDocumentList(const QStringList &documents, const QString &target, cons
         merger.startNewPage();
         merger.insert(documents[k], k, false);
     }
-    merger.finish(target);
+    merger.finish(target, Sync::ToDisk); // a file of the user's
     return true;
 }
 
 QByteArray replaceInMainPart(const QByteArray &xml, const TReplaces &list, const WordReplaceContext &context,
-                             const QString &partName, const QString &sourceName)
+                             const QString &partName, const QString &sourceName, const QVector<TableColumns> &columns)
 {
     for (const TReplace &e : list)
         if (e.Flags & Wildcards)
@@ -812,6 +922,8 @@ QByteArray replaceInMainPart(const QByteArray &xml, const TReplaces &list, const
     const pugi::xml_parse_result r = parseXml(doc, xml);
     if (!r)
         throw partError(sourceName, partName, QString::fromUtf8(r.description()));
+    for (const TableColumns &c : columns)
+        setColumns(doc, c);
     MainPartEditor editor(doc);
     for (int i = 0; i < list.size(); ++i) {
         editor.apply(list[i]);
@@ -822,7 +934,8 @@ QByteArray replaceInMainPart(const QByteArray &xml, const TReplaces &list, const
     return serialize(doc);
 }
 
-bool ReplaceInDocument(const QString &path, const TReplaces &list, const WordReplaceContext &context)
+bool ReplaceInDocument(const QString &path, const TReplaces &list, const WordReplaceContext &context,
+                       const QVector<TableColumns> &columns)
 {
     if (!allExist({path})) {
         notFound(context);
@@ -831,8 +944,9 @@ bool ReplaceInDocument(const QString &path, const TReplaces &list, const WordRep
     DocxPackage package(path);
     const QString main = package.mainPartName();
     const QByteArray xml = package.part(main);
-    package.setPart(main, replaceInMainPart(xml, list, context, main, path));
-    package.saveAs(path);
+    package.setPart(main, replaceInMainPart(xml, list, context, main, path, columns));
+    // A work file, filled again from its template whenever it is needed.
+    package.saveAs(path, Sync::None);
     return true;
 }
 
@@ -847,7 +961,7 @@ bool MergeDocuments(const QString &first, const QString &second, const QString &
     Merger merger(basePackage);
     merger.insert(first, 1);
     merger.insert(second, 2);
-    merger.finish(target);
+    merger.finish(target, Sync::None); // the combined work file, made again at every save
     return true;
 }
 

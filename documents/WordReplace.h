@@ -26,8 +26,20 @@ struct TReplace {
     QString FindText;
     QString ReplaceText;
     quint8 Flags = ReplaceAll;
+    // The type size the value is printed at, in half-points; 0 keeps the
+    // template's. Set by the fitting of a protocol's texts to their cells.
+    int HalfPoints = 0;
 };
 using TReplaces = QVector<TReplace>;
+
+// The widths of a table's columns, set before the entries are applied: the
+// table is the innermost one holding `marker` (a placeholder of it, such as
+// "$F01$"); its grid, its width and the cells of every row take the widths.
+// A table of another number of columns is left as it is.
+struct TableColumns {
+    QString marker;
+    QVector<int> widths; // twips
+};
 
 struct WordReplaceContext {
     Prompter *prompter = nullptr; // for "Specified Document not found."
@@ -37,14 +49,17 @@ struct WordReplaceContext {
 };
 
 // Applies the entries in order and writes the document back over itself
-// (atomically). False, after the message, when the document does not exist;
-// other failures throw DocumentError and leave the document as it was.
-bool ReplaceInDocument(const QString &path, const TReplaces &list, const WordReplaceContext &context);
+// (atomically; it is a work file, not waited for on the disk). False, after
+// the message, when the document does not exist; other failures throw
+// DocumentError and leave the document as it was.
+bool ReplaceInDocument(const QString &path, const TReplaces &list, const WordReplaceContext &context,
+                       const QVector<TableColumns> &columns = {});
 
 // Writes to `target` one document holding the first document's body, then
 // the second's, then the base's, each starting on a new page, on A4 landscape
-// pages with 1.27 cm margins. False, after the message, when one of the three
-// inputs does not exist; other failures throw DocumentError.
+// pages with 1.27 cm margins. The target is a work file, made again at every
+// save. False, after the message, when one of the three inputs does not
+// exist; other failures throw DocumentError.
 bool MergeDocuments(const QString &first, const QString &second, const QString &base, const QString &target,
                     const WordReplaceContext &context);
 
@@ -58,7 +73,8 @@ bool MergeDocumentList(const QStringList &documents, const QString &target, cons
 // The replacement on a main document part's XML text; throws DocumentError
 // naming the part and its document `sourceName` on bad XML.
 QByteArray replaceInMainPart(const QByteArray &xml, const TReplaces &list, const WordReplaceContext &context,
-                             const QString &partName, const QString &sourceName);
+                             const QString &partName, const QString &sourceName,
+                             const QVector<TableColumns> &columns = {});
 
 // One document assembled from parts filled in memory, as MergeDocumentList
 // assembles documents from files: the base's body first, then every part, each

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstring>
@@ -64,12 +65,49 @@ std::span<const CaptionRow<FileText>> captionTable<FileText>()
 
 #ifndef Q_OS_WIN
 
-std::optional<FileError> writeFileAtomically(const QString &path, const QByteArray &data, Links links)
+namespace {
+
+// The atomic replacement without waiting for the disk: a new file beside the
+// old one, made by this call alone, then renamed over it.
+std::optional<FileError> replaceWithoutSync(const QString &given, const QByteArray &data, Links links)
+{
+    // A followed link is written through: its target is replaced.
+    const QString resolved = links == Links::Follow && isLink(given) ? QFileInfo(given).canonicalFilePath() : QString();
+    const QString path = resolved.isEmpty() ? given : resolved;
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    errno = 0;
+    if (!file.open())
+        return systemError(path, errno);
+    errno = 0;
+    if (file.write(data) != data.size() || !file.flush())
+        return systemError(path, errno);
+    // A new file is the user's alone; a replaced one keeps its permissions.
+    const QFileInfo old(path);
+    QFile::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                     | QFileDevice::WriteUser;
+    if (old.exists() && !old.isSymLink())
+        permissions = old.permissions();
+    file.setPermissions(permissions);
+    file.close();
+    if (links == Links::Refuse && isLink(path))
+        return FileError{FileError::Kind::IsLink, 0, path};
+    errno = 0;
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return systemError(path, errno);
+    file.setAutoRemove(false);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<FileError> writeFileAtomically(const QString &path, const QByteArray &data, Links links, Sync sync)
 {
     if (links == Links::Refuse && isLink(path))
         return FileError{FileError::Kind::IsLink, 0, path};
     if (QFileInfo(path).isDir())
         return systemError(path, EISDIR);
+    if (sync == Sync::None)
+        return replaceWithoutSync(path, data, links);
 
     QSaveFile file(path);
     // Never write into the old file itself: it stays whole until the new one is complete.

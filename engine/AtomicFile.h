@@ -3,9 +3,9 @@
 // The program's one way to write a file, and its way to read a file that
 // could be anything: a list the user chose, or a work file something else
 // may have replaced. A write replaces the file as a whole or not at all: the
-// data go to a new file beside it, are flushed and synced to the disk, and
-// only then take the old file's place; on any failure the old file stays as
-// it was and nothing is left behind. What went wrong comes back as a value
+// data go to a new file beside it, are flushed (and, for what must outlive a
+// power cut, synced to the disk), and only then take the old file's place;
+// on any failure the old file stays as it was and nothing is left behind. What went wrong comes back as a value
 // that the caller words in the language of the moment (fileErrorText()).
 
 #include "engine/Captions.h"
@@ -36,10 +36,16 @@ struct FileError {
 // refused (the program's own work folder).
 enum class Links { Follow, Refuse };
 
+// Whether the new file is on the disk when the write returns. The journal,
+// the store's outbox and every file the user saves are; the work files and
+// templates the program makes again whenever they are needed are not
+// waited for (the replacement is atomic all the same).
+enum class Sync { ToDisk, None };
+
 // Writes `data` to `path` atomically. Empty when the file now holds exactly
 // `data`.
 std::optional<FileError> writeFileAtomically(const QString &path, const QByteArray &data,
-                                             Links links = Links::Follow);
+                                             Links links = Links::Follow, Sync sync = Sync::ToDisk);
 
 struct ReadRules {
     Links links = Links::Follow;

@@ -103,7 +103,8 @@ bool ownedByThisUser(HANDLE file)
 
 } // namespace
 
-std::optional<FileError> writeFileAtomically(const QString &path, const QByteArray &data, Links links)
+// Every write is flushed here: the replacement's flush is what makes it whole on Windows.
+std::optional<FileError> writeFileAtomically(const QString &path, const QByteArray &data, Links links, Sync)
 {
     if (links == Links::Refuse && isLink(path))
         return FileError{FileError::Kind::IsLink, 0, path};

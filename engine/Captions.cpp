@@ -118,6 +118,15 @@ QString tourCaption(int tour, bool groupA, bool english)
         .arg(caption(Numbers[tour - 2], english), caption(groupA ? T::GroupA : T::GroupB, english));
 }
 
+QString armIn(const QString &arm, bool english)
+{
+    if (matches(arm, T::RightArm))
+        return caption(T::RightArm, english);
+    if (matches(arm, T::LeftArm))
+        return caption(T::LeftArm, english);
+    return arm;
+}
+
 QString dialogDesignCaption(int stage)
 {
     // These captions have one form: the language does not matter.

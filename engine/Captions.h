@@ -152,5 +152,8 @@ std::span<const CaptionRow<Text>> captionTable<Text>();
 QString tourCaption(int tour, bool groupA, bool english);
 // Captions the dialogs carry before their first showing.
 QString dialogDesignCaption(int stage);
+// An arm known in either language ("Right", "Правая", ...) named in the
+// language asked; any other text as it is.
+QString armIn(const QString &arm, bool english);
 
 } // namespace armscore

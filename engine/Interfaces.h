@@ -4,6 +4,7 @@
 // them with Qt widgets; tests and armscore-trace implement them with scripted
 // answers.
 
+#include <QRandomGenerator>
 #include <QString>
 
 #include <algorithm>
@@ -159,10 +160,17 @@ public:
     int bounded(int) override { return 0; }
 };
 
-// The program's own random source: the system's generator.
+// The program's own random source: a generator seeded once from the
+// system's entropy. Asking the system for every number of a draw (thousands
+// of exchanges) costs milliseconds where the processor's random instruction
+// is slow, as in many virtual machines.
 class SystemRandom : public RandomSource {
 public:
+    SystemRandom();
     int bounded(int bound) override;
+
+private:
+    QRandomGenerator m_generator;
 };
 
 QString makeTempName(RandomSource &random);

@@ -16,9 +16,11 @@ constexpr int ExchangeSteps = 5000;
 
 } // namespace
 
+SystemRandom::SystemRandom() : m_generator(QRandomGenerator::securelySeeded()) {}
+
 int SystemRandom::bounded(int bound)
 {
-    return bound > 0 ? int(QRandomGenerator::system()->bounded(quint32(bound))) : 0;
+    return bound > 0 ? int(m_generator.bounded(quint32(bound))) : 0;
 }
 
 QString makeTempName(RandomSource &random)
@@ -38,9 +40,8 @@ Tournament::Tournament(TournamentState &state, Prompter &prompter, MainActions &
 
 QString Tournament::otherArm(const QString &arm, bool english)
 {
-    if (english)
-        return arm == caption(Text::RightArm, true) ? caption(Text::LeftArm, true) : caption(Text::RightArm, true);
-    return arm == caption(Text::RightArm, false) ? caption(Text::LeftArm, false) : caption(Text::RightArm, false);
+    // The first arm may have been named in the other language.
+    return caption(matches(arm, Text::RightArm) ? Text::LeftArm : Text::RightArm, english);
 }
 
 QString Tournament::composeTitle(const QString &weightClass, const QString &arm, const QString &tableNumber,

@@ -142,7 +142,8 @@ public:
     void draw();
     void returnToEntryMode();
 
-    // Arm switch and title composition, as the information dialog composes it.
+    // The arm not yet contested, named in the language given (the first arm
+    // may be named in either); the title as the information dialog composes it.
     static QString otherArm(const QString &arm, bool english);
     static QString composeTitle(const QString &weightClass, const QString &arm, const QString &tableNumber,
                                 bool english);

@@ -136,7 +136,7 @@ LoadResult checkListText(const QString &text, const WeightRule &rule)
     // Two rows of one name would share every place given to that name.
     QSet<QString> names;
     for (const ListEntry &e : entries) {
-        const QString key = toEntryForm(e.name);
+        const QString key = nameKey(e.name);
         if (names.contains(key))
             return refused(RegText::RepeatedNames);
         names.insert(key);

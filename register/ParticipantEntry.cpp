@@ -57,14 +57,14 @@ QVector<EntryFailure> checkEntry(const TournamentState &s, EntrySource source)
             return {{RegText::TextTooLong, field}};
     }
 
-    // Compared in the entry form on both sides, so that a typed non-breaking
-    // space cannot make a second puller of one name.
+    // Compared by what prints, so that a typed non-breaking space cannot
+    // make a second puller of one name.
     QVector<EntryFailure> taken;
-    const QString candidate = toEntryForm(name);
+    const QString candidate = nameKey(name);
     for (int i = 0; i < s.PullerCount; ++i) {
         if (s.participants.EditMode && i == s.participants.EditedLine)
             continue; // the edited line may keep its own name
-        if (toEntryForm(s.line(RE::RichEdit1, i)) == candidate) {
+        if (nameKey(s.line(RE::RichEdit1, i)) == candidate) {
             taken.append({RegText::NameTaken, Control::Edit1});
             if (source == EntrySource::Button)
                 break;
@@ -240,7 +240,7 @@ void ParticipantRegister::Reduct1Click()
         return;
 
     s.control(Control::Button1).text = caption(Text::SaveChanges, en);
-    s.control(Control::Edit1).text = toEntryForm(name);
+    s.control(Control::Edit1).text = entryFieldName(name);
     const QString level = s.line(RE::RichEdit2, row);
     if (en) {
         s.control(Control::Edit3).text = level;

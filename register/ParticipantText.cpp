@@ -32,15 +32,23 @@ QString controlsToSpaces(const QString &text)
 
 namespace {
 
-QString trimSpaces(const QString &text)
+// Trims what `blank` says is blank at both ends.
+template <class Blank> QString trimmedBy(const QString &text, Blank blank)
 {
     qsizetype first = 0;
     qsizetype last = text.size();
-    while (first < last && text[first].isSpace())
+    while (first < last && blank(text[first]))
         ++first;
-    while (last > first && text[last - 1].isSpace())
+    while (last > first && blank(text[last - 1]))
         --last;
     return text.mid(first, last - first);
+}
+
+// Blanks up to the space and the controls (made spaces before): a
+// non-breaking space at an end is the name's own.
+QString trimSpaces(const QString &text)
+{
+    return trimmedBy(text, [](QChar c) { return c.unicode() <= 0x20; });
 }
 
 } // namespace
@@ -60,6 +68,11 @@ bool isBlankName(const QString &text)
     return trimSpaces(controlsToSpaces(text)).isEmpty();
 }
 
+QString nameKey(const QString &name)
+{
+    return trimmedBy(toEntryForm(name), [](QChar c) { return c.isSpace(); });
+}
+
 QString toTableForm(const QString &text)
 {
     QString out = text;
@@ -72,6 +85,17 @@ QString toEntryForm(const QString &text)
     QString out = text;
     out.replace(NoBreakSpace, QLatin1Char(' '));
     return out;
+}
+
+QString entryFieldName(const QString &name)
+{
+    qsizetype first = 0;
+    qsizetype last = name.size();
+    while (first < last && name[first] == NoBreakSpace)
+        ++first;
+    while (last > first && name[last - 1] == NoBreakSpace)
+        --last;
+    return name.left(first) + toEntryForm(name.mid(first, last - first)) + name.mid(last);
 }
 
 std::optional<double> parseWeight(const QString &text)

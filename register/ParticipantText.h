@@ -15,17 +15,24 @@ namespace armscore {
 // the same.
 QString controlsToSpaces(const QString &text);
 
-// A name as the table stores it: normalised, blanks (the non-breaking space
-// too) removed at both ends, inner spaces made non-breaking.
+// A name as the table stores it: normalised, blanks up to the space (and
+// the controls) removed at both ends, spaces made non-breaking. A
+// non-breaking space the name begins or ends with stays.
 QString tableName(const QString &text);
 // A team as the table stores it: normalised, spaces made non-breaking.
 QString tableTeam(const QString &text);
-// Nothing but blanks once normalised (spaces, non-breaking spaces, controls).
+// Nothing but spaces and controls once normalised.
 bool isBlankName(const QString &text);
+// What two names are compared by: names that print alike are one name
+// (non-breaking spaces as spaces, blanks at the ends not counted).
+QString nameKey(const QString &name);
 
 // Spaces become non-breaking spaces (the table's form of names and teams), and back.
+// The entry field shows a name in entryFieldName(): its inner spaces plain,
+// a non-breaking space at an end kept, so that an edit keeps the name.
 QString toTableForm(const QString &text);
 QString toEntryForm(const QString &text);
+QString entryFieldName(const QString &name);
 
 // A weight or weight-class bound: digits with at most one decimal mark, which
 // may be "," or "." whatever the locale. Nothing else is a number.

@@ -1,6 +1,7 @@
 #include "shell/AboutDialog.h"
 
 #include "documents/DocumentLibraries.h"
+#include "shell/GuideWindow.h"
 #include "shell/ShellCaptions.h"
 #include "shell/Version.h"
 
@@ -44,6 +45,7 @@ QString aboutText(bool english)
 AboutDialog::AboutDialog(bool english, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
+    setGuidePage(this, QStringLiteral("index")); // F1: the guide's page of this window
     setWindowTitle(caption(UiText::AboutCaption, english));
 
     AboutText = new QLabel(aboutText(english), this);

@@ -1,6 +1,7 @@
 #include "shell/CompetitionDialogs.h"
 
 #include "competition/CompetitionCaptions.h"
+#include "shell/GuideWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,6 +53,7 @@ QLineEdit *edit(QWidget *parent, const char *name)
 CompetitionInfoDialog::CompetitionInfoDialog(bool en, QWidget *parent) : QDialog(parent), m_english(en)
 {
     setObjectName(QStringLiteral("CompetitionInfoDialog"));
+    setGuidePage(this, QStringLiteral("competition")); // F1: the guide's page of this window
     setWindowTitle(caption(T::NewCaption, en));
     NameEdit = edit(this, "NameEdit");
     VenueEdit = edit(this, "VenueEdit");
@@ -87,6 +89,7 @@ void CompetitionInfoDialog::accept()
 
 ConnectDialog::ConnectDialog(bool en, QWidget *parent) : QDialog(parent), m_english(en)
 {
+    setGuidePage(this, QStringLiteral("competition")); // F1: the guide's page of this window
     setObjectName(QStringLiteral("ConnectDialog"));
     setWindowTitle(caption(T::ConnectCaption, en));
     HostEdit = edit(this, "HostEdit");

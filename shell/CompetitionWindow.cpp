@@ -6,6 +6,7 @@
 #include "documents/TemplateStore.h"
 #include "documents/WordReplace.h"
 #include "engine/TeamName.h"
+#include "shell/GuideWindow.h"
 
 #include <QUuid>
 
@@ -68,6 +69,7 @@ CompetitionWindow::CompetitionWindow(CompetitionStore &store, CompetitionRecorde
       m_english(std::move(english))
 {
     setObjectName(QStringLiteral("CompetitionWindow"));
+    setGuidePage(this, QStringLiteral("competition")); // F1: the guide's page of this window
     // A window of its own, not one over the main window, so that a fight
     // dialog (modal to the main window) leaves it usable; closing the main
     // window still ends the program.

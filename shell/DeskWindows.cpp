@@ -6,6 +6,7 @@
 #include "documents/ProtocolDocument.h"
 #include "engine/AtomicFile.h"
 #include "engine/TournamentState.h"
+#include "shell/GuideWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,6 +115,7 @@ QStringList athleteRow(const Athlete &a, const QVector<Division> &divisions, boo
 DeskWindow::DeskWindow(CompetitionStore &store, Prompter &prompter, EnglishNow english, QWidget *parent)
     : QWidget(parent, Qt::Window), m_store(store), m_desk(store), m_prompter(prompter), m_english(std::move(english))
 {
+    setGuidePage(this, QStringLiteral("desk")); // F1: the guide's page of this window
     m_soon = new QTimer(this);
     m_soon->setSingleShot(true);
     m_soon->setInterval(150);

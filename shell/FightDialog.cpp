@@ -1,10 +1,12 @@
 #include "shell/FightDialog.h"
 
 #include "engine/Captions.h"
+#include "shell/GuideWindow.h"
 #include "shell/ShellCaptions.h"
 
 #include <QEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -96,8 +98,8 @@ QRect scaled(const QRect &r, double sx, double sy)
 
 PullerButton::PullerButton(QWidget *parent, int maxLines) : QPushButton(parent), m_maxLines(maxLines)
 {
-    // Enter must not decide a fight by accident: a decision is a click, a key
-    // of the dialog, or Space on the button that has the focus.
+    // Enter must not decide a fight by accident: a decision is a click or a
+    // key of the dialog (Space is kept from the buttons by the dialog).
     setAutoDefault(false);
     setDefault(false);
 }
@@ -161,7 +163,7 @@ void PullerButton::paintEvent(QPaintEvent *)
         lineRect.translate(0, fm.lineSpacing());
     }
 
-    // The button that Space would press is marked plainly, whatever the style.
+    // The button with the focus is marked plainly, whatever the style.
     if (hasFocus()) {
         const int pen = std::max(2, fm.height() / 7);
         painter.setPen(QPen(palette().color(QPalette::Highlight), pen));
@@ -206,6 +208,7 @@ std::chrono::milliseconds FightDialog::inputGuard()
 FightDialog::FightDialog(int stage, QWidget *parent) : QDialog(parent), m_stage(stage)
 {
     setObjectName(fightDialogName(stage));
+    setGuidePage(this, QStringLiteral("fights")); // F1: the guide's page of this window
     setWindowTitle(dialogDesignCaption(stage));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
@@ -364,11 +367,20 @@ bool FightDialog::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
         if (!takesInput())
             return true;
         break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        if (!takesInput())
+            return true;
+        // Space would press the button with the focus, which sits on the
+        // side clicked last: it decides nothing here.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Select)
+            return true;
+        break;
+    }
     default:
         break;
     }

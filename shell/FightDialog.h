@@ -6,7 +6,7 @@
 // returns decides how the dialog closes.
 //
 // At the table: 1 or Up decides for the upper puller, 2 or Down for the lower
-// one, Backspace is "<<"; Enter decides nothing. For a short moment after it
+// one, Backspace is "<<"; Enter and Space decide nothing. For a short moment after it
 // is shown the dialog takes no click and no key, so that the second click of
 // a double click cannot decide the next fight, which opens in the same place;
 // a key held down decides one fight only (its repeats count for nothing).

@@ -1,6 +1,7 @@
 #include "shell/FightsDialog.h"
 
 #include "engine/Captions.h"
+#include "shell/GuideWindow.h"
 #include "shell/ShellCaptions.h"
 
 #include <QHBoxLayout>
@@ -77,6 +78,7 @@ int askCorrection(QWidget *parent, Tournament &tournament, Prompter &prompter, c
 CorrectResultDialog::CorrectResultDialog(const LoggedFight &fight, bool en, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CorrectResultDialog"));
+    setGuidePage(this, QStringLiteral("undo")); // F1: the guide's page of this window
     setWindowTitle(caption(Text::CorrectCaption, en));
     StageLabel = new QLabel(stageName(fight.stage, fight.groupA, en), this);
     StageLabel->setObjectName(QStringLiteral("StageLabel"));
@@ -120,6 +122,7 @@ FightsDialog::FightsDialog(const TournamentState &state, Tournament &tournament,
     : QDialog(parent), m_state(state), m_tournament(tournament), m_prompter(prompter)
 {
     const bool en = state.english();
+    setGuidePage(this, QStringLiteral("undo")); // F1: the guide's page of this window
     setObjectName(QStringLiteral("FightsDialog"));
     setWindowTitle(caption(UiText::FightsCaption, en));
     setSizeGripEnabled(true);

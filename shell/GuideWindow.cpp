@@ -7,16 +7,42 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace armscore {
+
+namespace {
+
+const char GuidePageProperty[] = "armscoreGuidePage";
+
+} // namespace
+
+void setGuidePage(QWidget *window, const QString &page)
+{
+    window->setProperty(GuidePageProperty, page);
+}
+
+QString guidePageOf(const QWidget *window)
+{
+    for (const QWidget *w = window; w; w = w->parentWidget()) {
+        const QString page = w->property(GuidePageProperty).toString();
+        if (!page.isEmpty())
+            return page;
+    }
+    return QString();
+}
 
 GuideWindow::GuideWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("GuideWindow"));
     // The program ends with its main window, whether the guide is open or not.
     setAttribute(Qt::WA_QuitOnClose, false);
+    // A page is read while a fight dialog holds the main window.
+    setWindowModality(Qt::NonModal);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     GuideContents = new QPushButton(this);
     GuideContents->setObjectName(QStringLiteral("GuideContents"));
@@ -57,7 +83,32 @@ GuideWindow::GuideWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 
 QUrl GuideWindow::contentsPage(bool english)
 {
-    return QUrl(english ? QStringLiteral("qrc:/guide/en/index.html") : QStringLiteral("qrc:/guide/ru/index.html"));
+    return page(QStringLiteral("index"), english);
+}
+
+QUrl GuideWindow::page(const QString &name, bool english)
+{
+    return QUrl(QStringLiteral("qrc:/guide/%1/%2.html").arg(english ? QLatin1String("en") : QLatin1String("ru"), name));
+}
+
+void GuideWindow::showPage(const QString &name, bool english)
+{
+    if (!m_opened || english != m_english) {
+        m_english = english;
+        retranslate();
+        GuideBrowser->clearHistory();
+    }
+    m_opened = true;
+    const QUrl url = page(name, english);
+    if (QFile::exists(QLatin1Char(':') + url.path())) {
+        if (GuideBrowser->source() != url)
+            open(url);
+    } else {
+        openContents();
+    }
+    show();
+    raise();
+    activateWindow();
 }
 
 void GuideWindow::showGuide(bool english)
@@ -77,9 +128,13 @@ void GuideWindow::showGuide(bool english)
 
 void GuideWindow::openContents()
 {
-    const QUrl page = contentsPage(m_english);
-    if (QFile::exists(QLatin1Char(':') + page.path()))
-        GuideBrowser->setSource(page);
+    open(contentsPage(m_english));
+}
+
+void GuideWindow::open(const QUrl &url)
+{
+    if (QFile::exists(QLatin1Char(':') + url.path()))
+        GuideBrowser->setSource(url);
     else
         GuideBrowser->setPlainText(caption(UiText::GuideMissing, m_english));
 }

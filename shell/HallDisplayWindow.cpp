@@ -2,6 +2,7 @@
 
 #include "live/LiveCaptions.h"
 #include "shell/FitText.h"
+#include "shell/GuideWindow.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -64,6 +65,7 @@ QString withTeam(const LivePuller &p)
 HallDisplayWindow::HallDisplayWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("HallDisplay"));
+    setGuidePage(this, QStringLiteral("hall")); // F1: the guide's page of this window
     // Closing the main window ends the program even while the display is open.
     setAttribute(Qt::WA_QuitOnClose, false);
     setAutoFillBackground(true);

@@ -128,13 +128,13 @@ TForm1::TForm1(TournamentState &state, Prompter &prompter, QWidget *parent)
     setObjectName(QStringLiteral("TForm1"));
     buildWidgets();
     buildLayout();
-    // Help: the guide, also at F1 in every window of the program, and the
-    // About box, in the language of the moment.
+    // Help: the guide at its contents, and the About box, in the language of
+    // the moment. F1 in every window of the program opens the guide at that
+    // window's page.
     ScorersGuide = mainMenu(MainMenu::Help)->addAction(QString());
     ScorersGuide->setObjectName(QStringLiteral("ScorersGuide"));
-    ScorersGuide->setShortcut(QKeySequence(Qt::Key_F1));
-    ScorersGuide->setShortcutContext(Qt::ApplicationShortcut);
     connect(ScorersGuide, &QAction::triggered, this, &TForm1::ScorersGuideClick);
+    qApp->installEventFilter(new GuideKey(this));
     AboutArmscore = mainMenu(MainMenu::Help)->addAction(QString());
     AboutArmscore->setObjectName(QStringLiteral("AboutArmscore"));
     AboutArmscore->setMenuRole(QAction::AboutRole);
@@ -651,10 +651,27 @@ void TForm1::setStatusSource(std::function<QString()> source)
 
 void TForm1::refreshStatus()
 {
-    const QString text = m_statusSource ? m_statusSource() : QString();
+    // What the journal has to say comes first, in the colour of a failure.
+    const QString failure = m_statusSource ? m_statusSource() : QString();
+    const QString text = failure.isEmpty() ? m_notice : failure;
+    const QString style = failure.isEmpty() ? QString() : QStringLiteral("color: darkred;");
+    if (statusLine->styleSheet() != style)
+        statusLine->setStyleSheet(style);
     if (statusLine->text() != text)
         statusLine->setText(text);
     statusLine->setVisible(!text.isEmpty());
+}
+
+void TForm1::showNotice(const QString &text)
+{
+    m_notice = text;
+    refreshStatus();
+    QTimer::singleShot(NoticeTime, this, [this, text] {
+        if (m_notice == text) {
+            m_notice.clear();
+            refreshStatus();
+        }
+    });
 }
 
 void TForm1::setTitleSuffix(const QString &suffix)
@@ -824,6 +841,8 @@ void TForm1::resizeEvent(QResizeEvent *event)
 
 void TForm1::refresh()
 {
+    // F1 here: the pullers before a tournament's end, the places after it.
+    setGuidePage(this, m_state.flags.TournamentFinished ? QStringLiteral("places") : QStringLiteral("pullers"));
     TournamentState &s = m_state;
     m_qtLanguage.follow(s.english());
     for (int c = 1; c <= ColumnCount; ++c) {
@@ -1045,11 +1064,39 @@ void TForm1::Label2Click()
         m_prompter.openExternally(QStringLiteral("mailto:") + m_footer.mailAddress);
 }
 
+GuideWindow &TForm1::guide()
+{
+    // A window of its own: no dialog that holds the main window holds it.
+    if (!m_guide)
+        m_guide = std::make_unique<GuideWindow>();
+    return *m_guide;
+}
+
 void TForm1::ScorersGuideClick()
 {
-    if (!m_guide)
-        m_guide = new GuideWindow(this);
-    m_guide->showGuide(m_state.english());
+    guide().showGuide(m_state.english());
+}
+
+void TForm1::showGuideFor(const QWidget *window)
+{
+    const QString page = guidePageOf(window);
+    guide().showPage(page.isEmpty() ? QStringLiteral("index") : page, m_state.english());
+}
+
+GuideKey::GuideKey(TForm1 *main) : QObject(main), m_main(main) {}
+
+bool GuideKey::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || key->isAutoRepeat())
+        return false;
+    const QWidget *window = static_cast<QWidget *>(watched)->window();
+    if (qobject_cast<const GuideWindow *>(window))
+        return false;
+    m_main->showGuideFor(window);
+    return true;
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

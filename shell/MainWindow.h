@@ -17,7 +17,9 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -62,6 +64,22 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 };
 
+class TForm1;
+
+// F1 anywhere in the program: the guide at the page of the window it was
+// pressed in (a filter of the application's events, so that the windows a
+// dialog holds answer it too, and the dialog itself).
+class GuideKey : public QObject {
+public:
+    explicit GuideKey(TForm1 *main);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TForm1 *m_main;
+};
+
 class TForm1 : public QWidget, public MainActions {
     Q_OBJECT
 
@@ -87,6 +105,11 @@ public:
     // failed write), in the language of the moment; hidden while empty.
     void setStatusSource(std::function<QString()> source);
     void refreshStatus();
+    // A passing word in the status line (behind what the journal says), for
+    // NoticeTime.
+    void showNotice(const QString &text);
+    static constexpr std::chrono::milliseconds NoticeTime{20000};
+    QString notice() const { return m_notice; }
     // Shown after the window caption (the open competition's name).
     void setTitleSuffix(const QString &suffix);
     // Told of every change the window makes to the event: the register's, the
@@ -192,8 +215,11 @@ public slots:
     void delete1Click();
     void Label1Click();
     void Label2Click();
-    // The guide in the interface's language.
+    // The guide in the interface's language, at its contents.
     void ScorersGuideClick();
+    // The guide at the page of a window of the program (F1 there).
+    void showGuideFor(const QWidget *window);
+    GuideWindow *guideWindow() const { return m_guide.get(); } // none before its first opening
     // "Fights...": the list of fights, from which a result is corrected.
     void FightsListClick();
     // "<<" after the deciding fight.
@@ -236,10 +262,12 @@ private:
     double m_basePointSize = 0;
     QSize m_baseSize; // the window at which the type is the desktop's own
     std::function<QString()> m_statusSource;
+    QString m_notice;
     Footer m_footer;
     QString m_titleSuffix;
     QWidget *m_client = nullptr;
-    GuideWindow *m_guide = nullptr; // made at its first opening
+    GuideWindow &guide();
+    std::unique_ptr<GuideWindow> m_guide; // made at its first opening
     QMenuBar *m_menuBar = nullptr;
     std::array<QMenu *, 4> m_menus{};
     std::array<ColumnView *, ColumnCount> m_columns{};

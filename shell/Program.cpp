@@ -2,13 +2,16 @@
 
 #include "engine/NewTournament.h"
 #include "shell/FightsDialog.h"
+#include "shell/RememberedLanguage.h"
+#include "shell/ShellCaptions.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QSysInfo>
 
 namespace armscore {
 
-Program::Program(const Footer &footer)
+Program::Program(const Footer &footer, const RememberedLanguage *language)
     : prompter([this] { return state.english(); }), form1(state, prompter),
       tournament(state, prompter, form1, random), presenter(state, tournament.fightRules(), &form1),
       protocol(state, prompter), form14(state, prompter, &form1), recorder(state, prompter),
@@ -63,6 +66,32 @@ Program::Program(const Footer &footer)
     tournament.addChangeListener(&recorder);
     // The live page shows every table of the competition open.
     QObject::connect(&competitionMenu, &CompetitionMenu::competitionChanged, &live, &LiveViews::setCompetition);
+
+    // The interface starts in the language the scorer chose last.
+    if (language) {
+        state.EnglishUi = language->english();
+        applyMainWindowCaptions(state);
+        form1.refresh();
+        form14.setLanguageChosen([language](bool english) { language->remember(english); });
+    }
+}
+
+void Program::bringForward()
+{
+    if (form1.isMinimized())
+        form1.showNormal();
+    form1.show();
+    form1.raise();
+    form1.activateWindow();
+    // A fight dialog or Tournament Info holds the window: it comes first.
+    QWidget *holder = QApplication::activeModalWidget();
+    if (!holder && form14.isVisible())
+        holder = &form14;
+    if (holder) {
+        holder->raise();
+        holder->activateWindow();
+    }
+    form1.showNotice(caption(UiText::RunningAlready, state.english()));
 }
 
 } // namespace armscore

@@ -19,14 +19,22 @@
 
 namespace armscore {
 
+class RememberedLanguage;
+
 class Program {
 public:
-    explicit Program(const Footer &footer = {});
+    // `language`: where the scorer's choice of language is remembered; none,
+    // the interface starts in Russian and nothing is kept (the program's
+    // objects in tests).
+    explicit Program(const Footer &footer = {}, const RememberedLanguage *language = nullptr);
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;
 
     // Shows the main window, which opens Tournament Info over it.
     void show() { form1.show(); }
+    // Another copy of the program was started: the window comes forward (with
+    // the dialog that holds it), and says that this is the running copy.
+    void bringForward();
 
     TournamentState state; // the application title starts empty
     // Everything that follows the event (the journal, ...) listens here: the

@@ -4,6 +4,7 @@
 #include "live/LiveCaptions.h"
 #include "live/LiveServer.h"
 #include "live/QrCode.h"
+#include "shell/GuideWindow.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -48,6 +49,7 @@ PublishDialog::PublishDialog(LiveServer &server, Prompter &prompter, std::functi
     : QDialog(parent), m_server(server), m_prompter(prompter), m_english(std::move(english))
 {
     setObjectName(QStringLiteral("PublishDialog"));
+    setGuidePage(this, QStringLiteral("hall")); // F1: the guide's page of this window
     PortLabel = new QLabel(this);
     PortEdit = new QLineEdit(QString::number(DefaultPort), this);
     PortEdit->setObjectName(QStringLiteral("PortEdit"));

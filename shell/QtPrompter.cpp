@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -54,6 +56,20 @@ std::optional<QString> takeFileName()
     f.fileNames.pop_front();
     return name;
 }
+
+// Qt retranslates the standard buttons of a box whenever a translation is
+// installed or removed (the interface's language switched, just before the
+// box): the box keeps the texts of its own language instead, its question's.
+class KeepButtonTexts : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return event->type() == QEvent::LanguageChange || QObject::eventFilter(watched, event);
+    }
+};
 
 Prompter::Answer refusal(Prompter::Buttons buttons)
 {
@@ -150,6 +166,8 @@ Prompter::Answer QtPrompter::message(Icon icon, const QString &caption, const QS
         box.setEscapeButton(QMessageBox::Cancel);
         break;
     }
+    if (auto *row = box.findChild<QDialogButtonBox *>())
+        row->installEventFilter(new KeepButtonTexts(&box));
     const int result = box.exec();
     switch (result) {
     case QMessageBox::Ok: return Answer::Ok;

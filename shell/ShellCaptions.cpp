@@ -47,6 +47,15 @@ constexpr CaptionRow<UiText> Rows[] = {
     {U::OptionVersion, "Shows the version and ends.", "Показывает версию и завершает работу."},
     {U::OptionShowAndQuit, "Shows the main window, closes it and ends at once, without asking and without the " "event journal: a check that the program starts on this system (with " "QT_QPA_PLATFORM=offscreen where there is no display).", "Показывает главное окно, закрывает его и сразу завершает работу, ничего не спрашивая " "и не трогая журнал событий: проверка, что программа запускается в этой системе (с " "QT_QPA_PLATFORM=offscreen, где нет экрана)."},
     {U::UnexpectedArgument, "Unexpected argument \"%1\".", "Лишний аргумент «%1»."},
+    {U::SecondCopyRefused, "Armscore is already running for this user: its window has been brought to the front.",
+     "Armscore уже запущена у этого пользователя: её окно выведено на передний план."},
+    {U::SecondCopyNoAnswer,
+     "Armscore is already running for this user, but its window did not come to the front. Look for it on the "
+     "taskbar.",
+     "Armscore уже запущена у этого пользователя, но её окно не вышло на передний план. Найдите его на панели "
+     "задач."},
+    {U::RunningAlready, "Armscore was started again: this is the copy that is running.",
+     "Armscore запущена ещё раз: работает вот эта копия."},
     {U::InfoDesignCaption, "Tournament Info", "Tournament Info"},
     // The English caption has always read so.
     {U::InfoCaption, "Toutnament Info", "Информация о турнире"},

@@ -52,6 +52,10 @@ enum class UiText {
     OptionVersion,
     OptionShowAndQuit,
     UnexpectedArgument, // "%1": the argument
+    // A second copy of the program
+    SecondCopyRefused,    // on the second copy's standard error
+    SecondCopyNoAnswer,   // its box, when the running copy did not answer
+    RunningAlready,       // the running copy's status line
     // Tournament Info dialog
     InfoDesignCaption, // the design-time caption, replaced before the dialog is first drawn
     InfoCaption,

@@ -2,6 +2,7 @@
 
 #include "engine/Captions.h"
 #include "engine/Tournament.h"
+#include "shell/GuideWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellCaptions.h"
 
@@ -59,6 +60,7 @@ TForm14::TForm14(TournamentState &state, Prompter &prompter, TForm1 *mainWindow)
     : QWidget(mainWindow, Qt::Tool), m_state(state), m_prompter(prompter), m_main(mainWindow)
 {
     setObjectName(QStringLiteral("TForm14"));
+    setGuidePage(this, QStringLiteral("tournament-info")); // F1: the guide's page of this window
     setWindowTitle(caption(UiText::InfoDesignCaption, true));
 
     Label1 = plainLabel(this, "Label1");
@@ -278,10 +280,10 @@ void TForm14::FormShow()
     m_main->setInteractive(false);
     m_acceptPending = true;
 
-    // Every showing starts in Russian: the switch from English.
-    s.EnglishUi = true;
-    BitBtn1->setText(caption(UiText::LanguageButton, true));
-    BitBtn1Click();
+    // In the language in force: the one chosen last (the scorer's
+    // remembered choice at the first showing).
+    applyLanguage(s.english());
+    notify();
 
     if (s.flags.KeepEventInfo) {
         // The stored texts may be of the other language: the arm and the type
@@ -292,19 +294,15 @@ void TForm14::FormShow()
     }
 }
 
-void TForm14::BitBtn1Click()
+void TForm14::applyLanguage(bool english)
 {
     TournamentState &s = m_state;
     const int arm = ComboBox1->currentIndex();
     const int type = ComboBox3->currentIndex();
-    if (BitBtn1->text() == caption(UiText::LanguageButton, true)) {
-        s.EnglishUi = false;
-        BitBtn1->setText(caption(UiText::LanguageButton, false));
-    } else if (BitBtn1->text() == caption(UiText::LanguageButton, false)) {
-        s.EnglishUi = true;
-        BitBtn1->setText(caption(UiText::LanguageButton, true));
-    }
-    applyCaptions(s.english());
+    s.EnglishUi = english;
+    // The button names the other language.
+    BitBtn1->setText(caption(UiText::LanguageButton, english));
+    applyCaptions(english);
     applyMainWindowCaptions(s);
     Label8->hide();
     setMarksVisible(false);
@@ -313,6 +311,15 @@ void TForm14::BitBtn1Click()
     ComboBox3->setCurrentIndex(type);
     m_main->refresh();
     ComboBox3->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm14::BitBtn1Click()
+{
+    // The button is recognised by its caption in either language.
+    const bool toEnglish = BitBtn1->text() == caption(UiText::LanguageButton, false);
+    applyLanguage(toEnglish);
+    if (m_languageChosen)
+        m_languageChosen(toEnglish);
     notify();
 }
 

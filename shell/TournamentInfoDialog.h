@@ -29,7 +29,7 @@ public:
     TForm14(TournamentState &state, Prompter &prompter, TForm1 *mainWindow);
 
     // Shows the dialog for a new event: empty fields (or the previous event's
-    // data when KeepEventInfo is on), the interface in Russian.
+    // data when KeepEventInfo is on), in the language chosen last.
     void showInfo();
     // Shows the dialog again during an event, filled with its information and
     // in the language of the moment, to correct it. Accept takes complete data
@@ -42,6 +42,8 @@ public:
     bool acceptPending() const { return m_acceptPending; }
     // Told when the information or the language changed (Change::Information).
     void setChangeListener(ChangeListener *listener) { m_listener = listener; }
+    // Told when the scorer switched the language, to remember it.
+    void setLanguageChosen(std::function<void(bool english)> chosen) { m_languageChosen = std::move(chosen); }
 
     QLabel *Label1;        // heading
     QLabel *Label11;       // "Type of Event"
@@ -80,6 +82,8 @@ protected:
 
 private:
     void applyCaptions(bool english);
+    // The whole interface in the language: this dialog, the main window.
+    void applyLanguage(bool english);
     void setMarksVisible(bool visible);
     void setCorrecting(bool correcting);
     // The fields from the event's information, the lists matched in either language.
@@ -91,6 +95,7 @@ private:
     bool m_acceptPending = false;
     bool m_correcting = false;
     std::function<void()> m_infoCorrected;
+    std::function<void(bool)> m_languageChosen;
     ChangeListener *m_listener = nullptr;
     void notify();
 };

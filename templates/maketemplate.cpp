@@ -123,7 +123,7 @@ std::string paragraph(const std::string &text, Align a, const Font &f)
 }
 
 // A small empty paragraph, used between nested tables of a cell.
-std::string gap(int exactLine = 60)
+std::string gap(int exactLine = layout::GapHeight)
 {
     Font f;
     f.halfPoints = 4;
@@ -192,7 +192,7 @@ std::string headingCell(int width, const std::string &text, Align a, int span = 
 {
     Font f;
     f.narrow = false;
-    f.halfPoints = 18;
+    f.halfPoints = layout::HeadingHalfPoints;
     return cellStart(width, span, true) + paragraph(text, a, f) + "</w:tc>";
 }
 
@@ -200,7 +200,7 @@ std::string heading(bool result)
 {
     // The venue and date cells hold their 25-underscore fallback on one line,
     // the event name's cell its 63 underscores.
-    const std::vector<int> w = {2300, 1100, 500, 6750, 2100, 2450};
+    const std::vector<int> w(layout::HeadingCells.begin(), layout::HeadingCells.end());
     std::string t = tableStart(w, false);
     t += rowStart();
     t += headingCell(w[0], pick("ВЕСОВАЯ КАТЕГОРИЯ", "WEIGHT CLASS"), Align::Left);
@@ -209,7 +209,7 @@ std::string heading(bool result)
     t += headingCell(w[3], "$TOURN$", Align::Center);
     t += headingCell(w[4], pick("МЕСТО ПРОВЕДЕНИЯ", "VENUE"), Align::Right);
     t += headingCell(w[5], "$PLACE$", Align::Center);
-    t += "</w:tr>" + rowStart(57);
+    t += "</w:tr>" + rowStart(layout::HeadingSpacerHeight);
     for (int width : w)
         t += cellStart(width) + gap(40) + "</w:tc>";
     t += "</w:tr>" + rowStart();
@@ -238,13 +238,6 @@ Font captionFont()
 
 Font entryFont() { return Font{}; }
 
-Font participantFont(int halfPoints)
-{
-    Font f;
-    f.halfPoints = halfPoints;
-    return f;
-}
-
 std::string bodyCell(int width, const std::string &text, Align a, const Font &f)
 {
     return cellStart(width, 1, true) + paragraph(text, a, f) + "</w:tc>";
@@ -258,23 +251,22 @@ std::string bodyCell(int width, const std::string &text, Align a, bool header)
 std::string participantTable()
 {
     // Within the 5122 twips of its cell: the captions "Place", "Score" and
-    // theirs whole in 9 pt bold, a name of 40 letters on one line at 6 pt, and
-    // a team of as many in two lines at 5 pt within the row's 240 twips.
-    const std::vector<int> w = {230, 2340, 470, 990, 530, 500};
+    // theirs whole in 9 pt bold. Names, levels and teams are printed at the
+    // size the fitting gives them (their template size is the entries').
+    const std::vector<int> w(layout::ParticipantColumns.begin(), layout::ParticipantColumns.end());
     std::string t = tableStart(w, true, layout::ParticipantCellMargin);
-    const std::vector<std::string> head = english
-        ? std::vector<std::string>{"№", "Pullers", "Level", "Team", "Place", "Score"}
-        : std::vector<std::string>{"№", "Фамилия, Имя", "Квал.", "Команда", "Место", "Очки"};
-    t += rowStart(260, Height::AtLeast);
-    for (size_t c = 0; c < w.size(); ++c)
-        t += bodyCell(w[c], head[c], Align::Center, true);
+    t += rowStart(layout::ParticipantHeaderHeight, Height::AtLeast);
+    for (size_t c = 0; c < w.size(); ++c) {
+        const layout::Caption &head = layout::ParticipantCaptions[c];
+        t += bodyCell(w[c], pick(head.russian, head.english), Align::Center, true);
+    }
     t += "</w:tr>";
     for (int n = 1; n <= 32; ++n) {
-        t += rowStart(240, Height::AtLeast);
+        t += rowStart(layout::ParticipantRowHeight, Height::AtLeast);
         t += bodyCell(w[0], std::to_string(n), Align::Center, false);
-        t += bodyCell(w[1], ph("F", n), Align::Left, participantFont(layout::ParticipantNameHalfPoints));
+        t += bodyCell(w[1], ph("F", n), Align::Left, false);
         t += bodyCell(w[2], ph("L", n), Align::Center, false);
-        t += bodyCell(w[3], ph("T", n), Align::Left, participantFont(layout::ParticipantTeamHalfPoints));
+        t += bodyCell(w[3], ph("T", n), Align::Left, false);
         t += bodyCell(w[4], ph("P", n), Align::Center, false);
         t += bodyCell(w[5], ph("I", n), Align::Center, false);
         t += "</w:tr>";
@@ -310,7 +302,7 @@ std::string sectionContent(const Section &s)
 
 std::string bracketBody()
 {
-    const std::vector<int> w = {5122, 1539, 1539, 1539, 1540, 1505, 1495, 1495};
+    const std::vector<int> w(layout::BracketColumns.begin(), layout::BracketColumns.end());
     const std::vector<std::vector<Section>> cells = {
         {{"1 ТУР", "1st Tour", "T1G_P", 16}},
         {{"2 ТУР, ГРУППА А", "2nd Tour, Group A", "T2GAP", 8}, {"2 ТУР, ГРУППА Б", "2nd Tour, Group B", "T2GBP", 8}},
@@ -323,7 +315,7 @@ std::string bracketBody()
         {{"СУПЕРФИНАЛ", "SUPERFINAL", "SFINP", 1}, {"7 ТУР, ГРУППА Б", "7th Tour, Group B", "T7GBP", 1}},
     };
     std::string row = rowStart();
-    row += cellStart(w[0]) + participantTable() + gap() + "</w:tc>";
+    row += cellStart(w[0]) + participantTable() + gap(layout::EndGapHeight) + "</w:tc>";
     for (size_t c = 0; c < cells.size(); ++c) {
         row += cellStart(w[c + 1]);
         for (const Section &s : cells[c])
@@ -336,30 +328,25 @@ std::string bracketBody()
 std::string resultTable()
 {
     // Every caption word whole in 9 pt bold ("«двоеборью»", "Квалификация",
-    // "спортсмена"), and names and teams of 40 letters on one line at 8 pt.
-    const std::vector<int> w = {1140, 3400, 1220, 3400, 1380, 620, 1380, 620, 900, 1000};
+    // "спортсмена"), names and teams of 40 letters on one line at 8 pt; as
+    // wide as the page.
+    const std::vector<int> w(layout::ResultColumns.begin(), layout::ResultColumns.end());
     std::string t = tableStart(w, true);
-    const std::vector<std::string> head = english
-        ? std::vector<std::string>{"Place in Double-event", "Pullers", "Level", "Team",
-                                   "Place in Left Arm Tournament", "Score", "Place in Right Arm Tournament",
-                                   "Score", "Total Score", "Weight"}
-        : std::vector<std::string>{"", "Фамилия, Имя", "Квалификация", "Команда", "Место в борьбе на левой руке",
-                                   "Очки", "Место в борьбе на правой руке", "Очки", "Сумма очков",
-                                   "Вес спортсмена"};
     t += rowStart();
     for (size_t c = 0; c < w.size(); ++c) {
         if (c == 0 && !english) {
             // The Russian caption stands on two lines.
             t += cellStart(w[0], 1, true) + paragraph("Место по", Align::Center, captionFont()) +
-                 paragraph("«двоеборью»", Align::Center, captionFont()) + "</w:tc>";
+                 paragraph(layout::ResultCaptions[0].russian, Align::Center, captionFont()) + "</w:tc>";
         } else {
-            t += bodyCell(w[c], head[c], Align::Center, true);
+            const layout::Caption &head = layout::ResultCaptions[c];
+            t += bodyCell(w[c], pick(head.russian, head.english), Align::Center, true);
         }
     }
     t += "</w:tr>";
     const char *families[] = {"F", "L", "T", "PL", "IL", "PR", "IR", "I", "W"};
     for (int n = 1; n <= 32; ++n) {
-        t += rowStart(240, Height::AtLeast);
+        t += rowStart(layout::ResultRowHeight, Height::AtLeast);
         t += bodyCell(w[0], std::to_string(n), Align::Center, false);
         for (int k = 0; k < 9; ++k) {
             const Align a = (k == 0 || k == 2) ? Align::Left : Align::Center;
@@ -373,7 +360,7 @@ std::string resultTable()
 std::string signatures(bool result)
 {
     Font f;
-    f.halfPoints = 18;
+    f.halfPoints = layout::SignatureHalfPoints;
     std::string referee, scorer;
     if (english) {
         referee = "Chief  Referee _____________________________";
@@ -390,8 +377,9 @@ std::string documentXml(bool result)
     std::string d = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                     "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
                     "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><w:body>";
-    const std::vector<int> outer = result ? std::vector<int>{15398}
-                                          : std::vector<int>{5122, 1539, 1539, 1539, 1540, 1505, 1495, 1495};
+    const std::vector<int> outer = result ? std::vector<int>{layout::ContentWidth}
+                                          : std::vector<int>(layout::BracketColumns.begin(),
+                                                             layout::BracketColumns.end());
     int total = 0;
     for (int w : outer)
         total += w;
@@ -399,17 +387,20 @@ std::string documentXml(bool result)
     // The outer table only places its parts: no space beside its cells, so
     // that the inner tables have the whole width of their cells.
     d += tableStart(outer, false, 0);
-    d += rowStart() + cellStart(total, span) + heading(result) + gap() + "</w:tc></w:tr>";
+    d += rowStart() + cellStart(total, span) + heading(result) + gap(layout::EndGapHeight) + "</w:tc></w:tr>";
     if (result)
-        d += rowStart() + cellStart(total) + resultTable() + gap() + "</w:tc></w:tr>";
+        d += rowStart() + cellStart(total) + resultTable() + gap(layout::EndGapHeight) + "</w:tc></w:tr>";
     else
         d += bracketBody();
     d += rowStart() + cellStart(total, span) + signatures(result) + "</w:tc></w:tr>";
     d += "</w:tbl>";
-    d += gap();
-    d += "<w:sectPr><w:pgSz w:w=\"16838\" w:h=\"11906\" w:orient=\"landscape\"/>"
-         "<w:pgMar w:top=\"720\" w:right=\"720\" w:bottom=\"720\" w:left=\"720\" w:header=\"708\" "
-         "w:footer=\"708\" w:gutter=\"0\"/><w:cols w:space=\"708\"/><w:docGrid w:linePitch=\"360\"/></w:sectPr>";
+    d += gap(layout::EndGapHeight);
+    const std::string m = std::to_string(layout::PageMargin);
+    d += "<w:sectPr><w:pgSz w:w=\"" + std::to_string(layout::PageWidth) + "\" w:h=\"" +
+         std::to_string(layout::PageHeight) + "\" w:orient=\"landscape\"/><w:pgMar w:top=\"" + m + "\" w:right=\"" + m +
+         "\" w:bottom=\"" + m + "\" w:left=\"" + m +
+         "\" w:header=\"708\" w:footer=\"708\" w:gutter=\"0\"/><w:cols w:space=\"708\"/><w:docGrid "
+         "w:linePitch=\"360\"/></w:sectPr>";
     return d + "</w:body></w:document>";
 }
 

@@ -33,12 +33,13 @@ namespace armscore::test {
 
 // What the scorer does in a dialog: a click, the close box, Esc, reject(), or a
 // key of the table sent to the button with the focus.
-// Fights: the dialog's button of the list of fights. HoldKey1: "1" pressed
+// Fights: the dialog's button of the list of fights. LowerFocusedKeySpace:
+// Space with the focus on the lower puller, as after a click there. HoldKey1: "1" pressed
 // and not let go; RepeatKey1: the repeats of a held "1" (auto-repeated
 // presses), then its release.
 enum class Act {
     Win1, Win2, Back, CloseBox, Esc, Reject, Fights, Key1, KeypadKey1, KeyUp, Key2, KeyDown, KeyBackspace, KeyEnter,
-    HoldKey1, RepeatKey1
+    HoldKey1, RepeatKey1, KeySpace, LowerFocusedKeySpace
 };
 
 // What a button shows: a single "&" marks a mnemonic and is not drawn, "&&" is one "&".
@@ -180,6 +181,8 @@ private:
         case Act::KeyEnter:
         case Act::HoldKey1:
         case Act::RepeatKey1:
+        case Act::KeySpace:
+        case Act::LowerFocusedKeySpace:
         case Act::Esc:
             return true;
         default:
@@ -240,6 +243,11 @@ private:
         case Act::KeyDown: key(d, Qt::Key_Down); break;
         case Act::KeyBackspace: key(d, Qt::Key_Backspace); break;
         case Act::KeyEnter: key(d, Qt::Key_Return); break;
+        case Act::KeySpace: key(d, Qt::Key_Space); break;
+        case Act::LowerFocusedKeySpace:
+            d->findChild<QPushButton *>(QStringLiteral("Button2"))->setFocus();
+            key(d, Qt::Key_Space);
+            break;
         case Act::HoldKey1: QTest::keyPress(d->focusWidget() ? d->focusWidget() : d, Qt::Key_1); break;
         case Act::RepeatKey1: {
             QWidget *to = d->focusWidget() ? d->focusWidget() : d;

@@ -164,6 +164,10 @@ void TestDeskWindows::anEventFromTheDoorToTheResultsBook()
     rows->item(1, 1)->setText(QStringLiteral("60 70 70+"));
     rows->setCurrentCell(2, 0);
     divisions->RemoveClick();
+    QStringList shown;
+    for (const QtPrompter::Shown &box : QtPrompter::shown())
+        shown.append(box.text);
+    QVERIFY2(rows->rowCount() == 2, qPrintable(shown.join(QLatin1Char('\n')) + QString::number(rows->currentRow())));
     QVERIFY(divisions->SaveClick());
     QString why;
     OrganiserDesk desk(p.competitionStore);

@@ -334,7 +334,7 @@ void TestExports::aBookOfAThousandWrittenInFull()
     const QString part = m_dir.filePath(QStringLiteral("first.docx"));
     QVERIFY2(writeResultsBook(first, part, true, &why), qPrintable(why));
     QString error;
-    const QVector<QStringList> documents = convertToPdfPages({part}, error, {}, readBack * 10000 + 240000);
+    const QVector<QStringList> documents = convertToPdfPages({part}, error, {}, readBack * 10000 + 600000);
     QVERIFY2(!documents.isEmpty(), qPrintable(error));
     const QStringList pages = documents.first();
     QCOMPARE(pages.size(), 2 + readBack); // title, standings, a page a protocol

@@ -545,6 +545,10 @@ void TestFightDialog::keysOfTheTable_data()
     QTest::newRow("Down: the lower puller") << Act::KeyDown << "Boris" << QStringList{"Anton-Boris", "Cyril-Denis", "Boris-Cyril"};
     // Enter decides nothing: the same fight stays on screen.
     QTest::newRow("Enter: nothing") << Act::KeyEnter << "Anton" << QStringList{"Anton-Boris", "Anton-Boris", "Cyril-Denis"};
+    // Space would press the button with the focus: it decides nothing either.
+    QTest::newRow("Space: nothing") << Act::KeySpace << "Anton" << QStringList{"Anton-Boris", "Anton-Boris", "Cyril-Denis"};
+    QTest::newRow("Space on the lower puller's button: nothing")
+        << Act::LowerFocusedKeySpace << "Anton" << QStringList{"Anton-Boris", "Anton-Boris", "Cyril-Denis"};
 }
 
 void TestFightDialog::keysOfTheTable()

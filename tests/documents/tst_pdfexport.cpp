@@ -56,6 +56,7 @@ private slots:
     void convert_data();
     void convert();
     void timeLimitEndsTheWholeConversion();
+    void pdfThatCannotBeWrittenIsSaid();
     void programThatCannotStart();
     void saveTargets_data();
     void saveTargets();
@@ -122,6 +123,18 @@ void TestPdfExport::convert()
     const QString profile = QUrl::fromLocalFile(folder + "/profile").toString();
     QVERIFY(args.contains(QStringLiteral("-env:UserInstallation=") + profile));
     QVERIFY2(!QFileInfo::exists(folder), "the conversion's folder is removed");
+}
+
+// The conversion went well, but the chosen folder takes no file: that is
+// said, never taken for a saved PDF.
+void TestPdfExport::pdfThatCannotBeWrittenIsSaid()
+{
+    qputenv("FAKE_OFFICE", "ok");
+    const QString target = m_dir.filePath(QStringLiteral("no such folder/out.pdf"));
+    QString why;
+    QVERIFY(!convertToPdf(office(), m_dir.filePath(QStringLiteral("in.docx")), target, true, why));
+    QVERIFY2(why.startsWith(target + QStringLiteral(" cannot be written: ")), qPrintable(why));
+    QVERIFY(!QFileInfo::exists(target));
 }
 
 void TestPdfExport::timeLimitEndsTheWholeConversion()

@@ -2,6 +2,8 @@
 // double-event bookkeeping and ranking, and the result document.
 
 #include "documents/DocumentTexts.h"
+#include "documents/ProtocolFit.h"
+#include "documents/ProtocolLayout.h"
 #include "documents/TemplateStore.h"
 #include "tests/common/DocumentFixture.h"
 #include "tests/common/TestFiles.h"
@@ -10,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <numeric>
 
 #include <unistd.h>
 
@@ -56,11 +60,17 @@ private slots:
     void ranking_data();
     void ranking();
     void pullersOfBothTournaments();
-    void pairBoxLine_data();
-    void pairBoxLine();
+    void linesOfACell_data();
+    void linesOfACell();
+    void pairBoxTexts_data();
+    void pairBoxTexts();
     void longNameWholeInTheTableShortenedInTheBoxes();
+    void fittedProtocol_data();
+    void fittedProtocol();
     void resultColumnsFollowTheArm_data();
     void resultColumnsFollowTheArm();
+    void languageSwitchBetweenArms_data();
+    void languageSwitchBetweenArms();
 
 private:
     QTemporaryDir m_dir;
@@ -87,15 +97,17 @@ void TestProtocol::oneArmEventFillsAndSaves()
     QVERIFY(text.contains(QStringLiteral("Кубок")));
     QVERIFY(text.contains(QStringLiteral("Правая")));
     QCOMPARE(text.count(QString(25, '_')), 2); // venue and date
+    // Names and teams with ordinary spaces: a cell breaks between words.
     for (const PullerRow &r : EightPullers)
-        QVERIFY2(text.contains(nbsp(r.name)), qPrintable(r.name));
+        QVERIFY2(text.contains(r.name), qPrintable(r.name));
+    QVERIFY(!text.join(QString()).contains(NoBreakSpace));
     QVERIFY(text.contains(QStringLiteral("25")));
     QVERIFY(text.contains(QStringLiteral("Спартак")));
     QVERIFY(!text.contains(LevelFiller));
     QVERIFY(!text.contains(TeamFiller));
     // The protocol lists the table in rating order: row 1 holds place 1.
     const int row1 = int(text.indexOf(QStringLiteral("1"), int(text.indexOf(QStringLiteral("Очки")))));
-    QCOMPARE(text[row1 + 1], e.harness.holderOf(QStringLiteral("1")));
+    QCOMPARE(text[row1 + 1], documentText(e.harness.holderOf(QStringLiteral("1"))));
     QCOMPARE(text[row1 + 4], QStringLiteral("1"));
     QCOMPARE(text[row1 + 5], QStringLiteral("25"));
 
@@ -216,7 +228,7 @@ void TestProtocol::failedFillIsReportedAndRepeated()
     QVERIFY2(e.prompter.shown.isEmpty(), qPrintable(e.prompter.texts().join('\n')));
     const QStringList text = paragraphTexts(target);
     QCOMPARE(placeholdersIn(text), QStringList());
-    QVERIFY(text.contains(nbsp(QStringLiteral("Борец 3"))));
+    QVERIFY(text.contains(QStringLiteral("Борец 3")));
     QCOMPARE(e.state().documents.ProtocolSaved, 1);
 }
 
@@ -365,7 +377,7 @@ void TestProtocol::doubleEvent()
     QCOMPARE(text.count(QStringLiteral("Chief  Referee _____________________________")), 3);
     // Row 1 of the result: the best total.
     const int row1 = int(text.indexOf(QStringLiteral("1"), int(text.indexOf(QStringLiteral("Weight"), result))));
-    QCOMPARE(text[row1 + 1], s.snapshots.SnapshotNames[s.documents.ResultOrder[0]]);
+    QCOMPARE(text[row1 + 1], documentText(s.snapshots.SnapshotNames[s.documents.ResultOrder[0]]));
     QCOMPARE(text[row1 + 8], QString::number(l.TotalScores[0]));
     // Begun on the right arm: the first tournament's place stands under the
     // right-arm heading, the second's under the left-arm one.
@@ -614,31 +626,98 @@ void TestProtocol::pullersOfBothTournaments()
     }
 }
 
-void TestProtocol::pairBoxLine_data()
+void TestProtocol::linesOfACell_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("line");
-    const QString fifteen = QStringLiteral("Абвгдежзийклмно");
-    QTest::newRow("short: whole") << nbsp("Ян Ли") << nbsp("Ян Ли");
-    QTest::newRow("as long as the line: whole") << fifteen << fifteen;
-    QTest::newRow("one letter more: its beginning and …") << fifteen + "п" << fifteen.left(13) + "…";
-    QTest::newRow("40 letters") << nbsp("Константинопольская-Задунайская Василиса")
-                                << QStringLiteral("Константинопо…");
-    QTest::newRow("no space before …") << nbsp("Абвгдежзийкл Мнопрст") << QStringLiteral("Абвгдежзийкл…");
-    QTest::newRow("a letter beyond the first plane is not split")
-        << QStringLiteral("Абвгдежзийкл\U0001D400xyz") << QStringLiteral("Абвгдежзийкл…");
-    QTest::newRow("empty") << QString() << QString();
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("room"); // in twips beyond the text's own width at 8 pt (one line)
+    QTest::addColumn<int>("lines");
+    QTest::newRow("one word, room to spare") << "Ivanov" << 2000 << 1;
+    QTest::newRow("two words in the room of both") << "Ivanov Ivan" << 0 << 1;
+    QTest::newRow("two words, a twip too little") << "Ivanov Ivan" << -1 << 2;
+    QTest::newRow("three words, room for two") << "Ivanov Ivan Ivanovich" << -400 << 2;
+    QTest::newRow("empty: one line") << "" << 100 << 1;
 }
 
-void TestProtocol::pairBoxLine()
+// Lines as a word processor breaks them: between words, a word longer than
+// the line within itself.
+void TestProtocol::linesOfACell()
 {
-    QFETCH(QString, name);
-    QFETCH(QString, line);
-    QCOMPARE(armscore::pairBoxLine(name), line);
+    QFETCH(QString, text);
+    QFETCH(int, room);
+    QFETCH(int, lines);
+    // The exact width, in the font's units (textWidth rounds up to a twip).
+    const FontTable &font = fontTable(Typeface::ArialNarrow);
+    qint64 units = 0;
+    for (const QChar c : text)
+        units += advanceOf(font, c.unicode());
+    const int exact = int(units * 160 / font.unitsPerEm); // rounded down: units*160 may not divide
+    const bool divides = units * 160 % font.unitsPerEm == 0;
+    const int line = room > 0 ? exact + room : room == 0 ? exact + (divides ? 0 : 1) : exact + room;
+    QCOMPARE(linesOf(text, Typeface::ArialNarrow, 16, line), lines);
+    // A word longer than its line is broken within itself.
+    const QString word = QStringLiteral("Abcdefghijklmnopqrstuvwxyz");
+    const int half = textWidth(word, Typeface::ArialNarrow, 16) / 2 + textWidth(QStringLiteral("W"), Typeface::ArialNarrow, 16);
+    QCOMPARE(linesOf(word, Typeface::ArialNarrow, 16, half), 2);
+}
+
+void TestProtocol::pairBoxTexts_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<int>>("numbers"); // each name's row in the participant table, 0: none
+    // Expected, name by name: whole (the name itself) or cut (its number, its beginning and "…").
+    QTest::addColumn<QStringList>("how");
+    QTest::newRow("short: whole at 8 pt") << QStringList{"Ян Ли", "Ivanov Ivan"} << QList<int>{1, 2}
+                                          << QStringList{"whole", "whole"};
+    QTest::newRow("names that look alike at 15 letters: whole")
+        << QStringList{"Kuznetsov Vladimir", "Kuznetsov Vladislav", "O'Brien Patrick", "O'Brien Patrick 2"}
+        << QList<int>{1, 2, 3, 4} << QStringList{"whole", "whole", "whole", "whole"};
+    QTest::newRow("sharing their first 20 letters, too long: cut behind their numbers")
+        << QStringList{"Константинопольский Владимир", "Константинопольский Владислав"} << QList<int>{7, 12}
+        << QStringList{"cut", "cut"};
+    QTest::newRow("English, sharing 20 letters") << QStringList{"Wolfeschlegelsteinhausen Maximilian",
+                                                                "Wolfeschlegelsteinhausen Maximiliana"}
+                                                 << QList<int>{3, 4} << QStringList{"cut", "cut"};
+    QTest::newRow("a name that is another's shortened line gets its number")
+        << QStringList{"Константинопольский Владимир", "Константинопольский Владимир 2"} << QList<int>{1, 2}
+        << QStringList{"cut", "cut"};
+    QTest::newRow("a name of the widest letters") << QStringList{QString(40, QChar(0x0428))} << QList<int>{32}
+                                                  << QStringList{"cut"};
+}
+
+// A pair box prints each name whole as large as its line allows, or cut
+// behind the puller's number; no two pullers print alike, every text fits
+// its line.
+void TestProtocol::pairBoxTexts()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, numbers);
+    QFETCH(QStringList, how);
+    QHash<QString, int> byName;
+    for (int k = 0; k < names.size(); ++k)
+        byName.insert(names[k], numbers[k]);
+    const QHash<QString, PairBoxText> boxes = armscore::pairBoxTexts(names + names, byName);
+    QCOMPARE(boxes.size(), names.size());
+    QSet<QString> printed;
+    const int line = layout::PairBoxWidth - 2 * layout::CellMargin;
+    for (int k = 0; k < names.size(); ++k) {
+        const PairBoxText box = boxes.value(names[k]);
+        printed.insert(box.text);
+        QVERIFY2(textWidth(box.text, Typeface::ArialNarrow, box.halfPoints) <= line, qPrintable(box.text));
+        QVERIFY(box.halfPoints >= layout::ReadableHalfPoints && box.halfPoints <= layout::EntryHalfPoints);
+        if (how[k] == QLatin1String("whole")) {
+            QCOMPARE(box.text, names[k]);
+        } else {
+            const QString number = QString::number(numbers[k]) + QStringLiteral(". ");
+            QVERIFY2(box.text.startsWith(number) && box.text.endsWith(QChar(0x2026)), qPrintable(box.text));
+            QVERIFY(names[k].startsWith(box.text.mid(number.size()).chopped(1).trimmed()));
+            QCOMPARE(box.halfPoints, layout::ReadableHalfPoints);
+        }
+    }
+    QCOMPARE(printed.size(), names.size());
 }
 
 // The participant table prints a long name whole; every pair box it reaches
-// prints the same shortened line.
+// prints the same line: its number there, its beginning and "…".
 void TestProtocol::longNameWholeInTheTableShortenedInTheBoxes()
 {
     DocumentEvent e;
@@ -650,16 +729,100 @@ void TestProtocol::longNameWholeInTheTableShortenedInTheBoxes()
         e.addPuller({QStringLiteral("Puller %1").arg(i), {}, {}, {}});
     s.column(RichEdit::RichEdit7).setTexts({s.line(RichEdit::RichEdit1, 1), name});
     s.column(RichEdit::RichEdit18).setTexts({s.line(RichEdit::RichEdit1, 1), name});
+    // The entries (kept in the journal) as the window has them.
     const TReplaces list = armscore::bracketEntries(s);
     QCOMPARE(findValue(list, "$F01$"), name);
-    QCOMPARE(findValue(list, "$T01$"), nbsp("Спортивный клуб «Богатырь» Новосибирск"));
-    QCOMPARE(findValue(list, "$T1G_P01$"), s.line(RichEdit::RichEdit1, 1));
-    QCOMPARE(findValue(list, "$T1G_P02$"), QStringLiteral("Константинопо…"));
-    QCOMPARE(findValue(list, "$FINP02$"), QStringLiteral("Константинопо…"));
+    QCOMPARE(findValue(list, "$T1G_P02$"), name);
+    // The document's: ordinary spaces, the boxes' line.
+    const TReplaces fitted = fitProtocol(QStringLiteral("table"), list).entries;
+    QCOMPARE(findValue(fitted, "$F01$"), documentText(name));
+    QCOMPARE(findValue(fitted, "$T01$"), QStringLiteral("Спортивный клуб «Богатырь» Новосибирск"));
+    QCOMPARE(findValue(fitted, "$T1G_P01$"), QStringLiteral("Puller 0"));
+    const QString box = findValue(fitted, "$T1G_P02$");
+    QVERIFY2(box.startsWith(QStringLiteral("1. Константинопольская")) && box.endsWith(QChar(0x2026)),
+             qPrintable(box));
+    QCOMPARE(findValue(fitted, "$FINP02$"), box);
     // The double-event lists keep the name whole.
     DoubleEventLists lists;
     lists.keepFirstArm(s);
     QCOMPARE(lists.FirstArmNames[0], name);
+}
+
+namespace {
+
+QString letters(int n, const QString &word)
+{
+    QString out;
+    while (out.size() < n)
+        out += (out.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    return out.left(n);
+}
+
+} // namespace
+
+void TestProtocol::fittedProtocol_data()
+{
+    QTest::addColumn<int>("pullers");
+    QTest::addColumn<int>("nameLength");
+    QTest::addColumn<int>("teamLength");
+    QTest::addColumn<int>("levelLength");
+    QTest::addColumn<int>("infoLength"); // of the event name and the venue
+    QTest::addColumn<int>("smallestName"); // the least size the names may get
+    QTest::addColumn<int>("smallestTeam");
+    QTest::newRow("short texts: as large as the table takes") << 8 << 12 << 8 << 3 << 20
+                                                              << layout::ParticipantLargestHalfPoints
+                                                              << layout::ParticipantLargestHalfPoints;
+    QTest::newRow("32 pullers, 30-letter names, 48-letter teams: the readable size")
+        << 32 << 30 << 48 << 3 << 40 << layout::ReadableHalfPoints << layout::ReadableHalfPoints;
+    QTest::newRow("32 pullers, every text at its limit: smaller, never below the smallest")
+        << 32 << 100 << 100 << 100 << 200 << layout::SmallestHalfPoints << layout::SmallestHalfPoints;
+}
+
+// A whole protocol's entries fitted: names and teams with ordinary spaces,
+// one size for each column, the columns' room shared by what they hold, the
+// table as wide as before.
+void TestProtocol::fittedProtocol()
+{
+    QFETCH(int, pullers);
+    QFETCH(int, nameLength);
+    QFETCH(int, teamLength);
+    QFETCH(int, levelLength);
+    QFETCH(int, infoLength);
+    QFETCH(int, smallestName);
+    QFETCH(int, smallestTeam);
+    TournamentState s;
+    for (int i = 0; i < pullers; ++i)
+        s.appendParticipant(nbsp(letters(nameLength, QStringLiteral("Иванов%1").arg(i))),
+                            letters(levelLength, QStringLiteral("КМС")), nbsp(letters(teamLength, QStringLiteral("Динамо"))),
+                            QStringLiteral("80"));
+    s.info.EventName = letters(infoLength, QStringLiteral("Кубок"));
+    s.info.Venue = letters(infoLength, QStringLiteral("Город"));
+    const FittedProtocol fitted = fitProtocol(QStringLiteral("table"), armscore::bracketEntries(s));
+    QCOMPARE(fitted.tables.size(), 1);
+    QCOMPARE(fitted.tables[0].marker, QStringLiteral("$F01$"));
+    const QVector<int> widths = fitted.tables[0].widths;
+    QCOMPARE(std::accumulate(widths.begin(), widths.end(), 0), layout::sum(layout::ParticipantColumns));
+    QCOMPARE(widths[0], layout::ParticipantColumns[0]);
+    QCOMPARE(widths[4], layout::ParticipantColumns[4]);
+    auto sizeOf = [&](const QString &find) {
+        for (const TReplace &e : fitted.entries)
+            if (e.FindText == find)
+                return e.HalfPoints;
+        return -1;
+    };
+    for (int n = 1; n <= 32; ++n) {
+        const QString two = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+        QCOMPARE(sizeOf("$F" + two + "$"), sizeOf("$F01$"));
+        QCOMPARE(sizeOf("$T" + two + "$"), sizeOf("$T01$"));
+    }
+    QVERIFY2(sizeOf("$F01$") >= smallestName, qPrintable(QString::number(sizeOf("$F01$"))));
+    QVERIFY2(sizeOf("$T01$") >= smallestTeam, qPrintable(QString::number(sizeOf("$T01$"))));
+    QVERIFY(sizeOf("$F01$") <= layout::ParticipantLargestHalfPoints);
+    QVERIFY(sizeOf("$L01$") <= layout::EntryHalfPoints);
+    QVERIFY(sizeOf("$TOURN$") >= layout::SmallestHalfPoints && sizeOf("$TOURN$") <= layout::HeadingHalfPoints);
+    // No non-breaking space in what the document prints.
+    for (const TReplace &e : fitted.entries)
+        QVERIFY2(!e.ReplaceText.contains(NoBreakSpace), qPrintable(e.FindText));
 }
 
 void TestProtocol::resultColumnsFollowTheArm_data()
@@ -703,6 +866,70 @@ void TestProtocol::resultColumnsFollowTheArm()
     QCOMPARE(findValue(list, underSecond[1]), "5");
     QCOMPARE(findValue(list, underSecond[2]), "3");
     QCOMPARE(findValue(list, underSecond[3]), "9");
+}
+
+void TestProtocol::languageSwitchBetweenArms_data()
+{
+    QTest::addColumn<bool>("firstEnglish");
+    QTest::addColumn<QString>("firstArm");
+    QTest::addColumn<bool>("secondEnglish");
+    QTest::addColumn<QString>("secondArm");
+    QTest::addColumn<bool>("firstUnderRight");
+    QTest::newRow("begun on Правая, English after") << false << "Правая" << true << "Left" << true;
+    QTest::newRow("begun on Левая, English after") << false << "Левая" << true << "Right" << false;
+    QTest::newRow("begun on Right, Russian after") << true << "Right" << false << "Левая" << true;
+    QTest::newRow("begun on Left, Russian after") << true << "Left" << false << "Правая" << false;
+    QTest::newRow("Russian throughout") << false << "Правая" << false << "Левая" << true;
+}
+
+// The second arm is the arm not yet contested, named in the language of its
+// protocol; the first protocol keeps its arm; the result table puts each
+// tournament under the arm it was contested on.
+void TestProtocol::languageSwitchBetweenArms()
+{
+    QFETCH(bool, firstEnglish);
+    QFETCH(QString, firstArm);
+    QFETCH(bool, secondEnglish);
+    QFETCH(QString, secondArm);
+    QFETCH(bool, firstUnderRight);
+    DocumentEvent e;
+    TournamentState &s = e.state();
+    s.EnglishUi = firstEnglish;
+    s.info.EventType = caption(Text::DoubleEvent, firstEnglish);
+    s.info.WeightClass = QStringLiteral("80");
+    s.info.Arm = firstArm;
+    for (const PullerRow &r : EightPullers)
+        e.addPuller(r);
+    QCOMPARE(e.play(), RunOutcome::Finished);
+    const QString firstChampion = e.harness.holderOf(QStringLiteral("1"));
+    s.EnglishUi = secondEnglish;
+    QCOMPARE(e.play([](const Harness &, int) { return Act::Win2; }), RunOutcome::Finished);
+    const QString secondChampion = e.harness.holderOf(QStringLiteral("1"));
+    QVERIFY(firstChampion != secondChampion);
+    QCOMPARE(s.info.Arm, secondArm);
+
+    const QVector<ProtocolDocument::KeptDocument> kept = e.protocol.keptDocuments();
+    QCOMPARE(kept.size(), 2);
+    QCOMPARE(findValue(kept[0].entries, "$ARM$"), firstArm);
+    QCOMPARE(findValue(kept[1].entries, "$ARM$"), secondArm);
+    QCOMPARE(kept[1].templateName, secondEnglish ? QStringLiteral("tableEn") : QStringLiteral("table"));
+
+    // The result table: each champion's 25 under the arm of the tournament won.
+    const TReplaces result = resultEntries(s, e.protocol.lists());
+    auto rowOf = [&](const QString &name) {
+        for (int n = 1; n <= 32; ++n)
+            if (findValue(result, QStringLiteral("$F%1$").arg(n, 2, 10, QLatin1Char('0'))) == name)
+                return n;
+        return -1;
+    };
+    const int first = rowOf(firstChampion);
+    const int second = rowOf(secondChampion);
+    QVERIFY(first > 0 && second > 0);
+    const char *rightOfFirst = firstUnderRight ? "IR" : "IL";
+    const char *rightOfSecond = firstUnderRight ? "IL" : "IR";
+    QCOMPARE(findValue(result, QStringLiteral("$%1%2$").arg(rightOfFirst).arg(first, 2, 10, QLatin1Char('0'))), "25");
+    QCOMPARE(findValue(result, QStringLiteral("$%1%2$").arg(rightOfSecond).arg(second, 2, 10, QLatin1Char('0'))),
+             "25");
 }
 
 QTEST_GUILESS_MAIN(TestProtocol)

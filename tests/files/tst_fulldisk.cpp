@@ -164,7 +164,7 @@ int saveDocFileCase(const QString &folder, bool english)
     event.prompter.messages.clear();
     event.prompter.shown.clear();
     event.save(target);
-    report("saved again", QString::number(paragraphTexts(target).contains(nbsp(QStringLiteral("Puller number 16")))));
+    report("saved again", QString::number(paragraphTexts(target).contains(QStringLiteral("Puller number 16"))));
     report("errors", QString::number(event.prompter.errors()));
     return 0;
 }
@@ -190,7 +190,7 @@ int fillCase(const QString &, bool english)
     const QString target = dir.filePath(QStringLiteral("protocol.docx"));
     event.save(target);
     report("errors", QString::number(event.prompter.errors()));
-    report("saved", QString::number(paragraphTexts(target).contains(nbsp(QStringLiteral("Puller number 16")))));
+    report("saved", QString::number(paragraphTexts(target).contains(QStringLiteral("Puller number 16"))));
     return 0;
 }
 
@@ -247,6 +247,8 @@ private slots:
     void saveDocFile();
     void fill_data();
     void fill();
+    void replacementWithAndWithoutWaitingForTheDisk_data();
+    void replacementWithAndWithoutWaitingForTheDisk();
     void reasonIsTheSystemsOwn_data();
     void reasonIsTheSystemsOwn();
 
@@ -349,6 +351,44 @@ void TestFullDisk::fill()
     // With room again, Save Doc File fills the work file again and saves it whole.
     QCOMPARE(seen[QStringLiteral("errors")], QStringLiteral("0"));
     QCOMPARE(seen[QStringLiteral("saved")], QStringLiteral("1"));
+}
+
+void TestFullDisk::replacementWithAndWithoutWaitingForTheDisk_data()
+{
+    QTest::addColumn<Sync>("sync");
+    QTest::newRow("synced to the disk") << Sync::ToDisk;
+    QTest::newRow("not waited for") << Sync::None;
+}
+
+// Either way a write replaces the file whole, keeps its permissions, writes
+// through a link only where links are followed, and leaves nothing beside it.
+void TestFullDisk::replacementWithAndWithoutWaitingForTheDisk()
+{
+    QFETCH(Sync, sync);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("file"));
+    writeBytes(path, "the old contents, longer than the new");
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    QVERIFY(!writeFileAtomically(path, "new", Links::Refuse, sync));
+    QCOMPARE(bytesOf(path), QByteArray("new"));
+    // rw-r----- as before (the user's and the group's bits; the owner's are the user's).
+    QCOMPARE(QFileInfo(path).permissions() & 0x0FFF,
+             QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup);
+
+    const QString link = dir.filePath(QStringLiteral("link"));
+    QVERIFY(QFile::link(path, link));
+    const std::optional<FileError> refused = writeFileAtomically(link, "through the link", Links::Refuse, sync);
+    QVERIFY(refused && refused->kind == FileError::Kind::IsLink);
+    QCOMPARE(bytesOf(path), QByteArray("new"));
+    QVERIFY(!writeFileAtomically(link, "through the link", Links::Follow, sync));
+    QCOMPARE(bytesOf(path), QByteArray("through the link"));
+    QVERIFY(QFileInfo(link).isSymLink());
+
+    const QString fresh = dir.filePath(QStringLiteral("fresh"));
+    QVERIFY(!writeFileAtomically(fresh, "made", Links::Refuse, sync));
+    QCOMPARE(bytesOf(fresh), QByteArray("made"));
+    QCOMPARE(filesIn(dir.path()), QStringLiteral("file fresh link"));
+    QVERIFY(writeFileAtomically(dir.filePath(QStringLiteral("no/folder/f")), "data", Links::Refuse, sync));
 }
 
 void TestFullDisk::reasonIsTheSystemsOwn_data()

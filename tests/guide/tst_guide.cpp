@@ -1,12 +1,23 @@
-// The scorer's guide as the program carries it: F1 and "Help" -> "Scorer's
-// Guide" open its window in the interface's language, also while Tournament
-// Info is open; every link of every page leads to a page of the guide (and to
-// an anchor there when it names one), every picture is there, every page is
-// reached from the contents, and both languages show the same pages with the
-// same pictures.
+// The scorer's guide as the program carries it: "Help" -> "Scorer's Guide"
+// opens its window at the contents, F1 in each window of the program at that
+// window's page, in the interface's language, also while a dialog holds the
+// main window; Esc closes it. Every link of every page leads to a page of the
+// guide (and to an anchor there when it names one), every picture is there,
+// every page is reached from the contents, and both languages show the same
+// pages with the same pictures.
 
 #include "engine/TournamentState.h"
+#include "competition/CompetitionStore.h"
+#include "engine/Tournament.h"
+#include "live/LiveServer.h"
+#include "shell/CompetitionWindow.h"
+#include "shell/DeskWindows.h"
+#include "shell/FightDialog.h"
+#include "shell/FightsDialog.h"
 #include "shell/GuideWindow.h"
+#include "shell/HallDisplayWindow.h"
+#include "shell/Program.h"
+#include "shell/PublishDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/QtPrompter.h"
 #include "shell/ShellCaptions.h"
@@ -23,10 +34,12 @@
 #include <QTextCursor>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
 
 #include <map>
+#include <memory>
 
 using namespace armscore;
 
@@ -119,7 +132,7 @@ struct Ui {
         applyMainWindowCaptions(state);
         form1.refresh();
     }
-    GuideWindow *guide() const { return form1.findChild<GuideWindow *>(QStringLiteral("GuideWindow")); }
+    GuideWindow *guide() const { return form1.guideWindow(); }
 };
 
 } // namespace
@@ -131,6 +144,8 @@ private slots:
     void init();
     void theWindowOpensInTheInterfaceLanguage_data();
     void theWindowOpensInTheInterfaceLanguage();
+    void f1OpensThePageOfTheWindow_data();
+    void f1OpensThePageOfTheWindow();
     void anotherLanguageOpensItsContents();
     void everyLinkAndPictureResolves_data();
     void everyLinkAndPictureResolves();
@@ -173,29 +188,108 @@ void TestGuide::theWindowOpensInTheInterfaceLanguage()
     QVERIFY(help->actions().indexOf(entry) < help->actions().indexOf(ui.form1.AboutArmscore));
     QVERIFY(!ui.guide());
 
+    QUrl expected = GuideWindow::contentsPage(english);
     if (how == QLatin1String("menu")) {
         entry->trigger();
     } else if (how == QLatin1String("F1")) {
+        // The main window before a tournament: the page on the pullers.
         QTest::keyClick(ui.form1.Edit1, Qt::Key_F1);
+        expected = GuideWindow::page(QStringLiteral("pullers"), english);
     } else {
-        // The window over the main window at start-up; it switches to Russian
-        // when shown, and "English" switches back.
+        // The window over the main window at start-up, in the language in force.
         ui.form14.showInfo();
         QVERIFY(QTest::qWaitForWindowActive(&ui.form14));
-        if (english)
-            QTest::mouseClick(ui.form14.BitBtn1, Qt::LeftButton);
         QCOMPARE(ui.state.english(), english);
         QTest::keyClick(ui.form14.Edit2, Qt::Key_F1);
+        expected = GuideWindow::page(QStringLiteral("tournament-info"), english);
     }
 
     GuideWindow *guide = nullptr;
     QTRY_VERIFY((guide = ui.guide()) && guide->isVisible());
     QCOMPARE(guide->windowTitle(), caption(UiText::GuideCaption, english));
     QCOMPARE(guide->GuideContents->text(), caption(UiText::GuideContents, english));
-    QCOMPARE(guide->GuideBrowser->source(), GuideWindow::contentsPage(english));
+    QCOMPARE(guide->GuideBrowser->source(), expected);
     // The page itself, not the message of a build without the guide.
-    QCOMPARE(guide->GuideBrowser->documentTitle(), caption(UiText::GuideCaption, english));
     QVERIFY(!guide->GuideBrowser->toPlainText().contains(caption(UiText::GuideMissing, english)));
+    if (how == QLatin1String("menu"))
+        QCOMPARE(guide->GuideBrowser->documentTitle(), caption(UiText::GuideCaption, english));
+    // Esc closes it.
+    QVERIFY(QTest::qWaitForWindowActive(guide));
+    QTest::keyClick(guide->GuideBrowser, Qt::Key_Escape);
+    QTRY_VERIFY(!guide->isVisible());
+}
+
+void TestGuide::f1OpensThePageOfTheWindow_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("a fight dialog, holding the main window") << "fight" << "fights";
+    QTest::newRow("the main window after the tournament") << "main finished" << "places";
+    QTest::newRow("the list of fights") << "fights" << "undo";
+    QTest::newRow("the competition's results") << "results" << "competition";
+    QTest::newRow("a window of the organiser's desk") << "desk" << "desk";
+    QTest::newRow("the hall display") << "hall" << "hall";
+    QTest::newRow("the live page's dialog") << "publish" << "hall";
+}
+
+// F1 in a window opens the guide at that window's page, in the interface's
+// language; the guide can be read while a fight dialog holds the main window.
+void TestGuide::f1OpensThePageOfTheWindow()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, page);
+    for (const bool english : {true, false}) {
+        Program p;
+        p.state.EnglishUi = english;
+        applyMainWindowCaptions(p.state);
+        p.form1.setInfoDialog({});
+        p.form1.show();
+        QVERIFY(QTest::qWaitForWindowActive(&p.form1));
+        QTemporaryDir dir;
+        std::unique_ptr<QWidget> own; // a dialog the test makes as the program does
+        QWidget *target = &p.form1;
+        if (window == QLatin1String("main finished")) {
+            p.state.flags.TournamentFinished = true;
+            p.form1.refresh();
+        } else if (window == QLatin1String("fight")) {
+            own = std::make_unique<FightDialog>(Stage::FirstTour, &p.form1);
+        } else if (window == QLatin1String("fights")) {
+            own = std::make_unique<FightsDialog>(p.state, p.tournament, p.prompter, &p.form1);
+        } else if (window == QLatin1String("hall")) {
+            p.live.HallDisplayClick();
+            target = p.live.hallDisplay();
+        } else if (window == QLatin1String("publish")) {
+            p.live.PublishClick();
+            target = p.live.publishDialog();
+        } else {
+            QVERIFY(p.competitionMenu.createCompetition(dir.filePath(QStringLiteral("cup.armscore")),
+                                                        QStringLiteral("Cup"), {}, {}));
+            target = window == QLatin1String("results") ? static_cast<QWidget *>(p.competitionMenu.showResults())
+                                                        : p.competitionMenu.showDivisions();
+        }
+        if (own)
+            target = own.get();
+        QVERIFY(target);
+        target->show();
+        QVERIFY(QTest::qWaitForWindowActive(target));
+        QWidget *focus = target->focusWidget() ? target->focusWidget() : target;
+        QTest::keyClick(focus, Qt::Key_F1);
+        GuideWindow *guide = nullptr;
+        QTRY_VERIFY((guide = p.form1.guideWindow()) && guide->isVisible());
+        QCOMPARE(guide->GuideBrowser->source(), GuideWindow::page(page, english));
+        QCOMPARE(guide->windowTitle(), caption(UiText::GuideCaption, english));
+        QVERIFY(QTest::qWaitForWindowActive(guide));
+        if (window == QLatin1String("fight")) {
+            // A fight dialog holds only the main window: the guide takes the
+            // reader's clicks.
+            QTest::mouseClick(guide->GuideContents, Qt::LeftButton);
+            QTRY_COMPARE(guide->GuideBrowser->source(), GuideWindow::contentsPage(english));
+        }
+        QTest::keyClick(guide->GuideBrowser, Qt::Key_Escape);
+        QTRY_VERIFY(!guide->isVisible());
+        if (window != QLatin1String("main finished") && window != QLatin1String("fight") && window != QLatin1String("fights"))
+            p.competitionMenu.closeCompetition();
+    }
 }
 
 void TestGuide::anotherLanguageOpensItsContents()

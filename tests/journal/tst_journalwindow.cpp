@@ -5,6 +5,7 @@
 // chosen close reaching the journal.
 
 #include "documents/DocxPackage.h"
+#include "engine/Captions.h"
 #include "journal/JournalFormat.h"
 #include "shell/ColumnView.h"
 #include "shell/JournalStartup.h"
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -121,6 +124,8 @@ private slots:
     void cleanup() { QCOMPARE(QtPrompter::unanswered(), 0); }
 
     void restoredTournamentGoesOnAtTheWaitingFight();
+    void restoreQuestionSpeaksOneLanguage_data();
+    void restoreQuestionSpeaksOneLanguage();
     void restoredEventIsShownWithoutTournamentInfo();
     void noSetsAsideAndStartsAsUsual();
     void windowChangesAndChosenCloseReachTheJournal();
@@ -172,6 +177,62 @@ void TestJournalWindow::restoredTournamentGoesOnAtTheWaitingFight()
     // The window shows the places of the finished tournament.
     QCOMPARE(program.form1.RichEdit5->count(), program.state.lineCount(RichEdit::RichEdit5));
     QVERIFY(program.form1.Button7->isVisible()); // "New Tournament" of a one-arm event
+}
+
+void TestJournalWindow::restoreQuestionSpeaksOneLanguage_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::newRow("an English event in a window that starts in Russian")
+        << true << QString::fromUtf8("The program was not closed properly.") << QStringList{"Yes", "No"};
+    QTest::newRow("a Russian event") << false << QString::fromUtf8("Программа была закрыта некорректно.")
+                                     << QStringList{"Да", "Нет"};
+}
+
+// The question and its buttons in the language of the event asked about,
+// also when the window has just put Qt's own texts into the other language.
+void TestJournalWindow::restoreQuestionSpeaksOneLanguage()
+{
+    QFETCH(bool, english);
+    QFETCH(QString, question);
+    QFETCH(QStringList, buttons);
+    EnginePlay e;
+    e.state.EnglishUi = english;
+    e.state.info.EventType = caption(Text::OneArmEvent, english);
+    e.state.info.WeightClass = QStringLiteral("80");
+    e.state.info.Arm = caption(Text::RightArm, english);
+    e.addPullers(8);
+    e.tournament.Button2Click();
+    QVERIFY(!e.journalAtSeventh.isEmpty());
+    QTemporaryDir dir;
+    putAbandoned(dir.path(), e.journalAtSeventh);
+
+    Program program; // Russian until the event is restored
+    JournalStartup startup(program, dir.path());
+    QtPrompter::setHeadless(false);
+    QString shownText;
+    QStringList shownButtons;
+    QTimer answer;
+    answer.setInterval(5);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        // A moment on the screen, for whatever the event loop has pending.
+        QCoreApplication::processEvents();
+        answer.stop();
+        shownText = box->text();
+        for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No})
+            shownButtons.append(box->button(b)->text().remove(QLatin1Char('&')));
+        box->button(QMessageBox::No)->click();
+    });
+    answer.start();
+    QVERIFY(!startup.restoreAtStartUp().restored);
+    answer.stop();
+    QtPrompter::setHeadless(true);
+    QVERIFY2(shownText.startsWith(question), qPrintable(shownText));
+    QCOMPARE(shownButtons, buttons);
 }
 
 void TestJournalWindow::restoredEventIsShownWithoutTournamentInfo()

@@ -109,6 +109,8 @@ private slots:
     void saveFailureIsReported();
     void enterReportsEveryMatchingLine();
     void typedNoBreakSpaceIsSameName();
+    void noBreakSpacesAtTheEndsStay_data();
+    void noBreakSpacesAtTheEndsStay();
     void controlCharactersBecomeSpaces();
     void editTargetsTheConfirmedLine();
     void editBelowLastLineDoesNothing();
@@ -297,9 +299,10 @@ void TestRegister::loadChecks_data()
     QTest::newRow("empty lines after the last") << one << "" << "A\r\nB\r\n\r\n\n" << -1;
     QTest::newRow("tabs-only line at the end") << one << "" << "A\r\n\t\t\r\n" << -1;
     QTest::newRow("tabs-only line between") << one << "" << "A\r\n\t\t\r\nB" << e(RegText::BlankNames);
-    QTest::newRow("no-break space name") << one << "" << QString(Nb) + "\t-\t-\t80" << e(RegText::BlankNames);
+    // A non-breaking space is no blank: it prints as the name's own.
+    QTest::newRow("no-break space name") << one << "" << QString(Nb) + "\t-\t-\t80" << -1;
     QTest::newRow("two spaces as name") << one << "" << "A\r\n  \t-\t-\t80" << e(RegText::BlankNames);
-    QTest::newRow("space, no-break space, space") << one << "" << "A\r\n " + QString(Nb) + " \t-" << e(RegText::BlankNames);
+    QTest::newRow("space, no-break space, space") << one << "" << "A\r\n " + QString(Nb) + " \t-" << -1;
     QTest::newRow("controls only as name") << one << "" << QStringLiteral("A\r\n\u0001\u007F\u0085\uFEFF\t-")
                                            << e(RegText::BlankNames);
     QTest::newRow("empty file") << one << "" << "" << e(RegText::NoPullers);
@@ -839,6 +842,46 @@ void TestRegister::typedNoBreakSpaceIsSameName()
     f.reg.Button1Click();
     QCOMPARE(f.state.PullerCount, 1);
     QCOMPARE(f.prompter.shown.last().text, QStringLiteral("This name already exists!"));
+}
+
+void TestRegister::noBreakSpacesAtTheEndsStay_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("before the name") << QString(Nb) + "Ivan" << QString(Nb) + "Ivan";
+    QTest::newRow("after the name, behind blanks") << QStringLiteral(" Ivan ") + Nb + "\t" << QStringLiteral("Ivan") + Nb + Nb;
+    QTest::newRow("two of them, nothing else") << QString(2, Nb) << QString(2, Nb);
+    QTest::newRow("controls and spaces around them") << QStringLiteral("\u0001 ") + Nb + "Ivan\u007F"
+                                                     << QString(Nb) + "Ivan";
+}
+
+// Only blanks up to the space and the controls are trimmed, typed and loaded
+// alike; an edit keeps what the name holds; a name that prints as one
+// entered is that name.
+void TestRegister::noBreakSpacesAtTheEndsStay()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    Fixture f;
+    f.add(typed);
+    QCOMPARE(f.names(), QStringList{stored});
+    const LoadResult loaded = checkListText(typed + "\t-\t-\t-----------", WeightRule{});
+    QVERIFY(!loaded.error);
+    QCOMPARE(loaded.entries.value(0).name, stored);
+
+    f.reg.PopupMenu1Popup(0);
+    f.prompter.answers = {Prompter::Answer::Yes};
+    f.reg.Reduct1Click();
+    f.reg.Button1Click();
+    QCOMPARE(f.names(), QStringList{stored});
+
+    const QString plain = nameKey(stored);
+    if (!plain.isEmpty()) {
+        f.add(plain);
+        QCOMPARE(f.names(), QStringList{stored});
+        QCOMPARE(f.prompter.shown.last().text, QStringLiteral("This name already exists!"));
+        QVERIFY(checkListText(stored + "\t-\r\n" + plain + "\t-", WeightRule{}).error);
+    }
 }
 
 void TestRegister::controlCharactersBecomeSpaces()

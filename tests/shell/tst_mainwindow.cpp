@@ -8,6 +8,8 @@
 #include "engine/TournamentState.h"
 #include "shell/ColumnView.h"
 #include "shell/MainWindow.h"
+#include "shell/Program.h"
+#include "shell/RememberedLanguage.h"
 #include "shell/QtPrompter.h"
 #include "shell/ShellCaptions.h"
 #include "shell/TournamentInfoDialog.h"
@@ -147,6 +149,7 @@ private slots:
 
     void startUpState();
     void infoDialogOpensOverTheWindowInRussian();
+    void languageStaysForTheNextTournamentAndTheNextStart();
     void entryChecks_data();
     void entryChecks();
     void shadingAfterEveryAddition();
@@ -275,6 +278,68 @@ void TestMainWindow::infoDialogOpensOverTheWindowInRussian()
     QCOMPARE(ui.state.info.EventType, QStringLiteral("Двоеборье"));
 }
 
+// The language chosen is remembered: New Tournament keeps it, the next start
+// begins in it. A program without the remembered setting starts in Russian.
+void TestMainWindow::languageStaysForTheNextTournamentAndTheNextStart()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("config/armscore/language"));
+    auto accept = [](Program &p) {
+        TForm14 &d = p.form14;
+        d.ComboBox3->setCurrentIndex(1);
+        d.Edit2->setText(QStringLiteral("80"));
+        d.ComboBox1->setCurrentIndex(0);
+        QtPrompter::setNextAnswer(A::Ok);
+        QTest::mouseClick(d.Button1, Qt::LeftButton);
+        QTRY_VERIFY(!d.isVisible());
+    };
+    {
+        const RememberedLanguage remembered(file);
+        Program program({}, &remembered);
+        program.show();
+        QTRY_VERIFY(program.form14.isVisible());
+        QCOMPARE(program.state.EnglishUi, 0); // nothing chosen yet: Russian
+        QTest::mouseClick(program.form14.BitBtn1, Qt::LeftButton);
+        QCOMPARE(program.state.EnglishUi, 1);
+        QCOMPARE(bytesOf(file), QByteArray("en\n"));
+        accept(program);
+
+        // New Tournament opens Tournament Info in English again.
+        program.state.control(Control::Button7).visible = true;
+        program.form1.refresh();
+        QtPrompter::setNextAnswer(A::Yes); // the protocol was not saved: go on
+        QTest::mouseClick(program.form1.Button7, Qt::LeftButton);
+        QTRY_VERIFY(program.form14.isVisible());
+        QCOMPARE(program.state.EnglishUi, 1);
+        QCOMPARE(program.form14.windowTitle(), QStringLiteral("Toutnament Info"));
+        QCOMPARE(program.form14.BitBtn1->text(), QStringLiteral("Russian"));
+        QCOMPARE(program.form1.Button2->text(), QStringLiteral("Start Tournament!"));
+        accept(program);
+    }
+    {
+        // The next start: English from the first showing.
+        const RememberedLanguage remembered(file);
+        Program again({}, &remembered);
+        QCOMPARE(again.state.EnglishUi, 1);
+        again.show();
+        QTRY_VERIFY(again.form14.isVisible());
+        QCOMPARE(again.form14.windowTitle(), QStringLiteral("Toutnament Info"));
+        QCOMPARE(again.form1.Button4->text(), QStringLiteral("Save Doc File"));
+        QTest::mouseClick(again.form14.BitBtn1, Qt::LeftButton);
+        QCOMPARE(bytesOf(file), QByteArray("ru\n"));
+        accept(again);
+    }
+    {
+        // Without the setting: Russian, whatever was chosen before.
+        Program plain;
+        QCOMPARE(plain.state.EnglishUi, 0);
+    }
+    // An unreadable or strange setting is Russian.
+    writeBytes(file, "fr\n");
+    QVERIFY(!RememberedLanguage(file).english());
+    QVERIFY(!RememberedLanguage(dir.filePath(QStringLiteral("none"))).english());
+}
+
 void TestMainWindow::entryChecks_data()
 {
     QTest::addColumn<bool>("english");
@@ -293,7 +358,9 @@ void TestMainWindow::entryChecks_data()
     const QString taken = "This name already exists!";
     const QString over = "The entered weight is out of the Weight Class";
     QTest::newRow("blank name") << true << one << "" << "   " << "" << false << missing << "Edit1";
-    QTest::newRow("no-break space name") << true << one << "" << QString(Nb) << "" << true << missing << "Edit1";
+    QTest::newRow("no-break space name is a name") << true << one << "" << QString(Nb) << "" << true << "" << "Edit1";
+    QTest::newRow("name taken, a no-break space before") << true << one << "" << QString(Nb) + "Ivanov Ivan" << ""
+                                                         << false << taken << "Edit1";
     QTest::newRow("name taken, extra blanks") << true << one << "" << "  Ivanov Ivan " << "" << false << taken
                                               << "Edit1";
     QTest::newRow("name taken, Enter") << true << one << "" << "Ivanov Ivan" << "" << true << taken << "Edit1";
@@ -355,7 +422,13 @@ void TestMainWindow::entryChecks()
     if (message.isEmpty()) {
         QVERIFY(QtPrompter::shown().isEmpty());
         QCOMPARE(ui.state.PullerCount, 2);
-        QCOMPARE(ui.names().last(), nb(name.trimmed()));
+        // Blanks up to the space are trimmed, a non-breaking space stays.
+        QString kept = name;
+        while (!kept.isEmpty() && kept.front() <= QLatin1Char(' '))
+            kept.remove(0, 1);
+        while (!kept.isEmpty() && kept.back() <= QLatin1Char(' '))
+            kept.chop(1);
+        QCOMPARE(ui.names().last(), nb(kept));
         QCOMPARE(ui.form1.RichEdit4->texts().last(), weight.isEmpty() ? WeightFiller : weight);
         QCOMPARE(ui.edit("Edit1")->text(), QString());
     } else {

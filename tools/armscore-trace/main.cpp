@@ -59,6 +59,7 @@
 #include "register/ParticipantEntry.h"
 #include "register/ParticipantText.h"
 #include "register/RatingSort.h"
+#include "tools/armscore-trace/TraceCommands.h"
 #include "tools/armscore-trace/TraceSupport.h"
 
 #include <QCoreApplication>
@@ -383,6 +384,8 @@ public:
             const QString command = m_script.next();
             const QString verb = command.section(QLatin1Char(' '), 0, 0);
             const QString arg = command.section(QLatin1Char(' '), 1).trimmed();
+            if (!trace::isCommand(verb, true))
+                fail(QStringLiteral("'%1' does not fit while a fight dialog waits").arg(command));
             FightRules &dialogs = m_tournament.fightRules();
             if (command == QLatin1String("win 1"))
                 return dialogs.button1Click(stage);
@@ -514,6 +517,11 @@ private:
         sendWaiting();
         const QString verb = command.section(QLatin1Char(' '), 0, 0);
         const QString arg = command.section(QLatin1Char(' '), 1);
+        if (!trace::isCommand(verb, false)) {
+            if (trace::isCommand(verb, true))
+                fail(QStringLiteral("'%1' with no dialog on screen").arg(command));
+            fail(QStringLiteral("unknown command '%1'").arg(command));
+        }
         TournamentState &s = m_state;
         if (verb == QLatin1String("lang") && (arg == QLatin1String("en") || arg == QLatin1String("ru"))) {
             s.EnglishUi = arg == QLatin1String("en");
@@ -577,8 +585,6 @@ private:
         } else if (verb == QLatin1String("delete")) {
             deleteLine(arg.trimmed());
         } else if (deskCommand(verb, arg)) {
-        } else if (verb == QLatin1String("win") || verb == QLatin1String("back") || verb == QLatin1String("close")) {
-            fail(QStringLiteral("'%1' with no dialog on screen").arg(command));
         } else {
             fail(QStringLiteral("unknown command '%1'").arg(command));
         }
@@ -863,6 +869,11 @@ int main(int argc, char **argv)
     bool newCompetition = false;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
+            const QByteArray help = trace::helpText().toUtf8();
+            std::fwrite(help.constData(), 1, size_t(help.size()), stdout);
+            return 0;
+        }
         if (args[i] == QLatin1String("--journal") && i + 1 < args.size()) {
             journalFolder = args[++i];
         } else if (args[i] == QLatin1String("--competition") && i + 1 < args.size()) {
@@ -876,7 +887,7 @@ int main(int argc, char **argv)
                 fail(QStringLiteral("--live needs a port from 0 to 65535, not '%1'").arg(args[i]));
         } else {
             fail(QStringLiteral("unknown option '%1' (usage: armscore-trace [--journal DIR] [--competition URL [--new]] "
-                                "[--live PORT] < SCRIPT)")
+                                "[--live PORT] < SCRIPT; --help tells more)")
                      .arg(args[i]));
         }
     }
