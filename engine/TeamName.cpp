@@ -55,7 +55,25 @@ QString pullerKey(const QString &name)
     return folded(text.simplified());
 }
 
-NameOrder::NameOrder(bool english) : m_collator(QLocale(english ? QLocale::English : QLocale::Russian))
+#ifdef Q_OS_WIN
+namespace {
+// Windows' collation puts Latin before Cyrillic in every language, where the
+// Russian one (ICU's on Linux) puts the Cyrillic alphabet first: names are
+// grouped by the script they begin with, digits and signs before letters.
+int scriptGroup(const QString &name)
+{
+    for (const QChar c : name) {
+        if (!c.isLetter())
+            continue;
+        return c.script() == QChar::Script_Cyrillic ? 1 : 2;
+    }
+    return 0;
+}
+} // namespace
+#endif
+
+NameOrder::NameOrder(bool english)
+    : m_collator(QLocale(english ? QLocale::English : QLocale::Russian)), m_english(english)
 {
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
     m_collator.setNumericMode(true);
@@ -64,6 +82,13 @@ NameOrder::NameOrder(bool english) : m_collator(QLocale(english ? QLocale::Engli
 
 int NameOrder::compare(const QString &a, const QString &b) const
 {
+#ifdef Q_OS_WIN
+    if (!m_english) {
+        const int ga = scriptGroup(a), gb = scriptGroup(b);
+        if (ga != gb && ga != 0 && gb != 0)
+            return ga < gb ? -1 : 1;
+    }
+#endif
     if (const int byLanguage = m_collator.compare(a, b); byLanguage != 0)
         return byLanguage;
     const int byKey = QString::compare(folded(a), folded(b));

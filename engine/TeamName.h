@@ -37,6 +37,7 @@ public:
 
 private:
     QCollator m_collator;
+    bool m_english;
 };
 
 } // namespace armscore
