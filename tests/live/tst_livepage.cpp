@@ -18,24 +18,14 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QStandardPaths>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <unistd.h>
 
 using namespace armscore;
 using namespace armscore::test;
 
 namespace {
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 LivePicture fightOn(const QString &table)
 {
@@ -68,32 +58,17 @@ private:
     bool waitFor(const QString &condition, int timeoutMs);
     void picture(const QString &name);
 
-    QString m_browser, m_driverPath;
-    QTemporaryDir m_dir, m_profile;
-    QProcess m_driver;
-    std::unique_ptr<WebDriverClient> m_web;
+    QTemporaryDir m_dir;
+    HeadlessBrowser m_browser;
+    WebDriverClient *m_web = nullptr;
 };
 
 void TestLivePage::initTestCase()
 {
-    m_browser = QStandardPaths::findExecutable(QStringLiteral("chromium"));
-    m_driverPath = QStandardPaths::findExecutable(QStringLiteral("chromedriver"));
-    if (m_browser.isEmpty() || m_driverPath.isEmpty())
+    if (!HeadlessBrowser::available())
         QSKIP("chromium and chromedriver are not installed (scripts/bootstrap installs them)");
-    const quint16 port = freePort();
-    m_driver.start(m_driverPath, {QStringLiteral("--port=%1").arg(port)});
-    QVERIFY(m_driver.waitForStarted(10000));
-    m_web = std::make_unique<WebDriverClient>(port);
-    QTRY_VERIFY_WITH_TIMEOUT(m_web->ready(), 30000);
-    QStringList arguments{QStringLiteral("--headless"), QStringLiteral("--disable-gpu"),
-                          QStringLiteral("--disable-quic"), QStringLiteral("--no-first-run"),
-                          QStringLiteral("--disable-background-networking"),
-                          QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-                          QStringLiteral("--hide-scrollbars"), QStringLiteral("--window-size=1920,1080"),
-                          QStringLiteral("--user-data-dir=") + m_profile.path()};
-    if (::geteuid() == 0)
-        arguments.append(QStringLiteral("--no-sandbox"));
-    QVERIFY(m_web->startSession(m_browser, arguments));
+    QVERIFY(m_browser.start(1920, 1080));
+    m_web = m_browser.web.get();
 }
 
 bool TestLivePage::waitFor(const QString &condition, int timeoutMs)
@@ -237,13 +212,7 @@ void TestLivePage::theProjectorPageOfACompetition()
 
 void TestLivePage::cleanupTestCase()
 {
-    if (m_web)
-        m_web->endSession();
-    if (m_driver.state() != QProcess::NotRunning) {
-        m_driver.terminate();
-        if (!m_driver.waitForFinished(5000))
-            m_driver.kill();
-    }
+    m_browser.stop();
 }
 
 QTEST_GUILESS_MAIN(TestLivePage)
