@@ -16,6 +16,7 @@
 #include "tests/common/CompetitionFixture.h"
 #include "tests/common/PostgresServer.h"
 #include "tests/common/TestFiles.h"
+#include "tests/common/TraceDriver.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -40,7 +41,7 @@ namespace {
 
 const QString Trace = QStringLiteral(ARMSCORE_TRACE);
 const QString CrashPoint = QStringLiteral(ARMSCORE_CRASHPOINT);
-constexpr int Wait = 60000; // a bound for one answer of a child, never a speed check
+constexpr int Wait = TraceDriver::Wait;
 
 // One tournament of four pullers, "win 1" throughout: six fights, the last
 // the final, won by the unbeaten puller ("A").
@@ -54,61 +55,18 @@ QStringList setup(const QString &weightClass)
 }
 constexpr int Fights = 6;
 
-// A driver process recording into `url`, its journal in `home`/journal.
-class Table {
+// A driver recording into `url`, its journal in `home`/journal.
+class Table : public TraceDriver {
 public:
-    Table(const QString &url, const QString &password, const QString &home, const QStringList &extraEnv = {})
+    Table(const QString &url, const QString &password, const QString &home, const QStringList &environment = {})
+        : TraceDriver(Trace,
+                      {QStringLiteral("--journal"), home + QStringLiteral("/journal"), QStringLiteral("--competition"),
+                       url},
+                      QStringList{QStringLiteral("PGPASSWORD=") + password, QStringLiteral("TMPDIR=") + home,
+                                  QStringLiteral("XDG_DATA_HOME=") + home} +
+                          environment)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PGPASSWORD"), password);
-        env.insert(QStringLiteral("TMPDIR"), home);
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home);
-        for (const QString &kv : extraEnv)
-            env.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
-        m_process.setProcessEnvironment(env);
-        m_process.start(Trace, {QStringLiteral("--journal"), home + QStringLiteral("/journal"),
-                                QStringLiteral("--competition"), url});
-        m_process.waitForStarted(Wait);
     }
-    ~Table()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(Wait);
-        }
-    }
-    void send(const QString &command) { m_process.write((command + QLatin1Char('\n')).toUtf8()); }
-    void send(const QStringList &commands)
-    {
-        for (const QString &c : commands)
-            send(c);
-    }
-    // The next line it prints; empty when it ends first.
-    QString answer()
-    {
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(Wait))
-                return QString();
-        return QString::fromUtf8(m_process.readLine()).trimmed();
-    }
-    // Ends the script; whether it ended normally (and not killed).
-    bool finish()
-    {
-        m_process.closeWriteChannel();
-        m_process.waitForFinished(Wait);
-        m_errors = QString::fromUtf8(m_process.readAllStandardError());
-        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
-    }
-    void kill()
-    {
-        m_process.kill();
-        m_process.waitForFinished(Wait);
-    }
-    QString errors() const { return m_errors; }
-
-private:
-    QProcess m_process;
-    QString m_errors;
 };
 
 bool isShowOf(const QString &line, int stage)
@@ -134,8 +92,9 @@ QString resumeAndEnd(const QString &url, const QString &password, const QString 
     } else if (first.isEmpty() || first.startsWith(QLatin1String("{\"show\""))) {
         return QStringLiteral("resumed at ") + first;
     }
-    if (!t.finish())
-        return QStringLiteral("the resumed run failed: ") + t.errors();
+    QString errors;
+    if (t.finish(&errors).isEmpty())
+        return QStringLiteral("the resumed run failed: ") + errors;
     return QString();
 }
 
@@ -389,7 +348,8 @@ void TestRecordSafety::aKillAfterTheFinalDecisionLosesNoRecord()
         QVERIFY(isShowOf(t.answer(), Stage::Final));
         first = linesOf(log);
         t.send(QStringLiteral("win 1"));
-        QVERIFY2(t.finish(), qPrintable(t.errors()));
+        QString errors;
+        QVERIFY2(!t.finish(&errors).isEmpty(), qPrintable(errors));
         last = linesOf(log);
     }
     QVERIFY2(last - first >= 6, qPrintable(QStringLiteral("%1 .. %2").arg(first).arg(last)));
