@@ -151,6 +151,34 @@ public:
     }
 };
 
+// A table wired as the program wires it: the store at `path`, the journal
+// and the outbox in `home`, the recorder told of the end before the journal.
+struct JournaledTable {
+    JournaledTable(DocumentEvent &event, Prompter &prompter, const QString &home)
+        : journal(event.state(), home + QStringLiteral("/journal")),
+          recorder(event.state(), prompter, home + QStringLiteral("/outbox"))
+    {
+        recorder.setRetryInterval(0);
+        recorder.setDoubleEventLists([&event] { return &event.protocol.lists(); });
+        event.harness.tournament.addChangeListener(&recorder);
+        event.harness.tournament.addChangeListener(&journal);
+        recorder.setJournal(&journal);
+    }
+    bool open(const QString &path, bool english)
+    {
+        QString why;
+        if (!store.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, english, &why)) {
+            report("error", why);
+            return false;
+        }
+        recorder.setStore(&store);
+        return true;
+    }
+    CompetitionStore store;
+    Journal journal;
+    CompetitionRecorder recorder;
+};
+
 // One table of the program with its journal: plays the class `weightClass`
 // into the store at `path` (mode "play"), or restores the journal and sends
 // what it finds (mode "resume", Yes to the replace question).
@@ -161,21 +189,11 @@ int tableChild(const QString &mode, const QString &home, const QString &path, co
     ScriptedPrompter &prompter = mode == QLatin1String("play") ? static_cast<ScriptedPrompter &>(hanging) : answering;
     DocumentEvent event(7);
     event.state().documents.TempName = QStringLiteral("safety0001"); // as the program makes it at start
-    CompetitionStore store;
-    QString why;
-    if (!store.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, true, &why)) {
-        report("error", why);
+    JournaledTable table(event, prompter, home);
+    if (!table.open(path, true))
         return 2;
-    }
-    Journal journal(event.state(), home + QStringLiteral("/journal"));
-    CompetitionRecorder recorder(event.state(), prompter, home + QStringLiteral("/outbox"));
-    recorder.setRetryInterval(0);
-    recorder.setDoubleEventLists([&event] { return &event.protocol.lists(); });
-    // As the program: the recorder before the journal.
-    event.harness.tournament.addChangeListener(&recorder);
-    event.harness.tournament.addChangeListener(&journal);
-    recorder.setJournal(&journal);
-    recorder.setStore(&store);
+    Journal &journal = table.journal;
+    CompetitionRecorder &recorder = table.recorder;
     if (mode == QLatin1String("resume")) {
         answering.answers = {Prompter::Answer::Yes, Prompter::Answer::Yes};
         const RestoreResult restored = offerRestore(journal, event.state(), answering);
@@ -213,20 +231,11 @@ int fullDiskChild(const QString &home, const QString &path, bool english)
 {
     std::signal(SIGXFSZ, SIG_IGN);
     DocumentEvent event(5);
-    CompetitionStore store;
-    QString why;
-    if (!store.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, english, &why)) {
-        report("error", why);
+    JournaledTable table(event, event.prompter, home);
+    if (!table.open(path, english))
         return 2;
-    }
-    Journal journal(event.state(), home + QStringLiteral("/journal"));
-    CompetitionRecorder recorder(event.state(), event.prompter, home + QStringLiteral("/outbox"));
-    recorder.setRetryInterval(0);
-    recorder.setDoubleEventLists([&event] { return &event.protocol.lists(); });
-    event.harness.tournament.addChangeListener(&recorder);
-    event.harness.tournament.addChangeListener(&journal);
-    recorder.setJournal(&journal);
-    recorder.setStore(&store);
+    CompetitionRecorder &recorder = table.recorder;
+    QString why;
     TournamentState &s = event.state();
     s.EnglishUi = english ? 1 : 0;
     s.info.EventType = QStringLiteral("One Arm Event");
@@ -243,7 +252,7 @@ int fullDiskChild(const QString &home, const QString &path, bool english)
     // Room again: the next try keeps it on the disk and sends it.
     limitFileSize(RLIM_INFINITY);
     report("waiting after", QString::number(recorder.sendWaiting()));
-    report("records", QString::number(store.records(false, &why).size()));
+    report("records", QString::number(table.store.records(false, &why).size()));
     report("outbox after", QString::number(filesIn(home + QStringLiteral("/outbox"))));
     return 0;
 }
