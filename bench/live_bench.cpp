@@ -138,6 +138,10 @@ void BM_LiveDecisionLatency32(benchmark::State &bs)
     qint64 lastArrival = 0;
     int updates = 0;
     LiveServer server;
+    // The viewers all come from this computer here, not each from its own.
+    LiveServer::Limits limits;
+    limits.maxPerAddress = limits.maxClients;
+    server.setLimits(limits);
     if (!server.start({QHostAddress(QHostAddress::LocalHost)}, 0)) {
         bs.SkipWithError("the server did not start");
         return;

@@ -35,7 +35,7 @@ constexpr CaptionRow<CompetitionText> Rows[] = {
     {C::ReplaceQuestion, "The class %1, arm %2 is already recorded (table %3, ended %4). Should the new result replace it? " "The earlier result is kept, marked as replaced.", "Категория %1, рука %2 уже записана (стол %3, окончание %4). Заменить её новым результатом? " "Прежний результат сохранится с пометкой «заменён»."},
     {C::RecordWaiting, "%1 record(s) wait to be sent", "Ожидают отправки: %1"},
     {C::RecordFailed, "The result could not be recorded now; it waits and is sent when the connection returns: %1", "Результат не удалось записать сейчас; он ждёт и будет отправлен, когда связь восстановится: %1"},
-    {C::OutboxFailed, "The result could not be kept for sending: %1", "Не удалось сохранить результат для отправки: %1"},
+    {C::OutboxFailed, "The result could not be kept on the disk of this computer: %1. It is held in memory and sent to the competition as soon as it can be; keep the program open while the title says a result waits.", "Результат не удалось сохранить на диске этого компьютера: %1. Он хранится в памяти и будет отправлен в соревнование, как только это станет возможно; не закрывайте программу, пока в заголовке окна сказано, что результат ждёт отправки."},
     {C::NewCaption, "New Competition", "Новое соревнование"},
     {C::CompetitionName, "Name", "Название"},
     {C::CompetitionVenue, "Venue", "Место проведения"},

@@ -236,6 +236,20 @@ bool CompetitionStore::exec(const QString &sql, QString *why)
 
 CompetitionStore::OpenProblem CompetitionStore::prepareSchema(Mode mode, QString *why)
 {
+    // A file is looked at under a read lock only: its other connections
+    // (the other tables', this program's threads') write on meanwhile. Only
+    // a store to be made or migrated is looked at again under the write lock.
+    bool writes = false;
+    const OpenProblem problem = prepareSchemaOnce(mode, false, why, &writes);
+    if (!writes)
+        return problem;
+    return prepareSchemaOnce(mode, true, why, &writes);
+}
+
+CompetitionStore::OpenProblem CompetitionStore::prepareSchemaOnce(Mode mode, bool mayWrite, QString *why,
+                                                                  bool *needsWrite)
+{
+    *needsWrite = false;
     const bool server = m_address.isServer();
     const QString where = m_address.display();
     auto failed = [&](const QString &reason) {
@@ -258,7 +272,7 @@ CompetitionStore::OpenProblem CompetitionStore::prepareSchema(Mode mode, QString
     // it was. It holds every other table's opening off until it is done,
     // so that two tables making or migrating one store do it once.
     QString reason;
-    if (!exec(server ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), &reason)) {
+    if (!exec(server || !mayWrite ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), &reason)) {
         *why = server ? caption(CompetitionText::OpenFailed, m_english).arg(reason)
                       : caption(CompetitionText::NotACompetition, m_english).arg(where);
         return server ? OpenProblem::Failed : OpenProblem::NotACompetition;
@@ -293,6 +307,13 @@ CompetitionStore::OpenProblem CompetitionStore::prepareSchema(Mode mode, QString
     }
 
     const bool fresh = version == 0;
+    const QVector<QStringList> &migrations = schemaMigrations();
+    const bool migrating = version < int(migrations.size());
+    if ((fresh || migrating) && !server && !mayWrite) {
+        exec(QStringLiteral("ROLLBACK"), nullptr);
+        *needsWrite = true;
+        return OpenProblem::None;
+    }
     QSqlQuery q(m_db);
     if (fresh) {
         if (!exec(QLatin1String(SchemaVersionTable), &reason))
@@ -303,8 +324,6 @@ CompetitionStore::OpenProblem CompetitionStore::prepareSchema(Mode mode, QString
         if (!q.exec())
             return failed(failure(q));
     }
-    const QVector<QStringList> &migrations = schemaMigrations();
-    const bool migrating = version < int(migrations.size());
     for (; version < int(migrations.size()); ++version)
         for (const QString &statement : migrations[version])
             if (!exec(statement, &reason))
@@ -601,6 +620,25 @@ std::optional<RecordSummary> CompetitionStore::currentOfOnce(const QString &clas
     if (q.next())
         return summaryFrom(q);
     return std::nullopt;
+}
+
+std::optional<bool> CompetitionStore::holds(const QString &recordId, QString *why)
+{
+    std::optional<bool> found;
+    withReconnect(
+        [&](QString *reason) {
+            QSqlQuery q(m_db);
+            q.prepare(QStringLiteral("SELECT COUNT(*) FROM tournament WHERE id = ?"));
+            q.addBindValue(text(recordId));
+            if (!q.exec() || !q.next()) {
+                *reason = failure(q);
+                return false;
+            }
+            found = q.value(0).toInt() > 0;
+            return true;
+        },
+        why);
+    return found;
 }
 
 std::optional<RecordSummary> CompetitionStore::currentOf(const QString &classKey, ArmSide arm, QString *why)

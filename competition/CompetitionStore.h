@@ -112,6 +112,8 @@ public:
     // class and arm have a current record.
     Written write(const TournamentRecord &record, QString *why);
 
+    // Whether the store holds a record of this id; empty, with the reason, when it cannot tell.
+    std::optional<bool> holds(const QString &recordId, QString *why);
     // The current record of a class and arm, if any.
     std::optional<RecordSummary> currentOf(const QString &classKey, ArmSide arm, QString *why);
     QVector<RecordSummary> summaries(QString *why);
@@ -162,6 +164,7 @@ private:
     OpenProblem connectDatabase(const QString &password, QString *why);
     // The schema recognised, made or migrated, and the competition read.
     OpenProblem prepareSchema(Mode mode, QString *why);
+    OpenProblem prepareSchemaOnce(Mode mode, bool mayWrite, QString *why, bool *needsWrite);
     bool loadInfo(QString *why);
     bool exec(const QString &sql, QString *why);
     bool reconnect();

@@ -3,6 +3,7 @@
 #include "engine/AtomicFile.h"
 #include "journal/Journal.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,20 +18,58 @@ namespace {
 
 constexpr qint64 MaxRecordBytes = 8 * 1024 * 1024;
 
-bool makeOwnerOnlyFolder(const QString &folder)
-{
-    const bool existed = QFileInfo(folder).isDir();
-    if (!QDir().mkpath(folder))
-        return false;
-    // Records hold the pullers' names and teams: readable by this user only.
-    if (!existed)
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return true;
-}
+// How old a file a killed write left in the outbox must be before it goes:
+// far older than any write takes, so that another copy's is never touched.
+constexpr qint64 LeftoverAgeSeconds = 600;
 
 } // namespace
 
-Outbox::Outbox(const QString &folder) : m_folder(folder.isEmpty() ? defaultFolder() : folder) {}
+QJsonObject PendingRecord::toJson() const
+{
+    QJsonObject o = recordToJson(record);
+    // Only what is still to be settled: a file of a settled record is the record as it is.
+    if (!settled || !corrects.isEmpty())
+        o.insert(QStringLiteral("pending"),
+                 QJsonObject{{QStringLiteral("settled"), settled}, {QStringLiteral("corrects"), corrects}});
+    return o;
+}
+
+std::optional<PendingRecord> PendingRecord::fromJson(const QJsonObject &object)
+{
+    std::optional<TournamentRecord> record = recordFromJson(object);
+    if (!record)
+        return std::nullopt;
+    PendingRecord p;
+    p.record = std::move(*record);
+    const QJsonObject pending = object.value(QStringLiteral("pending")).toObject();
+    p.settled = pending.value(QStringLiteral("settled")).toBool(true);
+    p.corrects = pending.value(QStringLiteral("corrects")).toString();
+    if (!p.corrects.isEmpty() && !isRecordId(p.corrects))
+        return std::nullopt;
+    return p;
+}
+
+Outbox::Outbox(const QString &folder) : m_folder(folder.isEmpty() ? defaultFolder() : folder)
+{
+    removeLeftovers();
+}
+
+void Outbox::removeLeftovers()
+{
+    if (isSymbolicLink(m_folder))
+        return;
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-LeftoverAgeSeconds);
+    for (const QFileInfo &competition : QDir(m_folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        if (!isRecordId(competition.fileName()))
+            continue;
+        for (const QFileInfo &f : QDir(competition.absoluteFilePath())
+                                      .entryInfoList({QStringLiteral("*.json.??????")}, QDir::Files | QDir::NoSymLinks)) {
+            if (isLeftoverOf(f.fileName(), f.fileName().left(f.fileName().size() - 7)) &&
+                isOwnRegularFile(f.absoluteFilePath()) && f.lastModified().toUTC() < before)
+                QFile::remove(f.absoluteFilePath());
+        }
+    }
+}
 
 QString Outbox::defaultFolder()
 {
@@ -43,18 +82,22 @@ QString Outbox::folderOf(const QString &competitionId) const
     return isRecordId(competitionId) ? QDir(m_folder).filePath(competitionId) : QString();
 }
 
-bool Outbox::put(const QString &competitionId, const TournamentRecord &record, bool english, QString *why)
+bool Outbox::put(const QString &competitionId, const PendingRecord &pending, bool english, QString *why)
 {
+    const TournamentRecord &record = pending.record;
     const QString folder = folderOf(competitionId);
     if (folder.isEmpty() || !isRecordId(record.id)) {
         *why = QStringLiteral("no competition or record id");
         return false;
     }
-    if (!makeOwnerOnlyFolder(m_folder) || !makeOwnerOnlyFolder(folder)) {
-        *why = QStringLiteral("cannot make the folder %1").arg(QDir::toNativeSeparators(folder));
-        return false;
+    // Records hold the pullers' names and teams: folders of this user's alone.
+    for (const QString &f : {m_folder, folder}) {
+        if (const std::optional<FileError> problem = preparePrivateFolder(f)) {
+            *why = fileErrorText(*problem, english) + QStringLiteral(": ") + QDir::toNativeSeparators(problem->path);
+            return false;
+        }
     }
-    const QByteArray bytes = QJsonDocument(recordToJson(record)).toJson(QJsonDocument::Compact);
+    const QByteArray bytes = QJsonDocument(pending.toJson()).toJson(QJsonDocument::Compact);
     if (const auto failure =
             writeFileAtomically(QDir(folder).filePath(record.id + QStringLiteral(".json")), bytes, Links::Refuse)) {
         *why = fileErrorText(*failure, english);
@@ -63,23 +106,25 @@ bool Outbox::put(const QString &competitionId, const TournamentRecord &record, b
     return true;
 }
 
-QVector<TournamentRecord> Outbox::pending(const QString &competitionId, QStringList *damaged) const
+QVector<PendingRecord> Outbox::pending(const QString &competitionId, QStringList *damaged) const
 {
-    QVector<TournamentRecord> out;
+    QVector<PendingRecord> out;
     const QString folder = folderOf(competitionId);
     if (folder.isEmpty())
+        return out;
+    if (isSymbolicLink(m_folder) || isSymbolicLink(folder))
         return out;
     const QFileInfoList files =
         QDir(folder).entryInfoList({QStringLiteral("*.json")}, QDir::Files | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo &info : files) {
-        if (!isRecordId(info.completeBaseName()))
+        if (!isRecordId(info.completeBaseName()) || !isOwnRegularFile(info.absoluteFilePath()))
             continue;
         const FileRead read =
             readFileChecked(info.absoluteFilePath(), {Links::Refuse, true, MaxRecordBytes});
-        std::optional<TournamentRecord> record;
+        std::optional<PendingRecord> record;
         if (!read.error)
-            record = recordFromJson(QJsonDocument::fromJson(read.data).object());
-        if (!record || record->id != info.completeBaseName()) {
+            record = PendingRecord::fromJson(QJsonDocument::fromJson(read.data).object());
+        if (!record || record->record.id != info.completeBaseName()) {
             // Another copy may have sent and removed it meanwhile.
             if (!QFileInfo::exists(info.absoluteFilePath()))
                 continue;
@@ -91,9 +136,17 @@ QVector<TournamentRecord> Outbox::pending(const QString &competitionId, QStringL
         }
         out.append(*record);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const TournamentRecord &a, const TournamentRecord &b) { return a.endedAt < b.endedAt; });
+    std::stable_sort(out.begin(), out.end(), [](const PendingRecord &a, const PendingRecord &b) {
+        return a.record.endedAt < b.record.endedAt;
+    });
     return out;
+}
+
+bool Outbox::holds(const QString &competitionId, const QString &recordId) const
+{
+    const QString folder = folderOf(competitionId);
+    return !folder.isEmpty() && isRecordId(recordId) &&
+           isOwnRegularFile(QDir(folder).filePath(recordId + QStringLiteral(".json")));
 }
 
 int Outbox::count(const QString &competitionId) const

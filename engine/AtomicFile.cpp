@@ -34,6 +34,8 @@ constexpr CaptionRow<FileText> Rows[] = {
     {F::NotRegular, "it is not a regular file", "это не обычный файл"},
     {F::NotOwned, "it belongs to another user", "он принадлежит другому пользователю"},
     {F::TooLargeToRead, "the file is too large to be read", "файл слишком велик для чтения"},
+    {F::OpenToOthers, "other users may write in the folder, and it cannot be made private",
+     "другие пользователи могут писать в эту папку, а сделать её личной не удаётся"},
 };
 static_assert(coversEveryKey(Rows));
 
@@ -56,6 +58,10 @@ bool isLink(const QString &path)
 #endif
 
 } // namespace
+
+// In engine/PrivateFolder.cpp: the note of a write to a file the user chose.
+QString noteWrite(const QString &target);
+void forgetWrite(const QString &note);
 
 template <>
 std::span<const CaptionRow<FileText>> captionTable<FileText>()
@@ -108,6 +114,13 @@ std::optional<FileError> writeFileAtomically(const QString &path, const QByteArr
         return systemError(path, EISDIR);
     if (sync == Sync::None)
         return replaceWithoutSync(path, data, links);
+
+    // A file the user chose: noted while it is written, so that what a
+    // killed program leaves beside it is removed at the next start.
+    struct Note {
+        QString path;
+        ~Note() { forgetWrite(path); }
+    } note{links == Links::Follow ? noteWrite(path) : QString()};
 
     QSaveFile file(path);
     // Never write into the old file itself: it stays whole until the new one is complete.
@@ -225,6 +238,7 @@ QString fileErrorText(const FileError &e, bool english)
     case K::NotRegular: return caption(F::NotRegular, english);
     case K::NotOwned: return caption(F::NotOwned, english);
     case K::TooLarge: return caption(F::TooLargeToRead, english);
+    case K::OpenToOthers: return caption(F::OpenToOthers, english);
     case K::Missing: return caption(F::NoSuchFile, english);
     case K::System: break;
     }

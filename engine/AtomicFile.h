@@ -25,6 +25,7 @@ struct FileError {
         NotOwned,   // a work file that belongs to another user
         TooLarge,   // more than the reader takes
         Missing,    // no such file
+        OpenToOthers, // a private folder that other users may write in, and it could not be made private
     };
     Kind kind = Kind::System;
     int code = 0;
@@ -63,6 +64,28 @@ FileRead readFileChecked(const QString &path, const ReadRules &rules = {});
 // Makes a rename or a removal in `folder` durable.
 void syncFolder(const QString &folder);
 
+// --- The program's own folders in the user's data (engine/PrivateFolder.cpp) ---
+// A folder only this user may enter: made (with its parents) where it is
+// missing, made private where others may read or write it. Refused, and left
+// as it is, when it is a symbolic link, not a folder, or another user's.
+std::optional<FileError> preparePrivateFolder(const QString &folder);
+// Whether `path` is a symbolic link (not followed).
+bool isSymbolicLink(const QString &path);
+// A regular file of this user's (not followed when it is a link).
+bool isOwnRegularFile(const QString &path);
+// A file `QSaveFile` left behind for `target` when the program was killed
+// while writing it without an unnamed temporary file: the target's name and
+// a dot and six letters or digits, beside it.
+bool isLeftoverOf(const QString &fileName, const QString &targetName);
+
+// Writes to files the user chose are noted, while they last, in a folder of
+// the program's own (none until it is set): a file a killed program left
+// beside such a file is found and removed at the next start.
+void setWriteNotesFolder(const QString &folder);
+// Removes what writes of copies of the program that are gone left behind,
+// and their notes. Returns the files removed.
+QStringList removeLeftoverWrites();
+
 // A system error number in the system's own words (on Windows also the
 // system's own error codes, from WindowsErrorBase on).
 QString systemErrorText(int code);
@@ -85,6 +108,7 @@ enum class FileText {
     NotRegular,
     NotOwned,
     TooLargeToRead,
+    OpenToOthers,
     Count
 };
 

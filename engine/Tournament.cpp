@@ -57,8 +57,24 @@ QString Tournament::composeTitle(const QString &weightClass, const QString &arm,
 
 // ---------------------------------------------------------------- the start
 
+namespace {
+
+// Counts a handler under way for as long as it runs.
+struct BusyWhile {
+    explicit BusyWhile(int &count) : m_count(count) { ++m_count; }
+    ~BusyWhile() { --m_count; }
+    BusyWhile(const BusyWhile &) = delete;
+    BusyWhile &operator=(const BusyWhile &) = delete;
+
+private:
+    int &m_count;
+};
+
+} // namespace
+
 RunOutcome Tournament::Button2Click()
 {
+    const BusyWhile busy(m_busy);
     TournamentState &s = m_state;
     ControlState &startButton = s.control(Control::Button2);
     startButton.enabled = false;
@@ -506,6 +522,7 @@ void Tournament::completeEnd()
 {
     if (!endIncomplete())
         return;
+    const BusyWhile busy(m_busy);
     // Cut off after the rating order was shown: back to the entered order first.
     if (matches(m_state.control(Control::Button3).text, Text::Return))
         m_actions.button3Click();
@@ -618,6 +635,7 @@ std::optional<Tournament::WaitingFight> Tournament::findWaitingFight(QString *wh
 
 RunOutcome Tournament::resume()
 {
+    const BusyWhile busy(m_busy);
     TournamentState &s = m_state;
     const std::optional<WaitingFight> waiting = findWaitingFight();
     if (!waiting)

@@ -77,6 +77,10 @@ public:
 
     // The click of Button2. Returns when the tournament has ended or was abandoned.
     RunOutcome Button2Click();
+    // Whether the start handler, a resume or the protocol fill of an end is
+    // under way: fight dialogs may be open, and nothing else is to ask the
+    // scorer anything now.
+    bool busy() const { return m_busy > 0; }
 
     // --- Resume after a crash ---
     // The fight that waited for the scorer when a running tournament was cut
@@ -193,6 +197,7 @@ private:
     FightRules m_rules;
     FightPresenter *m_presenter = nullptr;
     ChangeListeners m_listeners;
+    int m_busy = 0;    // handlers under way (busy())
     int m_replays = 0; // replayed fights, counted for rebuildRunningLog()
 };
 

@@ -20,6 +20,10 @@ const QLatin1String Suffix(".json");
 
 std::shared_ptr<QLockFile> takeLock(const QString &lockPath)
 {
+    // A lock is a regular file of this user's. Anything else in its place (a
+    // link, which the lock would read through) is no lock: it goes first.
+    if (isSymbolicLink(lockPath) || (QFileInfo::exists(lockPath) && !isOwnRegularFile(lockPath)))
+        QFile::remove(lockPath);
     auto lock = std::make_shared<QLockFile>(lockPath);
     // A copy runs for hours: a lock is stale only when its process is gone,
     // never because of its age.
@@ -35,18 +39,38 @@ Journal::Journal(TournamentState &state, const QString &folder)
     : m_state(state), m_folder(folder.isEmpty() ? defaultFolder() : folder)
 {
     m_path = QDir(m_folder).filePath(Prefix + QUuid::createUuid().toString(QUuid::Id128) + Suffix);
-    const bool existed = QFileInfo(m_folder).isDir();
-    if (!QDir().mkpath(m_folder)) {
-        m_lastError = QStringLiteral("cannot make the folder %1").arg(QDir::toNativeSeparators(m_folder));
+    // The journal holds the pullers' names, teams and weights: its folder is
+    // this user's alone, and never a link to somewhere else.
+    if (const std::optional<FileError> problem = preparePrivateFolder(m_folder)) {
+        setFailure(problem);
         return;
     }
-    // The journal holds the pullers' names, teams and weights: its own folder
-    // is readable by this user only.
-    if (!existed)
-        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     m_lock = takeLock(lockPathFor(m_path));
     if (!m_lock)
         m_lastError = QStringLiteral("cannot lock %1").arg(QDir::toNativeSeparators(lockPathFor(m_path)));
+    removeLeftovers();
+}
+
+void Journal::removeLeftovers()
+{
+    // What a copy killed in the middle of a write left beside its journal
+    // (without the system's unnamed temporary files): removed once that
+    // copy is gone, which its lock tells.
+    const QFileInfoList files = QDir(m_folder).entryInfoList({Prefix + QLatin1Char('*') + Suffix + QStringLiteral(".??????")},
+                                                             QDir::Files | QDir::NoSymLinks | QDir::Hidden);
+    bool removed = false;
+    for (const QFileInfo &file : files) {
+        const QString name = file.fileName();
+        const QString journal = name.left(name.size() - 7);
+        if (!isLeftoverOf(name, journal) || !isOwnRegularFile(file.absoluteFilePath()))
+            continue;
+        const QString journalPath = QDir(m_folder).filePath(journal);
+        if (journalPath == m_path || !takeLock(lockPathFor(journalPath)))
+            continue; // its copy still runs (the lock goes again with the pointer)
+        removed = QFile::remove(file.absoluteFilePath()) || removed;
+    }
+    if (removed)
+        syncFolder(m_folder);
 }
 
 Journal::~Journal() = default;
@@ -77,6 +101,9 @@ std::optional<Journal::Claim> Journal::claimAbandoned()
     for (const QFileInfo &file : files) {
         const QString path = file.absoluteFilePath();
         if (path == QFileInfo(m_path).absoluteFilePath() || m_claimed.contains(path))
+            continue;
+        // Only this user's own journals are offered.
+        if (!isOwnRegularFile(path))
             continue;
         // Held by a running copy: not ours to take.
         std::shared_ptr<QLockFile> lock = takeLock(lockPathFor(path));
@@ -126,10 +153,11 @@ void Journal::adopt(Claim &&claim, EventStands stands, const QJsonObject &sectio
     m_removed = false;
 }
 
-void Journal::setSection(const QString &name, std::function<QJsonObject()> writer)
+void Journal::setSection(const QString &name, std::function<QJsonObject()> writer,
+                         std::function<void(bool)> written)
 {
     if (writer)
-        m_sections[name] = std::move(writer);
+        m_sections[name] = Section{std::move(writer), std::move(written)};
     else
         m_sections.erase(name);
 }
@@ -144,10 +172,31 @@ bool Journal::write()
     if (m_removed)
         return true;
     QJsonObject sections;
-    for (const auto &[name, writer] : m_sections)
-        sections.insert(name, writer());
-    const QByteArray bytes = encodeJournal(m_state, stands(), sections);
+    for (const auto &[name, section] : m_sections)
+        sections.insert(name, section.writer());
+    const bool written = writeOnce(encodeJournal(m_state, stands(), sections));
+    // Told after the write, so that what a section holds until it is on the
+    // disk can go elsewhere once it is (a copy of the callbacks: one may
+    // change the sections).
+    std::vector<std::function<void(bool)>> told;
+    for (const auto &[name, section] : m_sections)
+        if (section.written)
+            told.push_back(section.written);
+    for (const auto &tell : told)
+        tell(written);
+    return written;
+}
 
+bool Journal::writeOnce(const QByteArray &bytes)
+{
+    // The folder checked again: one made wrong meanwhile is refused, one
+    // put right is written again (one that is gone is not made again here).
+    if (QFileInfo::exists(m_folder) || isSymbolicLink(m_folder)) {
+        if (const std::optional<FileError> problem = preparePrivateFolder(m_folder)) {
+            setFailure(problem);
+            return false;
+        }
+    }
     // Without the lock another copy could take the journal for abandoned; a
     // lock that could not be made (a full disk at start-up) is tried again.
     if (!holdsLock()) {
@@ -158,7 +207,11 @@ bool Journal::write()
             return false;
         }
     }
-    setFailure(writeFileAtomically(m_path, bytes));
+    // A link put in the journal's place is never written through: it goes,
+    // and the journal takes its place.
+    if (isSymbolicLink(m_path))
+        QFile::remove(m_path);
+    setFailure(writeFileAtomically(m_path, bytes, Links::Refuse));
     return !m_failure;
 }
 

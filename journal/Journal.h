@@ -16,6 +16,8 @@
 #include <QSet>
 #include <QString>
 
+#include <vector>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -63,9 +65,11 @@ public:
     void adopt(Claim &&claim, EventStands stands, const QJsonObject &sections);
 
     // What other parts of the program keep in the journal, by name; written
-    // with every journal entry. restoredSection() gives what an adopted
-    // journal held under that name.
-    void setSection(const QString &name, std::function<QJsonObject()> writer);
+    // with every journal entry, and `written` told after each write whether
+    // it is on the disk. restoredSection() gives what an adopted journal held
+    // under that name.
+    void setSection(const QString &name, std::function<QJsonObject()> writer,
+                    std::function<void(bool written)> written = {});
     QJsonObject restoredSection(const QString &name) const { return m_restoredSections.value(name).toObject(); }
 
     // Writes the journal now. False, with lastError(), when it failed; the
@@ -92,13 +96,19 @@ public:
 
 private:
     QString lockPathFor(const QString &journalPath) const;
+    void removeLeftovers();
+    bool writeOnce(const QByteArray &bytes);
     void setFailure(std::optional<FileError> failure);
 
     TournamentState &m_state;
     QString m_folder;
     QString m_path;
     std::shared_ptr<QLockFile> m_lock;
-    std::map<QString, std::function<QJsonObject()>> m_sections;
+    struct Section {
+        std::function<QJsonObject()> writer;
+        std::function<void(bool)> written;
+    };
+    std::map<QString, Section> m_sections;
     QJsonObject m_restoredSections;
     QSet<QString> m_claimed;
     QString m_lastError;

@@ -2,7 +2,6 @@
 
 #include "journal/JournalCaptions.h"
 
-#include <QFile>
 
 namespace armscore {
 
@@ -12,14 +11,14 @@ RestoreResult offerRestore(Journal &journal, TournamentState &state, Prompter &p
     while (std::optional<Journal::Claim> claim = journal.claimAbandoned()) {
         JournalContents contents;
         JournalCheck check;
-        QFile file(claim->path);
-        if (!file.open(QIODevice::ReadOnly))
-            check = {JournalProblem::Unreadable, file.errorString()};
-        else if (file.size() > MaxJournalBytes)
+        // Read as a work file: this user's, a regular file, no link followed.
+        const FileRead read = readFileChecked(claim->path, {Links::Refuse, true, MaxJournalBytes});
+        if (read.error && read.error->kind == FileError::Kind::TooLarge)
             check = {JournalProblem::NotAJournal, {}};
+        else if (read.error)
+            check = {JournalProblem::Unreadable, fileErrorText(*read.error, state.english())};
         else
-            check = decodeJournal(file.readAll(), contents);
-        file.close();
+            check = decodeJournal(read.data, contents);
 
         if (!check.ok()) {
             const QString kept = journal.setAside(*claim, QStringLiteral("damaged"));

@@ -95,7 +95,10 @@ public:
         : m_limits(limits), m_files(std::move(files)), m_clients(clients), m_streams(streams)
     {
         m_clock.start();
-        m_sweep.setInterval(std::clamp(std::min(m_limits.requestTimeoutMs, m_limits.idleTimeoutMs) / 4, 20, 1000));
+        m_sweep.setInterval(std::clamp(std::min({m_limits.requestTimeoutMs, m_limits.idleTimeoutMs,
+                                                  m_limits.firstRequestTimeoutMs, m_limits.streamStallMs}) /
+                                           4,
+                                       20, 1000));
         QObject::connect(&m_sweep, &QTimer::timeout, this, [this] { sweep(); });
         m_sweep.start();
         m_heartbeat.setInterval(std::max(m_limits.heartbeatMs, 50));
@@ -111,21 +114,33 @@ public:
         for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it)
             QObject::disconnect(it.key(), nullptr, this, nullptr);
         m_connections.clear();
+        m_perAddress.clear();
         m_clients.store(0);
         m_streams.store(0);
     }
 
+    enum class Admission { Admitted, Full, TooManyFromAddress };
+
     // A connection the TCP server has just accepted, before Qt HTTP Server
     // sees it: its readyRead reaches guard() first.
-    bool admit(QTcpSocket *socket)
+    Admission admit(QTcpSocket *socket)
     {
+        const QHostAddress from = peerOf(socket);
+        if (m_perAddress.value(from) >= m_limits.maxPerAddress)
+            return Admission::TooManyFromAddress;
         if (int(m_connections.size()) >= m_limits.maxClients)
-            return false;
-        m_connections.insert(socket, Connection{false, 0, 0, m_clock.elapsed()});
+            return Admission::Full;
+        const qint64 now = m_clock.elapsed();
+        m_connections.insert(socket, Connection{from, false, false, 0, 0, now, now});
+        m_perAddress[from] += 1;
         m_clients.store(int(m_connections.size()));
         QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { guard(socket); });
+        QObject::connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] {
+            if (auto found = m_connections.find(socket); found != m_connections.end())
+                found->lastWritten = m_clock.elapsed();
+        });
         QObject::connect(socket, &QObject::destroyed, this, [this, socket] { forget(socket); });
-        return true;
+        return Admission::Admitted;
     }
 
     void setPage(quint64 sequence, const QByteArray &page)
@@ -143,6 +158,7 @@ protected:
         if (found == m_connections.end())
             return true; // dropped a moment ago
         found->pendingBytes = 0;
+        found->asked = true;
         found->lastActive = m_clock.elapsed();
         const bool close = request.value(QByteArrayLiteral("connection")).toLower() == "close";
 
@@ -174,18 +190,34 @@ protected:
 
 private:
     struct Connection {
-        bool stream;          // an event stream: kept open, never timed out
+        QHostAddress from;
+        bool stream;          // an event stream: kept open while it takes what it is sent
+        bool asked;           // a request has been answered on it
         qint64 pendingBytes;  // received since the last complete request
         qint64 requestBegan;  // when the first of them came
         qint64 lastActive;    // the last request answered, or the connection made
+        qint64 lastWritten;   // when the system last took bytes of it, or the connection made
     };
+
+    // The peer's address, an IPv4 one mapped into IPv6 counted as itself.
+    static QHostAddress peerOf(const QTcpSocket *socket)
+    {
+        const QHostAddress peer = socket->peerAddress();
+        bool v4 = false;
+        const quint32 ip4 = peer.toIPv4Address(&v4);
+        return v4 ? QHostAddress(ip4) : peer;
+    }
 
     void openStream(QTcpSocket *socket, Connection &c)
     {
         if (c.stream)
             return; // asked again on the same connection: it has it already
         c.stream = true;
+        c.lastWritten = m_clock.elapsed();
         m_streams.fetch_add(1);
+        // A small send buffer: a client that takes nothing soon has its
+        // events waiting here, where the stall shows.
+        socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, m_limits.streamSendBuffer);
         QByteArray head = statusLine(200);
         head += CommonHeaders;
         head += "Content-Type: text/event-stream; charset=utf-8\r\n"
@@ -234,10 +266,15 @@ private:
         const qint64 now = m_clock.elapsed();
         QList<QTcpSocket *> late;
         for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it) {
-            if (it->stream)
+            if (it->stream) {
+                // Events waiting, and none taken for a while: a viewer that reads nothing.
+                if (it.key()->bytesToWrite() > 0 && now - it->lastWritten > m_limits.streamStallMs)
+                    late.append(it.key());
                 continue;
+            }
             if (it->pendingBytes > 0 ? now - it->requestBegan > m_limits.requestTimeoutMs
-                                     : now - it->lastActive > m_limits.idleTimeoutMs)
+                                     : now - it->lastActive > (it->asked ? m_limits.idleTimeoutMs
+                                                                         : m_limits.firstRequestTimeoutMs))
                 late.append(it.key());
         }
         for (QTcpSocket *socket : late)
@@ -268,6 +305,8 @@ private:
             return;
         if (found->stream)
             m_streams.fetch_sub(1);
+        if (auto count = m_perAddress.find(found->from); count != m_perAddress.end() && --count.value() <= 0)
+            m_perAddress.erase(count);
         m_connections.erase(found);
         m_clients.store(int(m_connections.size()));
     }
@@ -277,6 +316,7 @@ private:
     std::atomic<int> &m_clients;
     std::atomic<int> &m_streams;
     QHash<QTcpSocket *, Connection> m_connections;
+    QHash<QHostAddress, int> m_perAddress; // connections open from each address
     QElapsedTimer m_clock;
     QTimer m_sweep;
     QTimer m_heartbeat;
@@ -301,11 +341,14 @@ protected:
             delete socket;
             return;
         }
-        if (m_http->admit(socket)) {
+        const LiveHttp::Admission admission = m_http->admit(socket);
+        if (admission == LiveHttp::Admission::Admitted) {
             addPendingConnection(socket);
             return;
         }
-        if (m_refusing >= 64) {
+        // One address that holds its share already gets no answer: that
+        // costs nothing, however often it comes.
+        if (admission == LiveHttp::Admission::TooManyFromAddress || m_refusing >= 64) {
             socket->abort();
             delete socket;
             return;
@@ -371,6 +414,9 @@ bool LiveServer::start(const QList<QHostAddress> &addresses, quint16 port)
             m_http->setPage(m_sequence, m_page);
             for (const QHostAddress &address : addresses) {
                 auto *tcp = new GuardedTcpServer(m_http);
+                // A burst of connections (one client opening hundreds) waits
+                // in the system's queue rather than pushing others' out of it.
+                tcp->setListenBacklogSize(1024);
                 if (!tcp->listen(address, listening)) {
                     m_failedAddress = address;
                     m_error = tcp->errorString();

@@ -8,7 +8,10 @@
 // in order. Only GET is answered; everything else gets 405.
 //
 // The connections are served on a thread of the server's own, so that neither
-// many viewers nor a slow one hold up the scorer's table. The object itself is
+// many viewers nor a slow one hold up the scorer's table. No one address may
+// hold more than a few connections, a connection that asks nothing goes
+// soon, and an event stream that takes nothing goes after a while: one
+// viewer cannot shut out the hall. The object itself is
 // used from the thread that made it (the interface thread): publish() only
 // hands the data over and returns.
 
@@ -33,10 +36,14 @@ class LiveServer : public QObject {
 public:
     struct Limits {
         int maxClients = 200;         // connections at once; further ones get 503 and are closed
+        int maxPerAddress = 16;       // of them from one address; further ones are closed at once
         int maxRequestBytes = 8192;   // request line and headers (a GET has no body)
+        int firstRequestTimeoutMs = 5000; // a new connection must begin its first request within this
         int requestTimeoutMs = 10000; // a request begun must be complete within this
-        int idleTimeoutMs = 60000;    // a connection that is no event stream and asks nothing is closed
+        int idleTimeoutMs = 60000;    // a connection that is no event stream and asks nothing more is closed
         int maxQueuedBytes = 1 << 20; // events not yet taken by one client before it is dropped
+        int streamStallMs = 30000;    // an event stream with data waiting that takes none for this long is dropped
+        int streamSendBuffer = 64 * 1024; // the system's send buffer of an event stream, so that one that takes nothing shows
         int heartbeatMs = 15000;      // a comment on every event stream, so that dead ones show
     };
 

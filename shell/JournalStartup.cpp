@@ -5,6 +5,8 @@
 #include "shell/Program.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QEvent>
 
 namespace armscore {
@@ -13,16 +15,26 @@ namespace armscore {
 JournalStartup::JournalStartup(Program &program, const QString &folder)
     : m_program(program), m_journal(program.state, folder)
 {
+    // Saves to files the user chose are noted beside the journal, so that
+    // what a killed run left beside them goes at the next start (this one).
+    setWriteNotesFolder(QFileInfo(QDir(m_journal.folder()).absolutePath()).dir().filePath(QStringLiteral("writing")));
+    removeLeftoverWrites();
     // A failed write is said once in the window's status line, not in a box.
     m_journal.setStatusListener([this] { m_program.form1.refreshStatus(); });
     program.form1.setStatusSource([this] { return m_journal.statusText(m_program.state.english()); });
     program.changes.add(&m_journal);
     keepDocumentsInJournal(m_journal, program.protocol);
-    m_journal.setSection(QStringLiteral("competition"), [&program] { return program.recorder.journalSection(); });
+    program.recorder.setJournal(&m_journal);
     // A normal end is the user's choice: nothing is left to restore, unless
     // the scorer ended the program in the middle of a tournament.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_journal.programEnds(); });
     program.form1.installEventFilter(this);
+}
+
+JournalStartup::~JournalStartup()
+{
+    m_program.changes.remove(&m_journal);
+    m_program.recorder.setJournal(nullptr);
 }
 
 RestoreResult JournalStartup::restoreAtStartUp()

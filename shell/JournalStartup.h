@@ -28,6 +28,8 @@ class JournalStartup : public QObject {
 public:
     // `folder` empty: the journal folder in the user's application data.
     explicit JournalStartup(Program &program, const QString &folder = QString());
+    // The program goes on without the journal: nothing is told it any more.
+    ~JournalStartup() override;
 
     RestoreResult restoreAtStartUp();
 

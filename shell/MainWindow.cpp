@@ -578,6 +578,8 @@ void TForm1::applyTypeMinimums()
                                 fm.horizontalAdvance(caption(UiText::ScoreColumn, true)) + 6};
     for (int k = 0; k < 7; ++k)
         grid->setColumnMinimumWidth(k, tableMinimum[k]);
+    m_tableMinimum = {tableMinimum[1], tableMinimum[3]};
+    shareTableColumns();
     for (QWidget *field : std::initializer_list<QWidget *>{Edit1, Edit5, Edit3, ComboBox1, Edit4})
         field->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00000")));
 
@@ -770,6 +772,40 @@ void TForm1::refreshCaptions()
     Label22->setVisible(!m_footer.webAddress.isEmpty() || !m_footer.mailAddress.isEmpty());
 }
 
+void TForm1::shareTableColumns()
+{
+    // The participant table's columns share its width by what they hold:
+    // number, level, weight, place and score as wide as their widest text or
+    // heading, the names and the teams the rest, the names with the larger
+    // share, so that names get the room the numbers do not need.
+    if (!m_grid)
+        return;
+    const QFontMetrics fm = RichEdit1->fontMetrics();
+    const int pad = 2 * RichEdit1->frameWidth() + 10;
+    auto need = [&](RichEdit column, const QLabel *heading) {
+        int widest = QFontMetrics(heading->font()).horizontalAdvance(heading->text()) + 4;
+        for (const Line &line : m_state.column(column).lines())
+            widest = std::max(widest, fm.horizontalAdvance(line.text) + pad);
+        return std::max(widest, fm.horizontalAdvance(QStringLiteral("00")) + pad);
+    };
+    const std::tuple<int, RichEdit, const QLabel *> fixed[] = {{0, RE::RichEdit6, Label9},
+                                                               {2, RE::RichEdit2, Label11},
+                                                               {4, RE::RichEdit4, Label13},
+                                                               {5, RE::RichEdit5, Label14},
+                                                               {6, RE::RichEdit21, Label21}};
+    for (const auto &[k, column, heading] : fixed) {
+        m_grid->setColumnStretch(k, 0);
+        m_grid->setColumnMinimumWidth(k, need(column, heading));
+    }
+    // The table's share of the window stays as the design has it.
+    constexpr int TableStretch = 447;
+    const int names = 2 * std::max(need(RE::RichEdit1, Label10), m_tableMinimum.first);
+    const int teams = need(RE::RichEdit3, Label12);
+    m_grid->setColumnMinimumWidth(3, std::min(teams, m_tableMinimum.second));
+    m_grid->setColumnStretch(1, std::max(1, TableStretch * names / (names + teams)));
+    m_grid->setColumnStretch(3, std::max(1, TableStretch * teams / (names + teams)));
+}
+
 void TForm1::fitLongestName()
 {
     // Every name whole in the names column and the bracket, as far as the
@@ -849,6 +885,7 @@ void TForm1::refresh()
         m_columns[c - 1]->showColumn(s.column(columnAt(c)));
         m_columns[c - 1]->setMarkedPair(columnAt(c) == s.window.FightColumn ? s.window.FightLine : -1);
     }
+    shareTableColumns();
     // Tournament Info can be corrected whenever no tournament is running.
     if (TournamentInfo)
         TournamentInfo->setEnabled(!m_running && isInteractive());

@@ -244,6 +244,7 @@ private:
     bool mayCorrect() const;
     void refreshCaptions();
     void fitLongestName();
+    void shareTableColumns();
     // The widths that follow the type: columns, fields, buttons.
     void applyTypeMinimums();
     void followSizeWithType();
@@ -277,6 +278,7 @@ private:
     QGridLayout *m_grid = nullptr;
     std::array<int, 7> m_bracketGridColumns{};
     int m_fittedLongest = 0;
+    std::pair<int, int> m_tableMinimum{0, 0}; // of the names and the teams: a usual name, the filler
 };
 
 } // namespace armscore

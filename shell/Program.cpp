@@ -31,6 +31,9 @@ Program::Program(const Footer &footer, const RememberedLanguage *language)
         return list.exec() == QDialog::Accepted && tournament.correctRunning(list.chosenEntry(), list.chosenWinner());
     });
     tournament.setPresenter(&presenter);
+    // The recorder is told of a tournament's end before the journal: the
+    // journal's write of the end carries the record made of it.
+    tournament.addChangeListener(&recorder);
     tournament.addChangeListener(&changes);
     form1.setChangeListener(&changes);
     form14.setChangeListener(&changes);
@@ -63,7 +66,8 @@ Program::Program(const Footer &footer, const RememberedLanguage *language)
     competitionMenu.setTableDesk(&tableDesk);
 
     recorder.setDoubleEventLists([this] { return &protocol.lists(); });
-    tournament.addChangeListener(&recorder);
+    // Questions and messages of the recording wait while a fight is on the table.
+    recorder.setCanAsk([this] { return !tournament.busy(); });
     // The live page shows every table of the competition open.
     QObject::connect(&competitionMenu, &CompetitionMenu::competitionChanged, &live, &LiveViews::setCompetition);
 

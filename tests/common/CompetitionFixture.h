@@ -103,6 +103,15 @@ public:
         harness.tournament.addChangeListener(&recorder);
     }
 
+    // The tournament played; its record, sent in the background, is then in
+    // the store (or waiting, when the store did not take it).
+    RunOutcome play(Harness::Policy policy = {})
+    {
+        const RunOutcome outcome = DocumentEvent::play(std::move(policy));
+        recorder.sendWaiting();
+        return outcome;
+    }
+
     void setInfo(const QString &eventType, const QString &weightClass, const QString &arm, bool english = true)
     {
         TournamentState &s = state();

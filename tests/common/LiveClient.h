@@ -46,11 +46,15 @@ inline bool parseHead(const QByteArray &bytes, HttpAnswer &answer, qsizetype &bo
 }
 
 // Sends `request` as it is and reads one answer (by its Content-Length, or to
-// the end of the connection).
-inline HttpAnswer exchange(quint16 port, const QByteArray &request, int timeoutMs = 5000)
+// the end of the connection). `from`: the loopback address it comes from
+// (127.0.0.2 and so on are other viewers to the server).
+inline HttpAnswer exchange(quint16 port, const QByteArray &request, int timeoutMs = 5000,
+                           const QHostAddress &from = QHostAddress())
 {
     HttpAnswer answer;
     QTcpSocket socket;
+    if (!from.isNull())
+        socket.bind(from);
     socket.connectToHost(QHostAddress::LocalHost, port);
     if (!socket.waitForConnected(timeoutMs))
         return answer;
@@ -94,11 +98,14 @@ public:
         QByteArray data;
     };
 
-    explicit EventStream(quint16 port, QObject *parent = nullptr) : QObject(parent)
+    explicit EventStream(quint16 port, QObject *parent = nullptr, const QHostAddress &from = QHostAddress())
+        : QObject(parent)
     {
         connect(&socket, &QTcpSocket::connected, this,
                 [this] { socket.write(getRequest("/events", "Accept: text/event-stream\r\n")); });
         connect(&socket, &QTcpSocket::readyRead, this, [this] { read(); });
+        if (!from.isNull())
+            socket.bind(from);
         socket.connectToHost(QHostAddress::LocalHost, port);
     }
 

@@ -70,6 +70,7 @@ private slots:
     void theMenuInBothLanguages();
     void aNewCompetitionThroughItsDialogs();
     void aTournamentOfTheProgramIsRecorded();
+    void theReplaceQuestionWaitsUntilNoFightIsOnTheTable();
     void theResultsWindowFollowsAnotherTable();
     void theResultsWindowTakesInputWhileAFightDialogWaits();
     void screenshots();
@@ -183,11 +184,12 @@ void TestCompetitionWindow::aTournamentOfTheProgramIsRecorded()
     p.tournament.setPresenter(&presenter);
     QCOMPARE(p.tournament.Button2Click(), RunOutcome::Finished);
     QCOMPARE(p.tournament.Button2Click(), RunOutcome::Finished); // the other arm
+    // Sent in the background: the table waited for nothing.
+    QTRY_COMPARE_WITH_TIMEOUT(p.recorder.waiting(), 0, 15000);
     QString why;
     const QVector<TournamentRecord> records = p.competitionStore.records(true, &why);
     QCOMPARE(records.size(), 2);
     QCOMPARE(records[1].combined.size(), 5); // the program's protocol gave the combined ranking
-    QCOMPARE(p.recorder.waiting(), 0);
 
     // The live page has both arms from the store, once they are recorded.
     auto finished = [&p] {
@@ -198,6 +200,63 @@ void TestCompetitionWindow::aTournamentOfTheProgramIsRecorded()
     QVERIFY(!p.live.storeBoard());
     // This run alone again: the classes ended while the competition was open went to the store.
     QCOMPARE(finished(), 0);
+}
+
+void TestCompetitionWindow::theReplaceQuestionWaitsUntilNoFightIsOnTheTable()
+{
+    Program p;
+    p.state.EnglishUi = true;
+    p.state.info.EventType = QStringLiteral("One Arm Event");
+    p.state.info.EventName = QStringLiteral("Cup");
+    p.state.info.WeightClass = QStringLiteral("65");
+    p.state.info.Arm = QStringLiteral("Right");
+    p.state.documents.TempName = QStringLiteral("cwtest0002");
+    const QString path = file(QStringLiteral("asked.armscore"));
+    QVERIFY(p.competitionMenu.createCompetition(path, QStringLiteral("Cup"), {}, {}));
+    {
+        // Another table recorded the class before.
+        CompetitionStore other;
+        QVERIFY(other.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, true, nullptr));
+        TournamentRecord theirs = syntheticRecord(3, 4, QStringLiteral("65"));
+        theirs.tableNumber = QStringLiteral("9");
+        QCOMPARE(other.write(theirs, nullptr), CompetitionStore::Written::Stored);
+    }
+    for (int i = 0; i < 5; ++i) {
+        p.state.column(RichEdit::RichEdit6).append(QString::number(i + 1));
+        p.state.column(RichEdit::RichEdit1).append(QStringLiteral("Puller %1").arg(i + 1));
+        p.state.column(RichEdit::RichEdit2).append(LevelFiller);
+        p.state.column(RichEdit::RichEdit3).append(TeamFiller);
+        p.state.column(RichEdit::RichEdit4).append(WeightFiller);
+        p.state.PullerCount += 1;
+    }
+    // Each fight takes its time on the table: the store's answer comes
+    // meanwhile, and nothing is asked while a fight waits.
+    struct SlowTable : FightPresenter {
+        explicit SlowTable(Tournament &t) : t(t) {}
+        DialogResult showLive(int stage) override
+        {
+            QTest::qWait(50);
+            questionsDuringFights += int(QtPrompter::shown().size());
+            return t.fightRules().button1Click(stage);
+        }
+        Tournament &t;
+        int questionsDuringFights = 0;
+    } table(p.tournament);
+    p.tournament.setPresenter(&table);
+    QtPrompter::setNextAnswer(Prompter::Answer::Yes);
+    QCOMPARE(p.tournament.Button2Click(), RunOutcome::Finished);
+    QCOMPARE(table.questionsDuringFights, 0);
+    QCOMPARE(QtPrompter::shown().size(), 0); // nor during the protocol's fill
+    // Between tournaments the question comes, and Yes is recorded.
+    QTRY_COMPARE_WITH_TIMEOUT(p.recorder.waiting(), 0, 15000);
+    QCOMPARE(QtPrompter::shown().size(), 1);
+    QCOMPARE(QtPrompter::shown()[0].caption, caption(CompetitionText::ReplaceCaption, true));
+    QVERIFY(QtPrompter::shown()[0].text.contains(QStringLiteral("table 9")));
+    QString why;
+    const QVector<TournamentRecord> current = p.competitionStore.records(true, &why);
+    QCOMPARE(current.size(), 1);
+    QCOMPARE(current[0].pullers.size(), 5);
+    p.competitionMenu.closeCompetition();
 }
 
 void TestCompetitionWindow::theResultsWindowFollowsAnotherTable()

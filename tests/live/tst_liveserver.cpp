@@ -10,6 +10,13 @@
 #include <QTest>
 
 #include <memory>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace armscore;
 using namespace armscore::test;
@@ -29,6 +36,60 @@ struct Running {
     LiveServer server;
     bool ok = false;
     quint16 port = 0;
+};
+
+// Connections of one hostile client from 127.0.0.1, as plain sockets that
+// read nothing: each only sends what it is told (nothing, or one request).
+class Hostile {
+public:
+    Hostile(int count, quint16 port)
+    {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        for (int k = 0; k < count; ++k) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            const int small = 4096;
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+            ::connect(fd, reinterpret_cast<const sockaddr *>(&to), sizeof to);
+            m_fds.push_back(fd);
+        }
+    }
+    ~Hostile()
+    {
+        for (int fd : m_fds)
+            ::close(fd);
+    }
+    // Waits (a bounded while) until every connection is made or refused.
+    void waitConnected()
+    {
+        for (int fd : m_fds) {
+            pollfd p{fd, POLLOUT, 0};
+            for (int tries = 0; tries < 3000 && ::poll(&p, 1, 10) == 0; ++tries) {}
+        }
+    }
+    // Sends `bytes` on every connection.
+    void sendOnEach(const QByteArray &bytes)
+    {
+        for (int fd : m_fds)
+            ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL);
+    }
+    // How many of them the server has closed (seen at once for those it
+    // never took; one closed with unread data may not show here).
+    int closedByServer() const
+    {
+        int closed = 0;
+        for (int fd : m_fds) {
+            pollfd p{fd, POLLRDHUP, 0};
+            closed += ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR));
+        }
+        return closed;
+    }
+    int count() const { return int(m_fds.size()); }
+
+private:
+    std::vector<int> m_fds;
 };
 
 bool connectable(const QHostAddress &address, quint16 port)
@@ -53,6 +114,8 @@ private slots:
     void unfinishedAndIdleConnectionsAreClosed_data();
     void unfinishedAndIdleConnectionsAreClosed();
     void readerThatFallsBehindIsDropped();
+    void oneAddressCannotShutOutTheHall_data();
+    void oneAddressCannotShutOutTheHall();
     void stopClosesEveryConnection();
     void addressInUseLeavesNothingListening();
 };
@@ -224,6 +287,58 @@ void TestLiveServer::readerThatFallsBehindIsDropped()
     // The one that reads has every update.
     QTRY_COMPARE_WITH_TIMEOUT(reading.events.size(), int(k), 20000);
     QCOMPARE(reading.events.last().id, k);
+}
+
+void TestLiveServer::oneAddressCannotShutOutTheHall_data()
+{
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("200 idle connections") << QByteArray();
+    QTest::newRow("200 event streams that read nothing") << getRequest("/events");
+}
+
+void TestLiveServer::oneAddressCannotShutOutTheHall()
+{
+    QFETCH(QByteArray, sent);
+    LiveServer::Limits limits;
+    limits.firstRequestTimeoutMs = 1000;
+    limits.streamStallMs = 500;
+    limits.maxQueuedBytes = 1 << 30; // only the stall drops a stream here
+    Running r(limits);
+    QVERIFY(r.ok);
+    Hostile hostile(200, r.port);
+    hostile.waitConnected();
+    if (!sent.isEmpty())
+        hostile.sendOnEach(sent);
+    // It keeps no more than its share: the others are closed at once.
+    QTRY_VERIFY_WITH_TIMEOUT(hostile.closedByServer() >= hostile.count() - limits.maxPerAddress, 30000);
+    QVERIFY(r.server.clientCount() <= limits.maxPerAddress);
+    if (!sent.isEmpty()) // streams are not idle: exactly its share is held
+        QTRY_COMPARE_WITH_TIMEOUT(r.server.streamCount(), limits.maxPerAddress, 10000);
+
+    // Twenty viewers of the hall, each from its own address, are all served,
+    // and one of them follows the updates.
+    EventStream following(r.port, nullptr, QHostAddress(QStringLiteral("127.0.0.22")));
+    QTRY_COMPARE_WITH_TIMEOUT(following.events.size(), 1, 10000);
+    int served = 0;
+    for (int v = 0; v < 20; ++v)
+        served += exchange(r.port, getRequest("/state"), 10000, QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + v)))
+                      .status == 200;
+    QCOMPARE(served, 20);
+
+    // What it keeps goes too: idle connections after a short while, streams
+    // that take nothing once their events wait unread.
+    const QByteArray big = "{\"filler\":\"" + QByteArray(64 * 1024, 'x') + "\"}";
+    quint64 k = 1;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            if (!sent.isEmpty())
+                r.server.publish(++k, big);
+            return r.server.clientCount() == 1 && r.server.streamCount() == 1;
+        }(),
+        30000);
+    QTRY_COMPARE_WITH_TIMEOUT(following.events.size(), int(k), 20000);
+    QCOMPARE(following.events.last().id, k);
+    QCOMPARE(exchange(r.port, getRequest("/state"), 10000, QHostAddress(QStringLiteral("127.0.0.2"))).status, 200);
 }
 
 void TestLiveServer::stopClosesEveryConnection()

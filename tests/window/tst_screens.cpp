@@ -4,6 +4,7 @@
 // is sized from the window and placed over the participant table.
 
 #include "shell/ColumnView.h"
+#include "register/ParticipantText.h"
 #include "shell/Program.h"
 #include "tests/common/DialogDriver.h"
 
@@ -24,6 +25,7 @@ private slots:
     }
     void windowTakesTheScreen();
     void fightDialogIsSizedAndPlacedFromTheWindow();
+    void tableColumnsShareTheWidthByWhatTheyHold();
 };
 
 namespace {
@@ -97,6 +99,37 @@ void TestScreens::fightDialogIsSizedAndPlacedFromTheWindow()
         QVERIFY(scale > 1.3);
         QVERIFY(dialogFont.pointSizeF() > QApplication::font().pointSizeF() * 1.3);
     }
+}
+
+// The participant table's columns share its width by what they hold: the
+// numbers' columns as wide as their texts, the names the room they leave.
+// On the smaller screen a name of 28 letters shows at least 20 of them.
+void TestScreens::tableColumnsShareTheWidthByWhatTheyHold()
+{
+    Program program;
+    program.form1.setInfoDialog({});
+    TournamentState &s = program.state;
+    const QString longName = QStringLiteral("Константинопольский Владимир");
+    for (int i = 0; i < 32; ++i)
+        s.appendParticipant(toTableForm(i == 5 ? longName : QStringLiteral("Иванов Пётр %1").arg(i)),
+                            QStringLiteral("КМС"), toTableForm(QStringLiteral("Динамо")), QStringLiteral("7%1").arg(i % 10));
+    program.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&program.form1));
+    program.form1.refresh();
+    TForm1 &w = program.form1;
+    const QFontMetrics fm = w.RichEdit1->fontMetrics();
+    // Each narrow column holds its widest text, with little to spare.
+    for (ColumnView *narrow : {w.RichEdit2, w.RichEdit4, w.RichEdit6}) {
+        int widest = 0;
+        for (const QString &text : narrow->texts())
+            widest = std::max(widest, fm.horizontalAdvance(text));
+        QVERIFY2(narrow->width() >= widest && narrow->width() <= widest + 60,
+                 qPrintable(QStringLiteral("%1: %2 for %3").arg(narrow->objectName()).arg(narrow->width()).arg(widest)));
+    }
+    QTRY_VERIFY2(w.RichEdit1->width() >= fm.horizontalAdvance(longName.left(20)) + 10,
+                 qPrintable(QStringLiteral("names %1, 20 letters %2").arg(w.RichEdit1->width())
+                                .arg(fm.horizontalAdvance(longName.left(20)))));
+    QVERIFY(w.RichEdit1->width() > w.RichEdit3->width());
 }
 
 QTEST_MAIN(TestScreens)

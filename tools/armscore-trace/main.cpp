@@ -228,6 +228,12 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier; // wakes the wait when input comes
 };
 
+// A folder beside the journal's, as the program keeps its own.
+QString besideJournal(const QString &journalFolder, const QString &name)
+{
+    return QFileInfo(QDir(journalFolder).absolutePath()).dir().filePath(name);
+}
+
 class TracePrompter : public Prompter {
 public:
     Answer nextQuestionAnswer = Answer::No;
@@ -296,6 +302,9 @@ public:
             m_journal = std::make_unique<Journal>(m_state, journalFolder);
             if (!m_journal->holdsLock())
                 fail(QStringLiteral("journal: %1").arg(m_journal->lastError()));
+            // As the program: saves noted beside the journal, what a killed run left removed.
+            setWriteNotesFolder(besideJournal(journalFolder, QStringLiteral("writing")));
+            removeLeftoverWrites();
             // The window's status line, on standard error.
             m_journal->setStatusListener([this] {
                 const QString status = m_journal->statusText(m_state.english());
@@ -344,6 +353,9 @@ public:
         m_board.reset();
         if (m_server)
             m_server->stop();
+        // The sender's own connection goes first (what it had not sent stays in the outbox).
+        if (m_recorder)
+            m_recorder->setStore(nullptr);
         if (m_store)
             m_store->close();
     }
@@ -448,19 +460,23 @@ private:
             fail(QStringLiteral("competition: %1").arg(why));
         }
         // The outbox beside the journal: the default one, or beside --journal DIR.
-        const QString outbox = journalFolder.isEmpty()
-                                   ? Outbox::defaultFolder()
-                                   : QFileInfo(QDir(journalFolder).absolutePath()).dir().filePath(QStringLiteral("outbox"));
+        const QString outbox =
+            journalFolder.isEmpty() ? Outbox::defaultFolder() : besideJournal(journalFolder, QStringLiteral("outbox"));
         m_recorder = std::make_unique<CompetitionRecorder>(m_state, m_prompter, outbox);
         m_recorder->setRetryInterval(0);
         m_recorder->setDoubleEventLists([this] { return &m_protocol.lists(); });
+        // Told of a tournament's end before the journal, whose write of the
+        // end carries the record made of it.
+        if (m_journal)
+            m_tournament.removeChangeListener(m_journal.get());
         m_tournament.addChangeListener(m_recorder.get());
         if (m_journal) {
-            m_journal->setSection(QStringLiteral("competition"),
-                                  [this] { return m_recorder->journalSection(); });
+            m_tournament.addChangeListener(m_journal.get());
+            m_recorder->setJournal(m_journal.get());
         }
         // What a run cut off before left waiting goes first.
         m_recorder->setStore(m_store.get());
+        m_recorder->sendWaiting();
         m_table = std::make_unique<TableDesk>(*m_store, m_state, m_prompter, m_register, QSysInfo::machineHostName());
         m_table->setNewTournament([this] {
             newTournament();
