@@ -203,32 +203,23 @@ private:
 };
 
 StoreBoard::StoreBoard(CompetitionStore &store, const QString &host, const Timing &timing, QObject *parent)
-    : QObject(parent), m_host(host), m_timing(timing), m_thread(new QThread),
-      m_worker(new StoreBoardWorker(store.access(), host, timing))
+    : QObject(parent), m_host(host), m_timing(timing), m_worker(new StoreBoardWorker(store.access(), host, timing))
 {
     qRegisterMetaType<StoreReading>();
-    m_thread->setObjectName(QStringLiteral("armscore-board"));
-    m_worker->moveToThread(m_thread);
-    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     connect(m_worker, &StoreBoardWorker::reading, this, &StoreBoard::takeIn);
     // This table's own record: read when the recorder has written it.
     connect(&store, &CompetitionStore::changed, this, &StoreBoard::askForRecords);
     m_expiry.setSingleShot(true);
     m_expiry.setTimerType(Qt::PreciseTimer);
     connect(&m_expiry, &QTimer::timeout, this, &StoreBoard::expire);
-    m_thread->start();
-    QMetaObject::invokeMethod(m_worker, &StoreBoardWorker::begin, Qt::QueuedConnection);
+    m_thread = std::make_unique<StoreThread>(QStringLiteral("armscore-board"), m_worker, &StoreBoardWorker::begin);
 }
 
 StoreBoard::~StoreBoard()
 {
+    // The worker takes this table off the store before its thread ends.
     disconnect(m_worker, nullptr, this, nullptr);
-    QMetaObject::invokeMethod(m_worker, &StoreBoardWorker::finish, Qt::QueuedConnection);
-    // A store that does not answer is left to the thread: it ends by itself
-    // when the store does, and deletes what it holds.
-    connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
-    if (m_thread->wait(QDeadlineTimer(m_timing.closeWaitMs)))
-        delete m_thread;
+    m_thread->stop(m_worker, &StoreBoardWorker::finish, m_timing.closeWaitMs);
 }
 
 void StoreBoard::publishTable(const LivePicture &picture)

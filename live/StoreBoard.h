@@ -16,6 +16,7 @@
 // changes a file on a network share does not tell.
 
 #include "competition/CompetitionStore.h"
+#include "competition/StoreThread.h"
 #include "live/CompetitionBoard.h"
 
 #include <QDeadlineTimer>
@@ -23,7 +24,7 @@
 #include <QSysInfo>
 #include <QTimer>
 
-class QThread;
+#include <memory>
 
 namespace armscore {
 
@@ -88,8 +89,8 @@ private:
 
     QString m_host;
     Timing m_timing;
-    QThread *m_thread;
     StoreBoardWorker *m_worker;
+    std::unique_ptr<StoreThread> m_thread;
     LivePicture m_own;
     QList<Other> m_others;
     QList<QPair<QString, LivePicture>> m_toldOthers; // the other tables when the board last told

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
@@ -404,6 +405,32 @@ void TestCompetitionWindow::screenshots()
         connect.show();
         QVERIFY(QTest::qWaitForWindowExposed(&connect));
         connect.grab().save(dir + QStringLiteral("/connect-") + suffix + QStringLiteral(".png"));
+        // The boxes of making a database a competition and of a result held
+        // in memory, as the scorer sees them.
+        QtPrompter::setHeadless(false);
+        const QString database = QStringLiteral("armscore@hall-server:5432/cup");
+        const QList<QPair<QString, std::function<void()>>> boxes = {
+            {QStringLiteral("make-competition"),
+             [&] {
+                 p.prompter.askYesNo(Prompter::Icon::Warning, caption(CompetitionText::StoreCaption, en),
+                                     caption(CompetitionText::MakeCompetition, en).arg(database), Prompter::Answer::No);
+             }},
+            {QStringLiteral("held-in-memory"),
+             [&] {
+                 p.prompter.message(Prompter::Icon::Warning, caption(CompetitionText::StoreCaption, en),
+                                    caption(CompetitionText::OutboxFailed, en)
+                                        .arg(fileErrorText({FileError::Kind::System, ENOSPC, {}}, en)),
+                                    Prompter::Buttons::Ok);
+             }},
+        };
+        for (const auto &[name, show] : boxes) {
+            whenModal<QMessageBox>([&, name = name](QMessageBox *box) {
+                box->grab().save(dir + QLatin1Char('/') + name + QLatin1Char('-') + suffix + QStringLiteral(".png"));
+                box->done(QMessageBox::No);
+            });
+            show();
+        }
+        QtPrompter::setHeadless(true);
         // Time for a picture of the whole screen.
         QTest::qWait(qEnvironmentVariableIntValue("ARMSCORE_SCREENSHOT_WAIT"));
     }
