@@ -4,7 +4,7 @@
 // tournament costs the table itself with a competition open (the record made,
 // carried by the journal's write of the end, put into the outbox; the store
 // is written in the background), the team standings
-// over 200 recorded tournaments of 32, and the results book of 200 protocols.
+// over 200 recorded tournaments of 32, and the results book of 200 and 1,000 protocols.
 // For the live page of a competition: one table's picture stored, ten
 // tables' pictures read, and what a board reads when the records change.
 
@@ -19,6 +19,7 @@
 #include "tests/common/TestDoubles.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -143,13 +144,15 @@ void BM_Standings(benchmark::State &st)
 }
 BENCHMARK(BM_Standings)->Unit(benchmark::kMillisecond);
 
+// The results book of 200 and of 1,000 protocols, written as the window
+// writes it (the protocols filled on every core); the counter says how many.
 void BM_ResultsBook(benchmark::State &st)
 {
     ensureApplication();
     QTemporaryDir dir;
     BookContents contents;
     contents.info.name = QStringLiteral("Кубок города");
-    for (int k = 0; k < 200; ++k)
+    for (int k = 0; k < st.range(0); ++k)
         contents.records.append(recordOf(k));
     contents.standings = computeStandings(resultLines(contents.records));
     const QString path = dir.filePath(QStringLiteral("book.docx"));
@@ -160,8 +163,9 @@ void BM_ResultsBook(benchmark::State &st)
             break;
         }
     }
+    st.counters["cores"] = QThread::idealThreadCount();
 }
-BENCHMARK(BM_ResultsBook)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ResultsBook)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 // A picture of a table at a fight, as its JSON goes to the store.
 QByteArray pictureJson(int table)

@@ -87,11 +87,13 @@ CompetitionWindow::CompetitionWindow(CompetitionStore &store, CompetitionRecorde
     filterLayout->setContentsMargins(0, 0, 0, 0);
     auto *filterLabel = new QLabel(filterBox);
     filterLabel->setObjectName(QStringLiteral("FilterLabel"));
+    filterLabel->setWordWrap(true); // the standings take the room, not the label
     filterLayout->addWidget(filterLabel);
     filterLayout->addWidget(ClassFilter);
     standings->addWidget(filterBox);
     standings->addWidget(StandingsTable);
     standings->setStretchFactor(1, 3);
+    m_standingsSplit = standings;
     Tabs->addTab(ClassesTable, QString());
     Tabs->addTab(standings, QString());
     Tabs->addTab(PullersTable, QString());
@@ -184,6 +186,12 @@ void CompetitionWindow::retranslate()
 void CompetitionWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The standings' columns want the room, the list of classes less of it.
+    if (!m_split) {
+        m_split = true;
+        const int room = std::max(m_standingsSplit->width(), 400);
+        m_standingsSplit->setSizes({room / 4, room - room / 4});
+    }
     refresh();
 }
 
