@@ -1,19 +1,25 @@
 // The competition's costs: recording a finished 32-puller tournament into a
 // store in a file (the record made from the state, its decisions found by
-// playing it again, written in one durable transaction), the team standings
-// over 200 recorded tournaments of 32, and the results book of 200 protocols.
+// playing it again, written in one durable transaction), what the end of a
+// tournament costs the table itself with a competition open (the record made,
+// carried by the journal's write of the end, put into the outbox; the store
+// is written in the background), the team standings
+// over 200 recorded tournaments of 32, and the results book of 200 and 1,000 protocols.
 // For the live page of a competition: one table's picture stored, ten
 // tables' pictures read, and what a board reads when the records change.
 
 #include "bench/BenchSupport.h"
+#include "competition/CompetitionRecorder.h"
 #include "competition/CompetitionStore.h"
 #include "competition/ResultsBook.h"
 #include "competition/Standings.h"
 #include "competition/StateRecord.h"
 #include "engine/Tournament.h"
+#include "journal/Journal.h"
 #include "tests/common/TestDoubles.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -79,9 +85,11 @@ void BM_RecordTournament(benchmark::State &st)
         return;
     QString why;
     const TournamentState &state = finishedState();
+    int k = 0;
     for (auto _ : st) {
         TournamentRecord r = recordFromState(state, nullptr);
         r.id = newRecordId();
+        r.weightClass = QString::number(++k); // a class of its own: no record replaces another
         r.endedAt = QDateTime::currentDateTimeUtc();
         if (r.decisions.size() != 62 || store.write(r, &why) != CompetitionStore::Written::Stored) {
             st.SkipWithError(qPrintable(why));
@@ -90,6 +98,30 @@ void BM_RecordTournament(benchmark::State &st)
     }
 }
 BENCHMARK(BM_RecordTournament)->Unit(benchmark::kMillisecond);
+
+void BM_EndOfTournamentAtTheTable(benchmark::State &st)
+{
+    ensureApplication();
+    QTemporaryDir dir;
+    CompetitionStore store;
+    if (!openFile(store, dir, st))
+        return;
+    TournamentState state = finishedState();
+    SilentPrompter prompter;
+    Journal journal(state, dir.filePath(QStringLiteral("journal")));
+    CompetitionRecorder recorder(state, prompter, dir.filePath(QStringLiteral("outbox")));
+    recorder.setRetryInterval(0);
+    recorder.setJournal(&journal);
+    recorder.setStore(&store);
+    for (auto _ : st) {
+        // As the run loop tells it: the recorder, then the journal.
+        recorder.tournamentChanged(ChangeListener::Change::End);
+        journal.tournamentChanged(ChangeListener::Change::End);
+    }
+    if (recorder.sendWaiting() != 0)
+        st.SkipWithError("records were left waiting");
+}
+BENCHMARK(BM_EndOfTournamentAtTheTable)->Unit(benchmark::kMillisecond);
 
 void BM_Standings(benchmark::State &st)
 {
@@ -112,13 +144,15 @@ void BM_Standings(benchmark::State &st)
 }
 BENCHMARK(BM_Standings)->Unit(benchmark::kMillisecond);
 
+// The results book of 200 and of 1,000 protocols, written as the window
+// writes it (the protocols filled on every core); the counter says how many.
 void BM_ResultsBook(benchmark::State &st)
 {
     ensureApplication();
     QTemporaryDir dir;
     BookContents contents;
     contents.info.name = QStringLiteral("Кубок города");
-    for (int k = 0; k < 200; ++k)
+    for (int k = 0; k < st.range(0); ++k)
         contents.records.append(recordOf(k));
     contents.standings = computeStandings(resultLines(contents.records));
     const QString path = dir.filePath(QStringLiteral("book.docx"));
@@ -129,8 +163,9 @@ void BM_ResultsBook(benchmark::State &st)
             break;
         }
     }
+    st.counters["cores"] = QThread::idealThreadCount();
 }
-BENCHMARK(BM_ResultsBook)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ResultsBook)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 // A picture of a table at a fight, as its JSON goes to the store.
 QByteArray pictureJson(int table)

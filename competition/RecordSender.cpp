@@ -1,6 +1,5 @@
 #include "competition/RecordSender.h"
 
-#include <QDeadlineTimer>
 #include <QThread>
 
 #include <memory>
@@ -120,27 +119,19 @@ private:
 };
 
 RecordSender::RecordSender(const StoreAccess &access, int closeWaitMs, QObject *parent)
-    : QObject(parent), m_closeWaitMs(closeWaitMs), m_thread(new QThread), m_worker(new RecordSenderWorker(access))
+    : QObject(parent), m_closeWaitMs(closeWaitMs), m_worker(new RecordSenderWorker(access))
 {
     qRegisterMetaType<SendOutcome>();
-    m_thread->setObjectName(QStringLiteral("armscore-sender"));
-    m_worker->moveToThread(m_thread);
-    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     connect(m_worker, &RecordSenderWorker::sent, this, &RecordSender::sent);
-    m_thread->start();
-    QMetaObject::invokeMethod(m_worker, &RecordSenderWorker::begin, Qt::QueuedConnection);
+    m_thread = std::make_unique<StoreThread>(QStringLiteral("armscore-sender"), m_worker, &RecordSenderWorker::begin);
 }
 
 RecordSender::~RecordSender()
 {
+    // A write held up by a store that does not answer finishes on its own;
+    // the record stays in the outbox all the same.
     disconnect(m_worker, nullptr, this, nullptr);
-    QMetaObject::invokeMethod(m_worker, &RecordSenderWorker::finish, Qt::QueuedConnection);
-    // A write held up by a store that does not answer is left to the thread:
-    // it ends by itself when the store does, and deletes what it holds. The
-    // record stays in the outbox all the same.
-    connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
-    if (m_thread->wait(QDeadlineTimer(m_closeWaitMs)))
-        delete m_thread;
+    m_thread->stop(m_worker, &RecordSenderWorker::finish, m_closeWaitMs);
 }
 
 void RecordSender::send(const PendingRecord &pending)

@@ -10,13 +10,13 @@
 
 #include "competition/CompetitionStore.h"
 #include "competition/Outbox.h"
+#include "competition/StoreThread.h"
 
 #include <QMetaType>
 #include <QObject>
 
+#include <memory>
 #include <optional>
-
-class QThread;
 
 namespace armscore {
 
@@ -54,8 +54,8 @@ signals:
 
 private:
     int m_closeWaitMs;
-    QThread *m_thread;
     RecordSenderWorker *m_worker;
+    std::unique_ptr<StoreThread> m_thread;
 };
 
 } // namespace armscore

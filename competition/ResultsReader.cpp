@@ -121,29 +121,20 @@ private:
 };
 
 ResultsReader::ResultsReader(const StoreAccess &access, const Timing &timing, QObject *parent)
-    : QObject(parent), m_timing(timing), m_thread(new QThread), m_worker(new ResultsReaderWorker(access, timing))
+    : QObject(parent), m_timing(timing), m_worker(new ResultsReaderWorker(access, timing))
 {
     qRegisterMetaType<ResultsReading>();
     qRegisterMetaType<FetchedRecord>();
-    m_thread->setObjectName(QStringLiteral("armscore-results"));
-    m_worker->moveToThread(m_thread);
-    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     connect(m_worker, &ResultsReaderWorker::reading, this, &ResultsReader::takeIn);
     connect(m_worker, &ResultsReaderWorker::reachableChanged, this, &ResultsReader::setReachable);
     connect(m_worker, &ResultsReaderWorker::fetched, this, &ResultsReader::fetched);
-    m_thread->start();
-    QMetaObject::invokeMethod(m_worker, &ResultsReaderWorker::begin, Qt::QueuedConnection);
+    m_thread = std::make_unique<StoreThread>(QStringLiteral("armscore-results"), m_worker, &ResultsReaderWorker::begin);
 }
 
 ResultsReader::~ResultsReader()
 {
     disconnect(m_worker, nullptr, this, nullptr);
-    QMetaObject::invokeMethod(m_worker, &ResultsReaderWorker::finish, Qt::QueuedConnection);
-    // A read held up by a store that does not answer is left to the thread:
-    // it ends by itself when the store does, and deletes what it holds.
-    connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
-    if (m_thread->wait(QDeadlineTimer(m_timing.closeWaitMs)))
-        delete m_thread;
+    m_thread->stop(m_worker, &ResultsReaderWorker::finish, m_timing.closeWaitMs);
 }
 
 void ResultsReader::read(bool english, const QSet<QString> &classes)

@@ -9,12 +9,13 @@
 
 #include "competition/CompetitionStore.h"
 #include "competition/Standings.h"
+#include "competition/StoreThread.h"
 
 #include <QMetaType>
 #include <QObject>
 #include <QSet>
 
-class QThread;
+#include <memory>
 
 namespace armscore {
 
@@ -71,8 +72,8 @@ private:
     void setReachable(bool reachable);
 
     Timing m_timing;
-    QThread *m_thread;
     ResultsReaderWorker *m_worker;
+    std::unique_ptr<StoreThread> m_thread;
     bool m_reachable = true;
 };
 

@@ -273,6 +273,9 @@ void Tournament::returnToEntryMode()
 
 RunOutcome Tournament::runLoop()
 {
+    // Every way into the fights (a start, a resume, a correction of an
+    // ended tournament) goes through here.
+    const BusyWhile busy(m_busy);
     for (;;) {
         const PassEnd end = pass();
         if (end != PassEnd::Restart)

@@ -51,6 +51,19 @@ public:
     // The team standings in ranking order.
     virtual QList<TeamStanding> standings() const = 0;
 
+    // How old what the board shows is, for the page to say so. When each
+    // table of tables() was last heard from (ms since the epoch, this
+    // computer's clock; 0 for this table, which is heard all the time).
+    virtual QList<qint64> heardAt() const { return QList<qint64>(tables().size(), 0); }
+    // When the board last read the competition's store (0: it reads none).
+    virtual qint64 readAt() const { return 0; }
+    // After how long without news a table drops out (0: never), and how
+    // often a table that is there sends its picture again.
+    virtual qint64 staleAfterMs() const { return 0; }
+    virtual qint64 heartbeatMs() const { return 0; }
+    // The competition's name, when the board knows one.
+    virtual QString competitionName() const { return QString(); }
+
     // Called when something changed that this table did not publish (another
     // table's picture, a class recorded by another table).
     void setChangedHandler(std::function<void()> handler) { m_changed = std::move(handler); }

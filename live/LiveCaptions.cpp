@@ -21,6 +21,13 @@ constexpr CaptionRow<LiveText> Rows[] = {
     {LiveText::Connected, "Live", "В эфире"},
     {LiveText::Reconnecting, "Connection lost, reconnecting…", "Связь потеряна, переподключение…"},
     {LiveText::OtherLanguage, "Русский", "English"},
+    {LiveText::TableHeard, "updated %1 ago", "обновлено %1 назад"},
+    {LiveText::TableSilent, "nothing from this table for %1", "от этого стола ничего нет уже %1"},
+    {LiveText::ResultsStale, "What is shown may be out of date: nothing has come from the competition's server for %1",
+     "Показанное может быть устаревшим: от сервера соревнования ничего не приходит уже %1"},
+    {LiveText::PageSilent, "Nothing new for %1, reconnecting…", "Новых данных нет уже %1, переподключение…"},
+    {LiveText::AgeSeconds, "%1 s", "%1 с"},
+    {LiveText::AgeMinutes, "%1 min %2 s", "%1 мин %2 с"},
     {LiveText::MenuHallDisplay, "Hall Display", "Табло"},
     {LiveText::MenuPublish, "Publish Live Results...", "Опубликовать результаты..."},
     {LiveText::FullScreenOn, "Full Screen on %1", "Во весь экран: %1"},
@@ -60,6 +67,12 @@ const PageText PageTexts[] = {
     {"connected", LiveText::Connected},
     {"reconnecting", LiveText::Reconnecting},
     {"otherLanguage", LiveText::OtherLanguage},
+    {"tableHeard", LiveText::TableHeard},
+    {"tableSilent", LiveText::TableSilent},
+    {"resultsStale", LiveText::ResultsStale},
+    {"pageSilent", LiveText::PageSilent},
+    {"seconds", LiveText::AgeSeconds},
+    {"minutes", LiveText::AgeMinutes},
 };
 
 } // namespace

@@ -26,6 +26,12 @@ enum class LiveText {
     Connected,
     Reconnecting,
     OtherLanguage, // the language switch of the page names the other language
+    TableHeard,    // "%1": how long ago another table's picture came
+    TableSilent,   // "%1": how long nothing came from another table
+    ResultsStale,  // "%1": how long nothing came from the competition's store
+    PageSilent,    // "%1": how long nothing came to the page
+    AgeSeconds,    // "%1" seconds
+    AgeMinutes,    // "%1" minutes and "%2" seconds
     // Menu entries of the main window's View menu
     MenuHallDisplay,
     MenuPublish,

@@ -3,6 +3,7 @@
 #include "live/LiveCaptions.h"
 #include "live/PictureFromState.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -63,6 +64,17 @@ LiveFeed::LiveFeed(const TournamentState &state, const FightRules &rules, QObjec
     m_picture = pictureFromState(m_state, m_rules.stageOnScreen());
     m_board->publishTable(m_picture);
     boardChanged();
+    connect(&m_fresh, &QTimer::timeout, this, &LiveFeed::rebuildPage);
+}
+
+void LiveFeed::setFreshEvery(int milliseconds)
+{
+    m_fresh.stop();
+    if (milliseconds <= 0)
+        return;
+    m_fresh.setInterval(milliseconds);
+    if (!m_fresh.isActive())
+        m_fresh.start();
 }
 
 LiveFeed::~LiveFeed()
@@ -152,7 +164,7 @@ void LiveFeed::boardChanged()
 
 void LiveFeed::rebuildPage()
 {
-    m_page = page(++m_sequence, m_picture.english, *m_board, m_boardPart);
+    m_page = page(++m_sequence, m_picture.english, *m_board, m_boardPart, m_fresh.isActive() ? m_fresh.interval() : 0);
     emit pageChanged(m_sequence, m_page);
 }
 
@@ -167,17 +179,33 @@ LiveFeed::BoardPart LiveFeed::boardPart(const CompetitionBoard &board)
     return {compact(finished), compact(standings)};
 }
 
-QByteArray LiveFeed::page(quint64 sequence, bool english, const CompetitionBoard &board, const BoardPart &part)
+QByteArray LiveFeed::page(quint64 sequence, bool english, const CompetitionBoard &board, const BoardPart &part,
+                          int freshMs)
 {
+    // Another table with when it was last heard from (this one is heard all the time).
     QJsonArray tables;
-    for (const LivePicture &table : board.tables())
-        tables.append(toJson(table));
-    // {"seq", "lang", "texts", "tables", "finished", "standings"}, put together
-    // from parts that are JSON already.
+    const QList<LivePicture> pictures = board.tables();
+    const QList<qint64> heard = board.heardAt();
+    for (qsizetype k = 0; k < pictures.size(); ++k) {
+        QJsonObject table = toJson(pictures[k]);
+        if (heard.value(k, 0) > 0)
+            table.insert(QStringLiteral("heardAt"), double(heard.value(k)));
+        tables.append(table);
+    }
+    // {"seq", "lang", "at", "competition", "readAt", "staleAfterMs",
+    // "heartbeatMs", "freshMs", "texts", "tables", "finished", "standings"}, put
+    // together from parts that are JSON already. The times are this
+    // computer's (ms since the epoch), so that the page can tell their age.
     QByteArray out;
     out.reserve(texts().size() + part.finished.size() + part.standings.size() + 4096);
     out += "{\"seq\":" + QByteArray::number(sequence);
     out += english ? ",\"lang\":\"en\"" : ",\"lang\":\"ru\"";
+    out += ",\"at\":" + QByteArray::number(QDateTime::currentMSecsSinceEpoch());
+    out += ",\"competition\":" + compact(QJsonArray{board.competitionName()}).mid(1).chopped(1);
+    out += ",\"readAt\":" + QByteArray::number(board.readAt());
+    out += ",\"staleAfterMs\":" + QByteArray::number(board.staleAfterMs());
+    out += ",\"heartbeatMs\":" + QByteArray::number(board.heartbeatMs());
+    out += ",\"freshMs\":" + QByteArray::number(freshMs);
     out += ",\"texts\":" + texts();
     out += ",\"tables\":" + compact(tables);
     out += ",\"finished\":" + part.finished;

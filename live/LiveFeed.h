@@ -21,6 +21,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QTimer>
 
 namespace armscore {
 
@@ -40,6 +41,10 @@ public:
     void tournamentChanged(Change change) override;
     // Looks at the state again; tells the views when the picture changed.
     void refresh();
+    // Makes the page data again this often even when nothing changed (0:
+    // never), so that a page that connects gets data whose times are fresh,
+    // and tells by them how old what it shows is.
+    void setFreshEvery(int milliseconds);
 
     const LivePicture &picture() const { return m_picture; }
     // The latest page data (compact JSON) and its number.
@@ -61,7 +66,8 @@ private:
         QByteArray standings;
     };
     static BoardPart boardPart(const CompetitionBoard &board);
-    static QByteArray page(quint64 sequence, bool english, const CompetitionBoard &board, const BoardPart &part);
+    static QByteArray page(quint64 sequence, bool english, const CompetitionBoard &board, const BoardPart &part,
+                           int freshMs = 0);
 
     void update(bool tournamentEnded);
     void boardChanged();
@@ -76,6 +82,7 @@ private:
     BoardPart m_boardPart;
     quint64 m_sequence = 0;
     QByteArray m_page;
+    QTimer m_fresh;
 };
 
 } // namespace armscore

@@ -2,6 +2,7 @@
 
 #include "live/PictureFromState.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QJsonDocument>
 #include <QThread>
@@ -164,7 +165,8 @@ private:
                     const QJsonDocument json = QJsonDocument::fromJson(row.picture);
                     if (age >= m_timing.staleAfterMs || !json.isObject())
                         continue;
-                    StoredTable t{row.host, pictureFromJson(json.object()), m_timing.staleAfterMs - age};
+                    StoredTable t{row.host, pictureFromJson(json.object()), m_timing.staleAfterMs - age,
+                                  QDateTime::currentMSecsSinceEpoch() - age};
                     t.picture.table = row.tableNumber;
                     r.tables.append(t);
                 }
@@ -182,8 +184,11 @@ private:
                 r.standings = computeStandings(lines);
             }
         }
-        if (r.hasTables || r.hasRecords)
+        if (r.hasTables || r.hasRecords) {
+            r.readAt = QDateTime::currentMSecsSinceEpoch();
+            r.competitionName = m_store->info().name;
             emit reading(r);
+        }
     }
 
     const StoreAccess m_access;
@@ -203,32 +208,23 @@ private:
 };
 
 StoreBoard::StoreBoard(CompetitionStore &store, const QString &host, const Timing &timing, QObject *parent)
-    : QObject(parent), m_host(host), m_timing(timing), m_thread(new QThread),
-      m_worker(new StoreBoardWorker(store.access(), host, timing))
+    : QObject(parent), m_host(host), m_timing(timing), m_worker(new StoreBoardWorker(store.access(), host, timing))
 {
     qRegisterMetaType<StoreReading>();
-    m_thread->setObjectName(QStringLiteral("armscore-board"));
-    m_worker->moveToThread(m_thread);
-    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     connect(m_worker, &StoreBoardWorker::reading, this, &StoreBoard::takeIn);
     // This table's own record: read when the recorder has written it.
     connect(&store, &CompetitionStore::changed, this, &StoreBoard::askForRecords);
     m_expiry.setSingleShot(true);
     m_expiry.setTimerType(Qt::PreciseTimer);
     connect(&m_expiry, &QTimer::timeout, this, &StoreBoard::expire);
-    m_thread->start();
-    QMetaObject::invokeMethod(m_worker, &StoreBoardWorker::begin, Qt::QueuedConnection);
+    m_thread = std::make_unique<StoreThread>(QStringLiteral("armscore-board"), m_worker, &StoreBoardWorker::begin);
 }
 
 StoreBoard::~StoreBoard()
 {
+    // The worker takes this table off the store before its thread ends.
     disconnect(m_worker, nullptr, this, nullptr);
-    QMetaObject::invokeMethod(m_worker, &StoreBoardWorker::finish, Qt::QueuedConnection);
-    // A store that does not answer is left to the thread: it ends by itself
-    // when the store does, and deletes what it holds.
-    connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
-    if (m_thread->wait(QDeadlineTimer(m_timing.closeWaitMs)))
-        delete m_thread;
+    m_thread->stop(m_worker, &StoreBoardWorker::finish, m_timing.closeWaitMs);
 }
 
 void StoreBoard::publishTable(const LivePicture &picture)
@@ -256,13 +252,31 @@ QList<QPair<QString, LivePicture>> StoreBoard::others() const
     return out;
 }
 
+QList<QPair<LivePicture, qint64>> StoreBoard::ordered() const
+{
+    QList<QPair<LivePicture, qint64>> out;
+    for (const Other &o : m_others)
+        if (!o.until.hasExpired() && !isOwn(o))
+            out.append({o.picture, o.heardAt});
+    out.append({m_own, 0});
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto &a, const auto &b) { return tableBefore(a.first, b.first); });
+    return out;
+}
+
 QList<LivePicture> StoreBoard::tables() const
 {
     QList<LivePicture> out;
-    for (const auto &o : others())
-        out.append(o.second);
-    out.append(m_own);
-    std::stable_sort(out.begin(), out.end(), tableBefore);
+    for (const auto &t : ordered())
+        out.append(t.first);
+    return out;
+}
+
+QList<qint64> StoreBoard::heardAt() const
+{
+    QList<qint64> out;
+    for (const auto &t : ordered())
+        out.append(t.second);
     return out;
 }
 
@@ -272,7 +286,7 @@ void StoreBoard::takeIn(const StoreReading &reading)
     if (reading.hasTables) {
         m_others.clear();
         for (const StoredTable &t : reading.tables)
-            m_others.append({t.host, t.picture, QDeadlineTimer(t.freshForMs)});
+            m_others.append({t.host, t.picture, QDeadlineTimer(t.freshForMs), t.heardAt});
         scheduleExpiry();
     }
     if (reading.hasRecords) {
@@ -280,8 +294,15 @@ void StoreBoard::takeIn(const StoreReading &reading)
         m_finished = reading.finished;
         m_standings = reading.standings;
     }
-    if (othersChanged() || differs)
+    differs = reading.competitionName != m_competitionName || differs;
+    m_competitionName = reading.competitionName;
+    m_readAt = std::max(m_readAt, reading.readAt);
+    // Nothing new is told too now and then, so that the page knows how fresh
+    // what it shows is (each table's age, the store's reading).
+    if (othersChanged() || differs || m_readAt - m_toldAt >= FreshnessToldEveryMs) {
+        m_toldAt = m_readAt;
         changed();
+    }
 }
 
 bool StoreBoard::othersChanged()

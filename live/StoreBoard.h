@@ -16,6 +16,7 @@
 // changes a file on a network share does not tell.
 
 #include "competition/CompetitionStore.h"
+#include "competition/StoreThread.h"
 #include "live/CompetitionBoard.h"
 
 #include <QDeadlineTimer>
@@ -23,7 +24,7 @@
 #include <QSysInfo>
 #include <QTimer>
 
-class QThread;
+#include <memory>
 
 namespace armscore {
 
@@ -34,6 +35,7 @@ struct StoredTable {
     QString host;
     LivePicture picture;
     qint64 freshForMs = 0; // from the reading until the table counts as gone
+    qint64 heardAt = 0;    // when the table sent it (ms since the epoch, this computer's clock)
 };
 
 // What one reading of the store found: the parts that were asked for and
@@ -44,6 +46,8 @@ struct StoreReading {
     bool hasRecords = false;
     QList<FinishedClass> finished;
     QList<TeamStanding> standings;
+    qint64 readAt = 0; // when it was read (ms since the epoch)
+    QString competitionName;
 };
 
 struct StoreBoardTiming {
@@ -57,6 +61,8 @@ class StoreBoard : public QObject, public CompetitionBoard {
 
 public:
     using Timing = StoreBoardTiming;
+    // Readings that find nothing new are told at most this often.
+    static constexpr qint64 FreshnessToldEveryMs = 5000;
 
     // `store` is open, and stays open while the board is there.
     explicit StoreBoard(CompetitionStore &store, const QString &host = QSysInfo::machineHostName(),
@@ -71,13 +77,21 @@ public:
     QList<LivePicture> tables() const override;
     QList<FinishedClass> finishedClasses() const override { return m_finished; }
     QList<TeamStanding> standings() const override { return m_standings; }
+    QList<qint64> heardAt() const override;
+    qint64 readAt() const override { return m_readAt; }
+    qint64 staleAfterMs() const override { return m_timing.staleAfterMs; }
+    qint64 heartbeatMs() const override { return m_timing.heartbeatMs; }
+    QString competitionName() const override { return m_competitionName; }
 
 private:
     struct Other {
         QString host;
         LivePicture picture;
         QDeadlineTimer until;
+        qint64 heardAt = 0;
     };
+    // The tables in the order of tables(), with when each was heard from.
+    QList<QPair<LivePicture, qint64>> ordered() const;
     void askForRecords();
     void takeIn(const armscore::StoreReading &reading);
     bool isOwn(const Other &other) const; // this table's own row in the store
@@ -88,13 +102,16 @@ private:
 
     QString m_host;
     Timing m_timing;
-    QThread *m_thread;
     StoreBoardWorker *m_worker;
+    std::unique_ptr<StoreThread> m_thread;
     LivePicture m_own;
     QList<Other> m_others;
     QList<QPair<QString, LivePicture>> m_toldOthers; // the other tables when the board last told
     QList<FinishedClass> m_finished;
     QList<TeamStanding> m_standings;
+    qint64 m_readAt = 0;
+    qint64 m_toldAt = 0; // when the board last told of a change
+    QString m_competitionName;
     QTimer m_expiry; // when the next table counts as gone
 };
 

@@ -38,12 +38,15 @@ QTableWidget *table(QWidget *parent, const char *name)
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->verticalHeader()->hide();
+    // Columns sized by the first lines, not by every line of a large competition.
+    t->horizontalHeader()->setResizeContentsPrecision(400);
     return t;
 }
 
 // `stretch`: the column that takes the room left (a name or a team).
 void fill(QTableWidget *t, const QStringList &headings, const QVector<QStringList> &rows, int stretch)
 {
+    t->setUpdatesEnabled(false);
     t->clear();
     t->setColumnCount(int(headings.size()));
     t->setHorizontalHeaderLabels(headings);
@@ -53,6 +56,7 @@ void fill(QTableWidget *t, const QStringList &headings, const QVector<QStringLis
             t->setItem(r, c, new QTableWidgetItem(QString(rows[r][c]).replace(QChar(0x00A0), QLatin1Char(' '))));
     t->resizeColumnsToContents();
     t->horizontalHeader()->setSectionResizeMode(stretch, QHeaderView::Stretch);
+    t->setUpdatesEnabled(true);
 }
 
 // No team is an empty cell, as the hall display and the page show it.
@@ -87,11 +91,13 @@ CompetitionWindow::CompetitionWindow(CompetitionStore &store, CompetitionRecorde
     filterLayout->setContentsMargins(0, 0, 0, 0);
     auto *filterLabel = new QLabel(filterBox);
     filterLabel->setObjectName(QStringLiteral("FilterLabel"));
+    filterLabel->setWordWrap(true); // the standings take the room, not the label
     filterLayout->addWidget(filterLabel);
     filterLayout->addWidget(ClassFilter);
     standings->addWidget(filterBox);
     standings->addWidget(StandingsTable);
     standings->setStretchFactor(1, 3);
+    m_standingsSplit = standings;
     Tabs->addTab(ClassesTable, QString());
     Tabs->addTab(standings, QString());
     Tabs->addTab(PullersTable, QString());
@@ -184,6 +190,12 @@ void CompetitionWindow::retranslate()
 void CompetitionWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The standings' columns want the room, the list of classes less of it.
+    if (!m_split) {
+        m_split = true;
+        const int room = std::max(m_standingsSplit->width(), 400);
+        m_standingsSplit->setSizes({room / 4, room - room / 4});
+    }
     refresh();
 }
 

@@ -25,6 +25,7 @@ class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
+class QSplitter;
 class QTabWidget;
 class QTableWidget;
 
@@ -89,6 +90,8 @@ private:
     QVector<RecordSummary> m_summaries;
     QString m_staleWhy; // empty while the store answers
     bool m_filling = false;
+    QSplitter *m_standingsSplit = nullptr;
+    bool m_split = false; // the split of the standings tab made at the first showing
 };
 
 } // namespace armscore

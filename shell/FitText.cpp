@@ -42,6 +42,22 @@ void FitText::setAlignment(Qt::Alignment alignment)
     update();
 }
 
+void FitText::setSmallest(double share)
+{
+    m_smallest = share;
+    fit();
+    update();
+}
+
+void FitText::setLargest(int pixelSize)
+{
+    if (pixelSize == m_largest)
+        return;
+    m_largest = pixelSize;
+    fit();
+    update();
+}
+
 QFont FitText::fontAt(int pixelSize) const
 {
     QFont f = font();
@@ -93,13 +109,16 @@ int FitText::largestFitting(int wanted, bool insideWords) const
 
 void FitText::fit()
 {
-    const int wanted = std::max(6, int(m_share * window()->height()));
+    int wanted = std::max(6, int(m_share * window()->height()));
+    if (m_largest > 0)
+        wanted = std::max(4, std::min(wanted, m_largest));
+    const int fair = m_smallest > 0 ? std::min(wanted, int(m_smallest * window()->height())) : wanted / 2;
     m_insideWords = false;
     int size = wanted;
     if (!m_text.isEmpty()) {
         // Whole words while they keep a fair size; else words may break.
         size = largestFitting(wanted, false);
-        if (size < wanted / 2) {
+        if (size < fair) {
             m_insideWords = true;
             size = std::max(largestFitting(wanted, true), 4);
         }
@@ -108,6 +127,7 @@ void FitText::fit()
     QTextLayout layout;
     m_textSize = layOut(layout, size, m_insideWords);
     m_lines = layout.lineCount();
+    emit fitted();
 }
 
 void FitText::resizeEvent(QResizeEvent *event)

@@ -26,12 +26,21 @@ public:
     void setColor(const QColor &color);
     void setBold(bool bold);
     void setAlignment(Qt::Alignment alignment);
+    // The size whole words keep at the least, as a share of the window's
+    // height: below it a word may break inside (0: half the wanted size).
+    void setSmallest(double share);
+    // The largest pixel size it may take (0: what the share gives).
+    void setLargest(int pixelSize);
 
     // What the text is painted at: the pixel size, the number of lines and
     // the size of the wrapped text.
     int pixelSize() const { return m_pixelSize; }
     int lineCount() const { return m_lines; }
     QSizeF textSize() const { return m_textSize; }
+
+signals:
+    // The text was fitted to its box again.
+    void fitted();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -49,6 +58,8 @@ private:
     QColor m_color = Qt::white;
     bool m_bold = false;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    double m_smallest = 0;
+    int m_largest = 0;
     int m_pixelSize = 0;
     bool m_insideWords = false; // the fitted layout breaks a word
     int m_lines = 0;

@@ -150,17 +150,31 @@ QWidget *HallDisplayWindow::makePlacesPage()
         row.name = text(0.07, page, Foreground, true);
         row.team = text(0.05, page, Muted);
         row.score = text(0.06, page, Muted, false, Qt::AlignRight | Qt::AlignVCenter);
+        // A long name takes more lines before it takes smaller type than its team.
+        row.name->setSmallest(0.055);
         grid->addWidget(row.place, k, 0);
         grid->addWidget(row.name, k, 1);
         grid->addWidget(row.team, k, 2);
         grid->addWidget(row.score, k, 3);
-        grid->setRowStretch(k, 1);
+        // The champion's line has twice the room of the others.
+        grid->setRowStretch(k, k == 0 ? 2 : 1);
     }
     grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 9);
-    grid->setColumnStretch(2, 6);
+    grid->setColumnStretch(1, 10);
+    grid->setColumnStretch(2, 5);
     grid->setColumnStretch(3, 2);
+    connect(Places[0].name, &FitText::fitted, this, &HallDisplayWindow::balancePlaces);
     return page;
+}
+
+void HallDisplayWindow::balancePlaces()
+{
+    const int champion = Places[0].name->pixelSize();
+    if (champion <= 0)
+        return;
+    for (const PlaceRow &row : Places)
+        row.team->setLargest(row.name == Places[0].name ? champion - 1 : champion);
+    Places[0].score->setLargest(champion - 1);
 }
 
 void HallDisplayWindow::showPicture(const LivePicture &picture)

@@ -56,6 +56,9 @@ protected:
 private:
     QWidget *makeFightPage();
     QWidget *makePlacesPage();
+    // The champion's name is never the smallest text of the places: the
+    // teams, and the champion's score, are no larger than it.
+    void balancePlaces();
 
     LivePicture m_picture;
     QStackedLayout *m_pages = nullptr;

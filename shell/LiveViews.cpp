@@ -21,6 +21,7 @@ LiveViews::LiveViews(const TournamentState &state, Tournament &tournament, TForm
     });
     connect(&m_feed, &LiveFeed::pageChanged, &m_server, &LiveServer::publish);
     m_server.publish(m_feed.sequence(), m_feed.page());
+    m_feed.setFreshEvery(FreshEveryMs);
 
     QMenu *view = mainWindow.mainMenu(TForm1::MainMenu::View);
     HallDisplayAction = view->addAction(QString());

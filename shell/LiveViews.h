@@ -28,6 +28,8 @@ class LiveViews : public QObject {
 
 public:
     LiveViews(const TournamentState &state, Tournament &tournament, TForm1 &mainWindow, Prompter &prompter);
+    // How often the page data is made again when nothing changed.
+    static constexpr int FreshEveryMs = 10000;
     ~LiveViews() override;
 
     LiveFeed &feed() { return m_feed; }

@@ -230,7 +230,20 @@ void PublishDialog::showQrCode()
         QrImage->clear();
         return;
     }
-    QrImage->setPixmap(qrPixmap(code, std::max(4, 240 / (code.size() + 8))));
+    const QPixmap pixmap = qrPixmap(code, std::max(4, 240 / (code.size() + 8)));
+    QrImage->setPixmap(pixmap);
+    // Room for the whole code: the dialog grows rather than let the buttons
+    // below come over it.
+    QrImage->setMinimumSize(pixmap.size().expandedTo(QSize(200, 200)));
+    if (!layout())
+        return;
+    layout()->activate();
+    // The wrapped labels take the height they need at the dialog's width.
+    QSize needed = minimumSizeHint().expandedTo(QSize(width(), 0));
+    if (layout()->hasHeightForWidth())
+        needed.setHeight(std::max(needed.height(), layout()->totalHeightForWidth(needed.width())));
+    if (width() < needed.width() || height() < needed.height())
+        resize(size().expandedTo(needed));
 }
 
 } // namespace armscore

@@ -1,10 +1,14 @@
 // The live page: every update comes as one event of /events (the same data as
 // /state) and the whole page is drawn again from it. Every text of the event
-// is put in with textContent, never as HTML.
+// is put in with textContent, never as HTML. The page tells how old what it
+// shows is: each other table's picture, the competition's results, and the
+// page's own data. On a projector (a wide screen nobody scrolls) it shows its
+// parts in turn when they do not fit the screen together.
 'use strict';
 
 (function () {
   var data = null;
+  var receivedAt = 0; // this browser's clock when the data came
   var chosen = null; // the viewer's language, or null to follow the table
   try {
     chosen = window.localStorage.getItem('armscore-language');
@@ -32,8 +36,30 @@
     return typeof value === 'string' ? value : '';
   }
 
-  function filled(template, value) {
-    return template.replace('%1', function () { return value; });
+  function filled(template, value, second) {
+    return template.replace('%1', function () { return value; })
+                   .replace('%2', function () { return second; });
+  }
+
+  // The program's clock now: the data's own time when it came, and how long
+  // ago that was by this browser's clock (the two clocks need not agree).
+  function programNow() {
+    return data && data.at > 0 ? data.at + (Date.now() - receivedAt) : Date.now();
+  }
+
+  function ageOf(when) {
+    return when > 0 ? Math.max(0, programNow() - when) : 0;
+  }
+
+  function duration(ms) {
+    var s = Math.floor(ms / 1000);
+    return s < 60 ? filled(text('seconds'), s) : filled(text('minutes'), Math.floor(s / 60), s % 60);
+  }
+
+  // A table not heard from for this long is marked; after staleAfterMs it is left out.
+  function silentAfter() {
+    if (data && data.heartbeatMs > 0) return 2 * data.heartbeatMs;
+    return data && data.staleAfterMs > 0 ? data.staleAfterMs / 2 : 0;
   }
 
   function element(tag, className, content) {
@@ -89,6 +115,12 @@
     if (t.table) head.appendChild(element('span', 'table-no', filled(text('table'), t.table)));
     head.appendChild(element('span', 'class', joined([t.weightClass, either(t.arm)])));
     card.appendChild(head);
+    // Another table's picture says how old it is (this table's is live).
+    if (t.heardAt > 0) {
+      var age = element('div', 'age');
+      age.setAttribute('data-heard', String(t.heardAt));
+      card.appendChild(age);
+    }
 
     if (t.phase === 'fight') {
       card.appendChild(element('div', 'stage', either(t.stageName)));
@@ -162,10 +194,12 @@
     var finished = Array.isArray(data.finished) ? data.finished : [];
     var standings = Array.isArray(data.standings) ? data.standings : [];
     var first = tables.find(function (t) { return t && t.eventName; }) || tables[0] || {};
+    // The competition's name when there is one, else the table's event.
+    var heading = (typeof data.competition === 'string' && data.competition) || first.eventName;
 
     document.documentElement.lang = language();
-    document.title = joined([first.eventName, text('title')]);
-    document.getElementById('event-name').textContent = first.eventName || text('title');
+    document.title = joined([heading, text('title')]);
+    document.getElementById('event-name').textContent = heading || text('title');
     document.getElementById('event-place').textContent = joined([first.venue, first.date]);
 
     var button = document.getElementById('language');
@@ -190,9 +224,153 @@
     document.getElementById('standings-points').textContent = text('points');
     document.getElementById('standings-section').hidden = standings.length === 0;
 
+    showAges();
+    rotate(false);
     fitNames();
     document.body.setAttribute('data-seq', String(data.seq));
   }
+
+  // The ages, again every second between updates.
+  function showAges() {
+    if (!data) return;
+    var silent = silentAfter();
+    Array.prototype.forEach.call(document.querySelectorAll('.table .age'), function (line) {
+      var age = ageOf(Number(line.getAttribute('data-heard')));
+      var quiet = silent > 0 && age > silent;
+      line.textContent = filled(text(quiet ? 'tableSilent' : 'tableHeard'), duration(age));
+      line.parentNode.classList.toggle('stale', quiet);
+    });
+    var banner = document.getElementById('results-stale');
+    var readAge = data.readAt > 0 ? ageOf(data.readAt) : 0;
+    var old = data.staleAfterMs > 0 && readAge > data.staleAfterMs;
+    var moved = banner.hidden === old;
+    banner.hidden = !old;
+    banner.textContent = old ? filled(text('resultsStale'), duration(readAge)) : '';
+    if (moved) rotate(false); // the parts have less room, or more
+    // The page's own data: made again by the program now and then, so data
+    // that stops coming means the connection is gone, whatever the browser says.
+    var quietFor = receivedAt > 0 ? Date.now() - receivedAt : 0;
+    if (data.freshMs > 0 && quietFor > 3 * data.freshMs) {
+      var s = document.getElementById('status');
+      s.className = 'status lost';
+      s.textContent = filled(text('pageSilent'), duration(quietFor));
+      if (quietFor > 3 * data.freshMs + 5000 && Date.now() - connectedAt > 5000) connect();
+    }
+  }
+
+  // ------------------------------------------------------------ projector
+
+  var query = new URLSearchParams(window.location.search);
+  var dwellMs = Math.max(500, Number(query.get('dwell')) || 8000);
+  var rotation = { part: 0, page: 0, timer: null, pausedUntil: 0 };
+  var Parts = ['tables', 'finished-section', 'standings-section'];
+
+  // A wide screen in landscape that nobody scrolls: a projector or a hall's
+  // screen. ?projector=1 or 0 says it outright.
+  function onProjector() {
+    if (query.get('projector') === '1') return true;
+    if (query.get('projector') === '0') return false;
+    return window.innerWidth >= 1200 && window.innerWidth > window.innerHeight;
+  }
+
+  // The height a part may take below the heading, within the screen.
+  function roomFor(part) {
+    var bottom = parseFloat(window.getComputedStyle(document.body).paddingBottom) || 0;
+    return Math.max(100, Math.floor(window.innerHeight - part.getBoundingClientRect().top - bottom - 2));
+  }
+
+  function shownParts() {
+    return Parts.map(function (id) { return document.getElementById(id); })
+      .filter(function (p) { return p && !p.hidden && p.children.length > 0; });
+  }
+
+  // Where each screenful of a part begins: its cards (or rows) taken in
+  // order while they fit the height the screen leaves it.
+  // The height of a part's heading with its margin (0: none).
+  function headingOf(part) {
+    var h = part.querySelector('h2');
+    return h ? h.offsetHeight + (parseFloat(window.getComputedStyle(h).marginBottom) || 0) : 0;
+  }
+
+  function pagesOf(part, room) {
+    var head = headingOf(part);
+    var items = part.querySelectorAll('.table, .finished .class, #standings-body tr');
+    var origin = part.getBoundingClientRect().top - part.scrollTop;
+    var starts = [0];
+    var top = 0;
+    Array.prototype.forEach.call(items, function (item) {
+      var box = item.getBoundingClientRect();
+      var y = box.top - origin;
+      if (y + box.height - top > (starts.length > 1 ? room - head : room) && y > top) {
+        top = y;
+        starts.push(y);
+      }
+    });
+    return starts;
+  }
+
+  // Shows every part when they fit the screen together; otherwise one at a
+  // time, a screenful for dwellMs each. `advance`: on to the next screenful.
+  function rotate(advance) {
+    var body = document.body;
+    var parts = shownParts();
+    body.classList.remove('rotating');
+    parts.forEach(function (p) { p.classList.remove('current'); p.scrollTop = 0; p.style.height = ''; });
+    var fits = document.documentElement.scrollHeight <= window.innerHeight + 1;
+    if (!onProjector() || fits || parts.length === 0 || Date.now() < rotation.pausedUntil) {
+      if (rotation.timer) window.clearTimeout(rotation.timer);
+      rotation.timer = null;
+      body.removeAttribute('data-part');
+      return;
+    }
+    body.classList.add('rotating');
+    if (rotation.part >= parts.length) { rotation.part = 0; rotation.page = 0; }
+    var part = parts[rotation.part];
+    part.classList.add('current');
+    var room = roomFor(part);
+    part.style.height = room + 'px';
+    var pages = pagesOf(part, room);
+    if (advance) {
+      if (rotation.page + 1 < pages.length) {
+        rotation.page += 1;
+      } else {
+        rotation.page = 0;
+        part.classList.remove('current');
+        part.style.height = '';
+        rotation.part = (rotation.part + 1) % parts.length;
+        part = parts[rotation.part];
+        part.classList.add('current');
+        room = roomFor(part);
+        part.style.height = room + 'px';
+        pages = pagesOf(part, room);
+      }
+    }
+    if (rotation.page >= pages.length) rotation.page = 0;
+    // Up to where the next screenful begins, so that nothing shows cut in
+    // half; after the first, under the part's heading, which stays.
+    var head = headingOf(part);
+    var start = pages[rotation.page];
+    var end = rotation.page + 1 < pages.length ? pages[rotation.page + 1] : start + room;
+    var over = rotation.page > 0 ? head : 0;
+    part.style.height = Math.min(room, end - start + over) + 'px';
+    part.scrollTop = start - over;
+    body.setAttribute('data-part', part.id + ':' + rotation.page);
+    if (!rotation.timer) {
+      rotation.timer = window.setTimeout(function next() {
+        rotation.timer = null;
+        rotate(true);
+        fitNames();
+      }, dwellMs);
+    }
+  }
+
+  // Someone who scrolls or uses the keys reads the page as a whole for a minute.
+  ['wheel', 'touchstart', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, function () {
+      rotation.pausedUntil = Date.now() + 60000;
+      rotate(false);
+    }, { passive: true });
+  });
 
   var online = false;
   // A name too wide for its box at the size of the style (one long word) is
@@ -232,22 +410,34 @@
     status(online);
   });
 
-  window.addEventListener('resize', fitNames);
+  window.addEventListener('resize', function () {
+    rotate(false);
+    fitNames();
+  });
+  window.setInterval(showAges, 1000);
 
-  var source = new EventSource('/events');
-  source.onmessage = function (e) {
-    var next;
-    try {
-      next = JSON.parse(e.data);
-    } catch (x) {
-      return;
-    }
-    if (!next || typeof next !== 'object') return;
-    data = next;
-    render();
-    status(true);
-  };
-  source.onerror = function () {
-    if (data) status(false);
-  };
+  var source = null;
+  var connectedAt = 0;
+  function connect() {
+    if (source) source.close();
+    connectedAt = Date.now();
+    source = new EventSource('/events');
+    source.onmessage = function (e) {
+      var next;
+      try {
+        next = JSON.parse(e.data);
+      } catch (x) {
+        return;
+      }
+      if (!next || typeof next !== 'object') return;
+      data = next;
+      receivedAt = Date.now();
+      render();
+      status(true);
+    };
+    source.onerror = function () {
+      if (data) status(false);
+    };
+  }
+  connect();
 }());

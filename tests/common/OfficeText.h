@@ -30,9 +30,9 @@ inline QString program(QString &error, const QString &also = QString())
 
 // One LibreOffice run converting all `docx` into `work` (which then holds the
 // files of the same base names); a profile of its own, so that parallel runs
-// do not meet.
+// do not meet. `timeoutMs`: how long the word processor may take.
 inline bool convertAll(const QString &soffice, const QStringList &docx, const QString &format, const QString &work,
-                       QString &error)
+                       QString &error, int timeoutMs = 600000)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -40,7 +40,7 @@ inline bool convertAll(const QString &soffice, const QStringList &docx, const QS
     p.start(soffice, QStringList{QStringLiteral("--headless"), QStringLiteral("--norestore"), profile,
                                  QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), work} +
                          docx);
-    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+    if (!p.waitForFinished(timeoutMs) || p.exitCode() != 0) {
         error = QStringLiteral("soffice failed: ") + QString::fromLocal8Bit(p.readAll());
         return false;
     }
@@ -110,14 +110,15 @@ struct PdfDocument {
 // All documents converted to PDF in one LibreOffice run, which is what takes
 // the time, and read back by pdftotext. The documents' file names must
 // differ. Also keeps the PDFs in `keep` when given.
-inline QVector<PdfDocument> convertToPdf(const QStringList &docx, QString &error, const QString &keep = {})
+inline QVector<PdfDocument> convertToPdf(const QStringList &docx, QString &error, const QString &keep = {},
+                                         int timeoutMs = 600000)
 {
     const QString soffice = office::program(error, QStringLiteral("pdftotext"));
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (soffice.isEmpty())
         return {};
     QTemporaryDir work;
-    if (!office::convertAll(soffice, docx, QStringLiteral("pdf"), work.path(), error))
+    if (!office::convertAll(soffice, docx, QStringLiteral("pdf"), work.path(), error, timeoutMs))
         return {};
     auto run = [&](const QStringList &arguments, QByteArray &out) {
         QProcess p;
@@ -164,10 +165,11 @@ inline QVector<PdfDocument> convertToPdf(const QStringList &docx, QString &error
 }
 
 // The pages of each document (see convertToPdf).
-inline QVector<QStringList> convertToPdfPages(const QStringList &docx, QString &error, const QString &keep = {})
+inline QVector<QStringList> convertToPdfPages(const QStringList &docx, QString &error, const QString &keep = {},
+                                              int timeoutMs = 600000)
 {
     QVector<QStringList> out;
-    for (const PdfDocument &d : convertToPdf(docx, error, keep))
+    for (const PdfDocument &d : convertToPdf(docx, error, keep, timeoutMs))
         out.append(d.pages);
     return out;
 }

@@ -13,12 +13,15 @@
 #include "tests/common/CompetitionFixture.h"
 
 #include <QAction>
+#include <QDir>
+#include <QProgressBar>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -73,6 +76,8 @@ private slots:
     void theReplaceQuestionWaitsUntilNoFightIsOnTheTable();
     void theResultsWindowFollowsAnotherTable();
     void theResultsWindowTakesInputWhileAFightDialogWaits();
+    void theBookIsWrittenInTheBackgroundAndCancelled();
+    void theResultsWindowStaysInFrontAfterItsMessage();
     void screenshots();
 
 private:
@@ -371,6 +376,79 @@ void TestCompetitionWindow::theResultsWindowTakesInputWhileAFightDialogWaits()
     QTRY_COMPARE_WITH_TIMEOUT(window->ClassesTable->rowCount(), 1, 10000);
 }
 
+void TestCompetitionWindow::theBookIsWrittenInTheBackgroundAndCancelled()
+{
+    Program p;
+    p.state.EnglishUi = true;
+    const QString path = file(QStringLiteral("background.armscore"));
+    QVERIFY(p.competitionMenu.createCompetition(path, QStringLiteral("Cup"), {}, {}));
+    {
+        CompetitionStore other;
+        QVERIFY(other.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, true, nullptr));
+        for (int k = 0; k < 400; ++k)
+            QCOMPARE(other.write(syntheticRecord(unsigned(k + 1), 8 + k % 20, QString::number(1000 + k)), nullptr),
+                     CompetitionStore::Written::Stored);
+    }
+    CompetitionWindow *window = p.competitionMenu.showResults();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_COMPARE_WITH_TIMEOUT(window->ClassesTable->rowCount(), 400, 20000);
+
+    // Cancelled as soon as it has begun: no file, and the window was usable meanwhile.
+    QTemporaryDir out;
+    const QString book = out.filePath(QStringLiteral("book.docx"));
+    QtPrompter::setNextFileName(book);
+    QTest::mouseClick(window->BookButton, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(window->ExportProgress->isVisible() && window->ExportProgress->value() > 0, 20000);
+    QVERIFY(!window->BookButton->isEnabled() && !window->CsvButton->isEnabled());
+    QTest::mouseClick(window->Tabs->tabBar(), Qt::LeftButton, {}, window->Tabs->tabBar()->tabRect(2).center());
+    QCOMPARE(window->Tabs->currentIndex(), 2);
+    QVERIFY(window->ExportProgress->value() < window->ExportProgress->maximum());
+    QTest::mouseClick(window->CancelButton, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(window->ExportProgress->isHidden(), 30000);
+    QVERIFY(window->BookButton->isEnabled());
+    QVERIFY(!QFile::exists(book));
+    QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QCOMPARE(QtPrompter::shown().size(), 1);
+    QCOMPARE(QtPrompter::shown()[0].text,
+             caption(CompetitionText::ExportFailed, true).arg(caption(CompetitionText::ExportCancelled, true)));
+    QVERIFY(QtPrompter::opened().isEmpty());
+
+    // The CSV, written in full, is told where it went.
+    const QString csv = out.filePath(QStringLiteral("results.csv"));
+    QtPrompter::setNextFileName(csv);
+    QTest::mouseClick(window->CsvButton, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(QtPrompter::shown().size() == 2, 30000);
+    QCOMPARE(QtPrompter::shown()[1].text, caption(CompetitionText::ExportDone, true).arg(csv));
+    QVERIFY(QFileInfo(csv).size() > 400 * 8 * 20);
+}
+
+void TestCompetitionWindow::theResultsWindowStaysInFrontAfterItsMessage()
+{
+    Program p;
+    p.state.EnglishUi = true;
+    QVERIFY(p.competitionMenu.createCompetition(file(QStringLiteral("front.armscore")), QStringLiteral("Cup"), {}, {}));
+    p.form1.setInfoDialog({});
+    p.form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.form1));
+    CompetitionWindow *window = p.competitionMenu.showResults();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    // A real box this time, over the results window, closed by its OK.
+    QtPrompter::setHeadless(false);
+    QWidget *owner = nullptr;
+    whenModal<QMessageBox>([&owner](QMessageBox *box) {
+        owner = box->parentWidget();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QTemporaryDir out;
+    QtPrompter::setNextFileName(out.filePath(QStringLiteral("results.csv")));
+    QTest::mouseClick(window->CsvButton, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(owner != nullptr, 20000);
+    QtPrompter::setHeadless(true);
+    QCOMPARE(owner, static_cast<QWidget *>(window));
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+}
+
 // With ARMSCORE_SCREENSHOTS=DIR: pictures of the windows in both languages.
 void TestCompetitionWindow::screenshots()
 {
@@ -404,8 +482,67 @@ void TestCompetitionWindow::screenshots()
         connect.show();
         QVERIFY(QTest::qWaitForWindowExposed(&connect));
         connect.grab().save(dir + QStringLiteral("/connect-") + suffix + QStringLiteral(".png"));
+        connect.close();
+        // The boxes of making a database a competition and of a result held
+        // in memory, as the scorer sees them.
+        QtPrompter::setHeadless(false);
+        const QString database = QStringLiteral("armscore@hall-server:5432/cup");
+        const QList<QPair<QString, std::function<void()>>> boxes = {
+            {QStringLiteral("make-competition"),
+             [&] {
+                 p.prompter.askYesNo(Prompter::Icon::Warning, caption(CompetitionText::StoreCaption, en),
+                                     caption(CompetitionText::MakeCompetition, en).arg(database), Prompter::Answer::No);
+             }},
+            {QStringLiteral("held-in-memory"),
+             [&] {
+                 p.prompter.message(Prompter::Icon::Warning, caption(CompetitionText::StoreCaption, en),
+                                    caption(CompetitionText::OutboxFailed, en)
+                                        .arg(fileErrorText({FileError::Kind::System, ENOSPC, {}}, en)),
+                                    Prompter::Buttons::Ok);
+             }},
+        };
+        for (const auto &[name, show] : boxes) {
+            whenModal<QMessageBox>([&, name = name](QMessageBox *box) {
+                box->grab().save(dir + QLatin1Char('/') + name + QLatin1Char('-') + suffix + QStringLiteral(".png"));
+                box->done(QMessageBox::No);
+            });
+            show();
+        }
+        QtPrompter::setHeadless(true);
         // Time for a picture of the whole screen.
         QTest::qWait(qEnvironmentVariableIntValue("ARMSCORE_SCREENSHOT_WAIT"));
+
+        // During a fight: the results window beside the main window, its
+        // standings chosen while the fight dialog waits; the whole screen.
+        p.state.info.EventType = caption(Text::OneArmEvent, en);
+        p.state.info.WeightClass = QStringLiteral("75");
+        p.state.info.Arm = caption(Text::LeftArm, en);
+        for (int i = 0; i < 6; ++i)
+            p.state.appendParticipant(QStringLiteral("Puller %1").arg(i + 1), LevelFiller, TeamFiller, WeightFiller);
+        p.form1.refresh();
+        const QRect screen = p.form1.screen()->availableGeometry();
+        p.form1.setGeometry(screen.left(), screen.top(), screen.width() * 3 / 5, screen.height() - 40);
+        window->setGeometry(screen.left() + screen.width() * 3 / 5 + 8, screen.top() + 40,
+                            screen.width() * 2 / 5 - 16, screen.height() * 3 / 4);
+        bool taken = false;
+        QTimer ticks;
+        ticks.setInterval(50);
+        QObject::connect(&ticks, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<FightDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || taken)
+                return;
+            taken = true;
+            QTabBar *bar = window->Tabs->tabBar();
+            clickIn(window, bar, bar->tabRect(1).center());
+            QTest::qWait(600);
+            p.form1.screen()->grabWindow(0).save(dir + QStringLiteral("/results-during-a-fight-") + suffix +
+                                                  QStringLiteral(".png"));
+            dialog->reject(); // back to entry: the 1st Tour's close box before a decision
+        });
+        ticks.start();
+        p.tournament.Button2Click();
+        ticks.stop();
+        QVERIFY(taken);
     }
 }
 

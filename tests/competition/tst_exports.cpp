@@ -8,8 +8,14 @@
 #include "tests/common/CompetitionFixture.h"
 #include "tests/common/OfficeText.h"
 
+#include "competition/CompetitionCaptions.h"
+#include "documents/DocxPackage.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <atomic>
 
 using namespace armscore;
 using namespace armscore::test;
@@ -24,8 +30,13 @@ private slots:
     void csvCells_data();
     void csvCells();
     void theBookOrder();
+    void aDoubleEventsResultIsMadeFromTheArmsThatCount();
+    void aBookOfAThousandCancelledHalfWayLeavesNoFile();
+    void aBookOfAThousandWrittenInFull();
 
 private:
+    // A book's contents of `count` made-up tournaments, weight classes "W0001" ...
+    static BookContents thousand(int count);
     QTemporaryDir m_dir;
     QString m_store;
     BookContents m_contents;
@@ -176,6 +187,160 @@ void TestExports::csvCells()
     QFETCH(QString, value);
     QFETCH(QString, cell);
     QCOMPARE(csvCell(value), cell);
+}
+
+namespace {
+
+// The record with the places and scores of two table rows exchanged, as its
+// table shows them too.
+TournamentRecord exchanged(TournamentRecord r, int a, int b)
+{
+    std::swap(r.pullers[a].place, r.pullers[b].place);
+    std::swap(r.pullers[a].score, r.pullers[b].score);
+    for (int column : {4, 20})
+        r.columns[column].swapItemsAt(a, b);
+    return r;
+}
+
+QStringList totals(const QVector<CombinedRow> &rows)
+{
+    QStringList out;
+    for (const CombinedRow &c : rows)
+        out.append(QStringLiteral("%1 %2").arg(c.name).arg(c.total));
+    return out;
+}
+
+} // namespace
+
+void TestExports::aDoubleEventsResultIsMadeFromTheArmsThatCount()
+{
+    QVector<TournamentRecord> records = inBookOrder(m_contents.records);
+    qsizetype first = -1, second = -1;
+    for (qsizetype k = 0; k < records.size(); ++k) {
+        if (records[k].doubleEvent)
+            (records[k].secondArm ? second : first) = k;
+    }
+    QVERIFY(first >= 0 && second >= 0);
+    QVERIFY(!records[second].combined.isEmpty());
+    // Made again from its two arms, the ranking is the one the protocol made.
+    QCOMPARE(combinedRanking(records[first], records[second]), records[second].combined);
+    QVector<DoubleEventArms> arms = doubleEventArms(records);
+    QCOMPARE(arms.size(), 1);
+    QCOMPARE(arms[0].state, DoubleEventArms::State::Recorded);
+    QCOMPARE(combinedRows(records, arms[0]), records[second].combined);
+
+    // The first arm run again, with another winner, replaced the one the
+    // second arm was merged with: the ranking is made from the two that count.
+    TournamentRecord again = exchanged(records[first], 0, 1);
+    for (int k = 2; k < again.pullers.size() && again.pullers[0].place == again.pullers[1].place; ++k)
+        again = exchanged(again, 0, k);
+    again.id = newRecordId();
+    again.eventId = newRecordId();
+    QVector<TournamentRecord> current = records;
+    current[first] = again;
+    arms = doubleEventArms(current);
+    QCOMPARE(arms.size(), 1);
+    QCOMPARE(arms[0].state, DoubleEventArms::State::Remade);
+    const QVector<CombinedRow> remade = combinedRows(current, arms[0]);
+    QCOMPARE(remade, combinedRanking(again, records[second]));
+    QVERIFY(totals(remade) != totals(records[second].combined));
+    BookContents contents = m_contents;
+    contents.records = current;
+    const QString csv = QString::fromUtf8(resultsCsv(contents, true));
+    const QString top = QStringLiteral(",1,%1,").arg(QString(remade[0].name).replace(QChar(0x00A0), QLatin1Char(' ')));
+    QVERIFY2(csv.contains(top), qPrintable(top));
+    QVERIFY(csv.contains(QStringLiteral(",%1\r\n").arg(remade[0].total)));
+
+    // The first arm replaced by a one-arm tournament: the two arms are no
+    // double event's any more; the book and the CSV say so instead.
+    again.doubleEvent = false;
+    again.eventType = QStringLiteral("One Arm Event");
+    current[first] = again;
+    arms = doubleEventArms(current);
+    QCOMPARE(arms.size(), 1);
+    QCOMPARE(arms[0].state, DoubleEventArms::State::NotOne);
+    QVERIFY(combinedRows(current, arms[0]).isEmpty());
+    contents.records = current;
+    const QString notShown = caption(CompetitionText::CombinedNotShown, true).section(QLatin1Char(':'), 1).trimmed();
+    QVERIFY(QString::fromUtf8(resultsCsv(contents, true)).contains(notShown));
+    const QString book = m_dir.filePath(QStringLiteral("not-one.docx"));
+    QString why;
+    QVERIFY2(writeResultsBook(contents, book, true, &why), qPrintable(why));
+    DocxPackage written(book);
+    const QString xml = QString::fromUtf8(written.part(written.mainPartName()));
+    QVERIFY(xml.contains(notShown));
+    QVERIFY(!xml.contains(QStringLiteral("«DOUBLE-EVENT»")) && !xml.contains(QStringLiteral("«ДВОЕБОРЬЮ»")));
+}
+
+BookContents TestExports::thousand(int count)
+{
+    BookContents contents;
+    contents.info.name = QStringLiteral("Open Cup");
+    for (int k = 0; k < count; ++k) {
+        TournamentRecord r = syntheticRecord(unsigned(k + 1), 8 + k % 25, QStringLiteral("W%1").arg(k + 1, 4, 10, QLatin1Char('0')));
+        contents.records.append(r);
+    }
+    contents.standings = computeStandings(resultLines(contents.records), {}, true);
+    return contents;
+}
+
+void TestExports::aBookOfAThousandCancelledHalfWayLeavesNoFile()
+{
+    const BookContents contents = thousand(1000);
+    QTemporaryDir folder;
+    const QString book = folder.filePath(QStringLiteral("book.docx"));
+    std::atomic<int> done{0};
+    ExportSteps steps;
+    steps.progress = [&done](int n, int total) {
+        QCOMPARE(total, 1000);
+        done = n;
+    };
+    steps.cancelled = [&done] { return done >= 500; };
+    QString why;
+    QVERIFY(!writeResultsBook(contents, book, true, &why, steps));
+    QCOMPARE(why, caption(CompetitionText::ExportCancelled, true));
+    QVERIFY(done >= 500 && done < 1000);
+    // Nothing at all in the folder: no book, no part of one.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+void TestExports::aBookOfAThousandWrittenInFull()
+{
+    const BookContents contents = thousand(1000);
+    const QString book = m_dir.filePath(QStringLiteral("thousand.docx"));
+    QString why;
+    QVector<int> steps;
+    QVERIFY2(writeResultsBook(contents, book, true, &why, {[&steps](int done, int) { steps.append(done); }, {}}),
+             qPrintable(why));
+    QCOMPARE(steps.size(), 1000);
+    QVERIFY(std::is_sorted(steps.cbegin(), steps.cend()) && steps.last() == 1000);
+    // Every protocol once, each on a page of its own, in the book's order.
+    DocxPackage written(book);
+    const QByteArray xml = written.part(written.mainPartName());
+    QCOMPARE(xml.count("<w:pageBreakBefore/>"), 1 + 1000); // the standings, then each protocol
+    qsizetype at = 0;
+    for (int k = 1; k <= 1000; ++k) {
+        const qsizetype found = xml.indexOf(QStringLiteral("W%1").arg(k, 4, 10, QLatin1Char('0')).toUtf8(), at);
+        QVERIFY2(found > at, qPrintable(QStringLiteral("protocol %1").arg(k)));
+        at = found;
+    }
+
+    // A word processor reads it back a page a protocol. LibreOffice takes the
+    // better part of an hour for a thousand (its import names every table by
+    // looking at all the others), so it reads the first ones unless asked for all.
+    const int readBack = qEnvironmentVariableIsSet("ARMSCORE_FULL_BOOK") ? 1000 : 12;
+    BookContents first = contents;
+    first.records.resize(readBack);
+    const QString part = m_dir.filePath(QStringLiteral("first.docx"));
+    QVERIFY2(writeResultsBook(first, part, true, &why), qPrintable(why));
+    QString error;
+    const QVector<QStringList> documents = convertToPdfPages({part}, error, {}, readBack * 10000 + 600000);
+    QVERIFY2(!documents.isEmpty(), qPrintable(error));
+    const QStringList pages = documents.first();
+    QCOMPARE(pages.size(), 2 + readBack); // title, standings, a page a protocol
+    for (int k = 1; k <= readBack; ++k)
+        QVERIFY2(pages[1 + k].contains(QStringLiteral("Puller W%1 ").arg(k, 4, 10, QLatin1Char('0'))),
+                 qPrintable(QStringLiteral("page %1: %2").arg(2 + k).arg(pages[1 + k].left(300))));
 }
 
 void TestExports::theBookOrder()

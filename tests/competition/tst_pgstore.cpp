@@ -12,6 +12,7 @@
 #include "engine/TeamName.h"
 #include "tests/common/CompetitionFixture.h"
 #include "tests/common/PostgresServer.h"
+#include "tests/common/TraceDriver.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -35,57 +36,17 @@ namespace {
 const QString Trace = QStringLiteral(ARMSCORE_TRACE);
 constexpr int Wait = 60000; // a bound for one answer, never a speed check
 
-// One table: a driver process fed a command at a time.
-class Table {
+// One table: the driver recording into the competition at `url`. `fresh`:
+// the competition is made when the database holds none yet.
+class Table : public TraceDriver {
 public:
-    // `fresh`: the competition is made when the database holds none yet.
     Table(const QString &url, const QString &password, const QString &home, bool fresh = false)
+        : TraceDriver(Trace, QStringList{QStringLiteral("--competition"), url} +
+                                 (fresh ? QStringList{QStringLiteral("--new")} : QStringList()),
+                      {QStringLiteral("PGPASSWORD=") + password, QStringLiteral("XDG_DATA_HOME=") + home,
+                       QStringLiteral("TMPDIR=") + home})
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PGPASSWORD"), password);
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home);
-        env.insert(QStringLiteral("TMPDIR"), home);
-        m_process.setProcessEnvironment(env);
-        QStringList args{QStringLiteral("--competition"), url};
-        if (fresh)
-            args << QStringLiteral("--new");
-        m_process.start(Trace, args);
-        m_process.waitForStarted(Wait);
     }
-    ~Table()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(Wait);
-        }
-    }
-    void send(const QString &command) { m_process.write((command + QLatin1Char('\n')).toUtf8()); }
-    QString answer()
-    {
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(Wait))
-                return QString();
-        return QString::fromUtf8(m_process.readLine()).trimmed();
-    }
-    void kill()
-    {
-        m_process.kill();
-        m_process.waitForFinished(Wait);
-    }
-    // Ends the script; the driver's last line and what it said on standard error.
-    QString finish(QString *errors = nullptr)
-    {
-        m_process.closeWriteChannel();
-        m_process.waitForFinished(Wait);
-        const QStringList rest =
-            QString::fromUtf8(m_process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        if (errors)
-            *errors = QString::fromUtf8(m_process.readAllStandardError());
-        return m_process.exitCode() == 0 && !rest.isEmpty() ? rest.last() : QString();
-    }
-
-private:
-    QProcess m_process;
 };
 
 // One tournament of a table: the set-up, then the start and every answer

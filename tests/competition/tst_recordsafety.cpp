@@ -16,6 +16,7 @@
 #include "tests/common/CompetitionFixture.h"
 #include "tests/common/PostgresServer.h"
 #include "tests/common/TestFiles.h"
+#include "tests/common/TraceDriver.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -40,7 +41,7 @@ namespace {
 
 const QString Trace = QStringLiteral(ARMSCORE_TRACE);
 const QString CrashPoint = QStringLiteral(ARMSCORE_CRASHPOINT);
-constexpr int Wait = 60000; // a bound for one answer of a child, never a speed check
+constexpr int Wait = TraceDriver::Wait;
 
 // One tournament of four pullers, "win 1" throughout: six fights, the last
 // the final, won by the unbeaten puller ("A").
@@ -54,61 +55,18 @@ QStringList setup(const QString &weightClass)
 }
 constexpr int Fights = 6;
 
-// A driver process recording into `url`, its journal in `home`/journal.
-class Table {
+// A driver recording into `url`, its journal in `home`/journal.
+class Table : public TraceDriver {
 public:
-    Table(const QString &url, const QString &password, const QString &home, const QStringList &extraEnv = {})
+    Table(const QString &url, const QString &password, const QString &home, const QStringList &environment = {})
+        : TraceDriver(Trace,
+                      {QStringLiteral("--journal"), home + QStringLiteral("/journal"), QStringLiteral("--competition"),
+                       url},
+                      QStringList{QStringLiteral("PGPASSWORD=") + password, QStringLiteral("TMPDIR=") + home,
+                                  QStringLiteral("XDG_DATA_HOME=") + home} +
+                          environment)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PGPASSWORD"), password);
-        env.insert(QStringLiteral("TMPDIR"), home);
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home);
-        for (const QString &kv : extraEnv)
-            env.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
-        m_process.setProcessEnvironment(env);
-        m_process.start(Trace, {QStringLiteral("--journal"), home + QStringLiteral("/journal"),
-                                QStringLiteral("--competition"), url});
-        m_process.waitForStarted(Wait);
     }
-    ~Table()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(Wait);
-        }
-    }
-    void send(const QString &command) { m_process.write((command + QLatin1Char('\n')).toUtf8()); }
-    void send(const QStringList &commands)
-    {
-        for (const QString &c : commands)
-            send(c);
-    }
-    // The next line it prints; empty when it ends first.
-    QString answer()
-    {
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(Wait))
-                return QString();
-        return QString::fromUtf8(m_process.readLine()).trimmed();
-    }
-    // Ends the script; whether it ended normally (and not killed).
-    bool finish()
-    {
-        m_process.closeWriteChannel();
-        m_process.waitForFinished(Wait);
-        m_errors = QString::fromUtf8(m_process.readAllStandardError());
-        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
-    }
-    void kill()
-    {
-        m_process.kill();
-        m_process.waitForFinished(Wait);
-    }
-    QString errors() const { return m_errors; }
-
-private:
-    QProcess m_process;
-    QString m_errors;
 };
 
 bool isShowOf(const QString &line, int stage)
@@ -134,8 +92,9 @@ QString resumeAndEnd(const QString &url, const QString &password, const QString 
     } else if (first.isEmpty() || first.startsWith(QLatin1String("{\"show\""))) {
         return QStringLiteral("resumed at ") + first;
     }
-    if (!t.finish())
-        return QStringLiteral("the resumed run failed: ") + t.errors();
+    QString errors;
+    if (t.finish(&errors).isEmpty())
+        return QStringLiteral("the resumed run failed: ") + errors;
     return QString();
 }
 
@@ -192,6 +151,34 @@ public:
     }
 };
 
+// A table wired as the program wires it: the store at `path`, the journal
+// and the outbox in `home`, the recorder told of the end before the journal.
+struct JournaledTable {
+    JournaledTable(DocumentEvent &event, Prompter &prompter, const QString &home)
+        : journal(event.state(), home + QStringLiteral("/journal")),
+          recorder(event.state(), prompter, home + QStringLiteral("/outbox"))
+    {
+        recorder.setRetryInterval(0);
+        recorder.setDoubleEventLists([&event] { return &event.protocol.lists(); });
+        event.harness.tournament.addChangeListener(&recorder);
+        event.harness.tournament.addChangeListener(&journal);
+        recorder.setJournal(&journal);
+    }
+    bool open(const QString &path, bool english)
+    {
+        QString why;
+        if (!store.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, english, &why)) {
+            report("error", why);
+            return false;
+        }
+        recorder.setStore(&store);
+        return true;
+    }
+    CompetitionStore store;
+    Journal journal;
+    CompetitionRecorder recorder;
+};
+
 // One table of the program with its journal: plays the class `weightClass`
 // into the store at `path` (mode "play"), or restores the journal and sends
 // what it finds (mode "resume", Yes to the replace question).
@@ -202,21 +189,11 @@ int tableChild(const QString &mode, const QString &home, const QString &path, co
     ScriptedPrompter &prompter = mode == QLatin1String("play") ? static_cast<ScriptedPrompter &>(hanging) : answering;
     DocumentEvent event(7);
     event.state().documents.TempName = QStringLiteral("safety0001"); // as the program makes it at start
-    CompetitionStore store;
-    QString why;
-    if (!store.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, true, &why)) {
-        report("error", why);
+    JournaledTable table(event, prompter, home);
+    if (!table.open(path, true))
         return 2;
-    }
-    Journal journal(event.state(), home + QStringLiteral("/journal"));
-    CompetitionRecorder recorder(event.state(), prompter, home + QStringLiteral("/outbox"));
-    recorder.setRetryInterval(0);
-    recorder.setDoubleEventLists([&event] { return &event.protocol.lists(); });
-    // As the program: the recorder before the journal.
-    event.harness.tournament.addChangeListener(&recorder);
-    event.harness.tournament.addChangeListener(&journal);
-    recorder.setJournal(&journal);
-    recorder.setStore(&store);
+    Journal &journal = table.journal;
+    CompetitionRecorder &recorder = table.recorder;
     if (mode == QLatin1String("resume")) {
         answering.answers = {Prompter::Answer::Yes, Prompter::Answer::Yes};
         const RestoreResult restored = offerRestore(journal, event.state(), answering);
@@ -254,20 +231,11 @@ int fullDiskChild(const QString &home, const QString &path, bool english)
 {
     std::signal(SIGXFSZ, SIG_IGN);
     DocumentEvent event(5);
-    CompetitionStore store;
-    QString why;
-    if (!store.open(fileAddress(path), {}, CompetitionStore::Mode::MustExist, english, &why)) {
-        report("error", why);
+    JournaledTable table(event, event.prompter, home);
+    if (!table.open(path, english))
         return 2;
-    }
-    Journal journal(event.state(), home + QStringLiteral("/journal"));
-    CompetitionRecorder recorder(event.state(), event.prompter, home + QStringLiteral("/outbox"));
-    recorder.setRetryInterval(0);
-    recorder.setDoubleEventLists([&event] { return &event.protocol.lists(); });
-    event.harness.tournament.addChangeListener(&recorder);
-    event.harness.tournament.addChangeListener(&journal);
-    recorder.setJournal(&journal);
-    recorder.setStore(&store);
+    CompetitionRecorder &recorder = table.recorder;
+    QString why;
     TournamentState &s = event.state();
     s.EnglishUi = english ? 1 : 0;
     s.info.EventType = QStringLiteral("One Arm Event");
@@ -284,7 +252,7 @@ int fullDiskChild(const QString &home, const QString &path, bool english)
     // Room again: the next try keeps it on the disk and sends it.
     limitFileSize(RLIM_INFINITY);
     report("waiting after", QString::number(recorder.sendWaiting()));
-    report("records", QString::number(store.records(false, &why).size()));
+    report("records", QString::number(table.store.records(false, &why).size()));
     report("outbox after", QString::number(filesIn(home + QStringLiteral("/outbox"))));
     return 0;
 }
@@ -389,7 +357,8 @@ void TestRecordSafety::aKillAfterTheFinalDecisionLosesNoRecord()
         QVERIFY(isShowOf(t.answer(), Stage::Final));
         first = linesOf(log);
         t.send(QStringLiteral("win 1"));
-        QVERIFY2(t.finish(), qPrintable(t.errors()));
+        QString errors;
+        QVERIFY2(!t.finish(&errors).isEmpty(), qPrintable(errors));
         last = linesOf(log);
     }
     QVERIFY2(last - first >= 6, qPrintable(QStringLiteral("%1 .. %2").arg(first).arg(last)));

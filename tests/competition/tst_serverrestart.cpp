@@ -2,6 +2,7 @@
 // results window are connected: the window says that its results may be out
 // of date while the server is down, and once it is back reloads by itself
 // and follows the other table's records again (it listens again).
+// With ARMSCORE_SCREENSHOTS=DIR: the window while the server is down.
 
 #include "competition/CompetitionCaptions.h"
 #include "shell/CompetitionWindow.h"
@@ -73,6 +74,8 @@ void TestServerRestart::theResultsWindowReloadsAndListensAgain()
     QTRY_VERIFY_WITH_TIMEOUT(window->StaleLabel->isVisible(), 20000);
     QCOMPARE(window->StaleLabel->text(), caption(CompetitionText::StaleServer, true));
     QCOMPARE(window->ClassesTable->rowCount(), 1); // what it had stays in view
+    if (!qEnvironmentVariableIsEmpty("ARMSCORE_SCREENSHOTS"))
+        window->grab().save(qEnvironmentVariable("ARMSCORE_SCREENSHOTS") + QStringLiteral("/results-server-down.png"));
 
     // Back: the window reads again by itself and no longer warns.
     QVERIFY2(m_server.startAgain(&why), qPrintable(why));

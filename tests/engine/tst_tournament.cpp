@@ -53,6 +53,7 @@ class TestTournament : public QObject {
     Q_OBJECT
 
 private slots:
+    void theTableIsBusyWhileItsFightsRun();
     void fightsPerTour_data();
     void fightsPerTour();
     void placesComeFromTheRightTours_data();
@@ -102,6 +103,29 @@ void TestTournament::fightsPerTour_data()
         const auto it = known.find(n);
         QTest::addRow("%d pullers", n) << n << (it == known.end() ? QList<int>() : it->second);
     }
+}
+
+void TestTournament::theTableIsBusyWhileItsFightsRun()
+{
+    // Nothing else asks the scorer anything while a fight is on the table:
+    // a start, and a correction of the ended tournament, run busy.
+    Harness h(4);
+    h.addPullers(6);
+    h.fixDraw();
+    h.state.info.EventType = caption(Text::OneArmEvent, true);
+    int fights = 0, idle = 0;
+    h.policy = [&](const Harness &hh, int) {
+        ++fights;
+        idle += !hh.tournament.busy();
+        return Act::Win1;
+    };
+    QVERIFY(!h.tournament.busy());
+    QCOMPARE(h.start(), RunOutcome::Finished);
+    QVERIFY(!h.tournament.busy());
+    QCOMPARE(h.tournament.correctFinished(0, 2), RunOutcome::Finished);
+    QVERIFY(!h.tournament.busy());
+    QVERIFY(fights > 10);
+    QCOMPARE(idle, 0);
 }
 
 void TestTournament::fightsPerTour()

@@ -2,9 +2,14 @@
 
 // A small client of the W3C WebDriver protocol (JSON over HTTP) for
 // chromedriver on a loopback port: a session, navigation, scripts run in the
-// page, and the open alert. Every call waits a bounded time.
+// page, a screenshot, and the open alert. Every call waits a bounded time.
 
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +18,10 @@
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
+
+#include <memory>
+
+#include <unistd.h>
 
 namespace armscore::test {
 
@@ -91,8 +100,17 @@ public:
                     {{QStringLiteral("script"), source}, {QStringLiteral("args"), QJsonArray()}}, 10000);
     }
 
+    // A picture of the page as the browser shows it (PNG); empty when none came.
+    QByteArray screenshot()
+    {
+        const Result r = call("GET", sessionPath(QStringLiteral("/screenshot")), {}, 30000);
+        return r.ok() ? QByteArray::fromBase64(r.value.toString().toLatin1()) : QByteArray();
+    }
+
     // The text of an open alert; a "no such alert" error when none is open.
     Result alertText() { return call("GET", sessionPath(QStringLiteral("/alert/text")), {}, 10000); }
+
+    const QString &session() const { return m_session; }
 
 private:
     QString sessionPath(const QString &tail) const { return QStringLiteral("/session/") + m_session + tail; }
@@ -100,6 +118,72 @@ private:
     QString m_base;
     QString m_session;
     QNetworkAccessManager m_network;
+};
+
+// Headless Chromium driven through chromedriver on a free loopback port,
+// with a profile of its own, for the tests of the live page.
+class HeadlessBrowser {
+public:
+    ~HeadlessBrowser() { stop(); }
+
+    // Whether chromium and chromedriver are installed.
+    static bool available()
+    {
+        return !QStandardPaths::findExecutable(QStringLiteral("chromium")).isEmpty() &&
+               !QStandardPaths::findExecutable(QStringLiteral("chromedriver")).isEmpty();
+    }
+
+    // A session with a window of `width` x `height`; false when none could be had.
+    bool start(int width, int height)
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const quint16 port = probe.serverPort();
+        probe.close();
+        m_driver.start(QStandardPaths::findExecutable(QStringLiteral("chromedriver")),
+                       {QStringLiteral("--port=%1").arg(port)});
+        if (!m_driver.waitForStarted(10000))
+            return false;
+        web = std::make_unique<WebDriverClient>(port);
+        QElapsedTimer waited;
+        waited.start();
+        while (!web->ready()) {
+            if (waited.elapsed() > 30000)
+                return false;
+            QEventLoop loop;
+            QTimer::singleShot(100, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        QStringList arguments{QStringLiteral("--headless"), QStringLiteral("--disable-gpu"),
+                              QStringLiteral("--disable-quic"), QStringLiteral("--no-first-run"),
+                              QStringLiteral("--disable-background-networking"),
+                              QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+                              QStringLiteral("--hide-scrollbars"),
+                              QStringLiteral("--window-size=%1,%2").arg(width).arg(height),
+                              QStringLiteral("--user-data-dir=") + m_profile.path()};
+        // The sandbox needs an unprivileged user; as root (CI) it must be off.
+        if (::geteuid() == 0)
+            arguments.append(QStringLiteral("--no-sandbox"));
+        return web->startSession(QStandardPaths::findExecutable(QStringLiteral("chromium")), arguments);
+    }
+
+    void stop()
+    {
+        if (web)
+            web->endSession();
+        web.reset();
+        if (m_driver.state() != QProcess::NotRunning) {
+            m_driver.terminate();
+            if (!m_driver.waitForFinished(5000))
+                m_driver.kill();
+        }
+    }
+
+    std::unique_ptr<WebDriverClient> web;
+
+private:
+    QProcess m_driver;
+    QTemporaryDir m_profile;
 };
 
 } // namespace armscore::test

@@ -143,6 +143,8 @@ private slots:
     void followsTheInterfaceLanguage();
     void typeFollowsTheWindowAndLongNamesWrap_data();
     void typeFollowsTheWindowAndLongNamesWrap();
+    void theChampionsNameIsNeverTheSmallestText_data();
+    void theChampionsNameIsNeverTheSmallestText();
     void publishRefusesBadInput_data();
     void publishRefusesBadInput();
     void publishShowsTheAddressAndStops();
@@ -224,6 +226,80 @@ void TestHallDisplay::typeFollowsTheWindowAndLongNamesWrap()
     // A short name is as large as the window allows: half the window, half the type.
     QVERIFY2(std::abs(shortSize[0] - 2 * shortSize[1]) <= 2,
              qPrintable(QStringLiteral("%1 / %2").arg(shortSize[0]).arg(shortSize[1])));
+}
+
+void TestHallDisplay::theChampionsNameIsNeverTheSmallestText_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QString>("champion");
+    QTest::addColumn<QString>("team");
+    const QString longName = QStringLiteral("Konstantinopolsky-Zalessky Alexander Maximilianovich");
+    const QString longTeam = QStringLiteral("Northern Lights Armwrestling Club");
+    const QString russian = QStringLiteral("Константинопольский-Залесский Александр Максимилианович");
+    const QString russianTeam = QStringLiteral("Клуб армрестлинга «Северное сияние»");
+    for (const QSize &size : {QSize(1920, 1080), QSize(1366, 768), QSize(960, 540)}) {
+        const QString at = QStringLiteral(" at %1x%2").arg(size.width()).arg(size.height());
+        QTest::newRow(qPrintable(QStringLiteral("a long name and team") + at)) << size << longName << longTeam;
+        QTest::newRow(qPrintable(QStringLiteral("a long Russian name") + at)) << size << russian << russianTeam;
+        QTest::newRow(qPrintable(QStringLiteral("one very long word") + at)) << size << QString(48, QLatin1Char('W'))
+                                                                           << QString();
+    }
+}
+
+void TestHallDisplay::theChampionsNameIsNeverTheSmallestText()
+{
+    QFETCH(QSize, window);
+    QFETCH(QString, champion);
+    QFETCH(QString, team);
+    LivePicture p;
+    p.phase = LivePicture::Phase::Places;
+    p.english = true;
+    p.eventName = QStringLiteral("Northern Open Cup");
+    p.weightClass = QStringLiteral("80");
+    p.arm = {QStringLiteral("Right"), QStringLiteral("Правая")};
+    p.table = QStringLiteral("2");
+    p.places = {{1, champion, team, 25},
+                {2, QStringLiteral("Ivanov Pyotr"), QStringLiteral("Dynamo"), 17},
+                {3, QStringLiteral("Smirnov Oleg"), QStringLiteral("Titan Armwrestling Club"), 9},
+                {4, QStringLiteral("Kuznetsov Ilya"), QStringLiteral("Titan"), 5},
+                {5, QStringLiteral("Popov Denis"), QString(), 3},
+                {6, QStringLiteral("Sokolov Artyom"), QStringLiteral("Viking"), 2}};
+    HallDisplayWindow hall;
+    hall.showPicture(p);
+    hall.resize(window);
+    hall.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&hall));
+    QTRY_COMPARE(hall.size(), window);
+    QApplication::processEvents();
+    const FitText *name = hall.Places[0].name;
+    QCOMPARE(name->text(), champion);
+    QVERIFY2(fitsWhole(name), qPrintable(QStringLiteral("%1 px").arg(name->pixelSize())));
+    // Every other text of the screen, and the smallest of them below the champion's name.
+    QVector<const FitText *> others = {hall.EventLine, hall.TableLine, hall.StageLine};
+    for (const HallDisplayWindow::PlaceRow &row : hall.Places)
+        for (const FitText *t : {row.place, row.name, row.team, row.score})
+            if (t != name)
+                others.append(t);
+    int smallest = std::numeric_limits<int>::max();
+    QString all;
+    for (const FitText *t : others) {
+        if (t->text().isEmpty())
+            continue;
+        QVERIFY2(fitsWhole(t), qPrintable(t->text()));
+        smallest = std::min(smallest, t->pixelSize());
+        all += QStringLiteral("%1: %2 px; ").arg(t->text()).arg(t->pixelSize());
+    }
+    QVERIFY2(name->pixelSize() > smallest,
+             qPrintable(QStringLiteral("the champion's name %1 px; %2").arg(name->pixelSize()).arg(all)));
+    // No team, and no other puller's place line, in larger type than the champion's name.
+    for (const HallDisplayWindow::PlaceRow &row : hall.Places)
+        QVERIFY2(row.team->pixelSize() <= name->pixelSize() || row.team->text().isEmpty(),
+                 qPrintable(QStringLiteral("%1: %2 px, the champion %3 px").arg(row.team->text()).arg(row.team->pixelSize()).arg(name->pixelSize())));
+    if (!qEnvironmentVariableIsEmpty("ARMSCORE_SCREENSHOTS"))
+        hall.grab().save(qEnvironmentVariable("ARMSCORE_SCREENSHOTS") + QStringLiteral("/hall-places-%1-%2x%3.png")
+                                                                             .arg(QTest::currentDataTag()[0] == 'a' ? (champion.at(0).unicode() > 127 ? "ru" : "en") : "word")
+                                                                             .arg(window.width())
+                                                                             .arg(window.height()));
 }
 
 void TestHallDisplay::publishRefusesBadInput_data()
@@ -309,6 +385,16 @@ void TestHallDisplay::publishShowsTheAddressAndStops()
     QCOMPARE(qr.width(), (modules + 8) * perModule);
     QCOMPARE(QColor(qr.pixel(perModule, perModule)), QColor(Qt::white));
     QCOMPARE(QColor(qr.pixel(4 * perModule + 1, 4 * perModule + 1)), QColor(Qt::black));
+    // The whole code in view, inside the dialog and clear of its Close button.
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QApplication::processEvents();
+    const QRect label(dialog->QrImage->mapTo(dialog, QPoint(0, 0)), dialog->QrImage->size());
+    const QRect code(label.center() - QPoint(qr.width() / 2, qr.height() / 2), qr.size());
+    QVERIFY2(label.contains(code) && dialog->rect().contains(code),
+             qPrintable(QStringLiteral("code %1x%2 in a label of %3x%4").arg(qr.width()).arg(qr.height()).arg(label.width()).arg(label.height())));
+    QVERIFY2(!code.intersects(dialog->CloseButton->geometry()), qPrintable(QStringLiteral("code %1,%2 %3x%4; Close %5,%6 %7x%8; dialog %9x%10").arg(code.x()).arg(code.y()).arg(code.width()).arg(code.height()).arg(dialog->CloseButton->x()).arg(dialog->CloseButton->y()).arg(dialog->CloseButton->width()).arg(dialog->CloseButton->height()).arg(dialog->width()).arg(dialog->height())));
+    if (!qEnvironmentVariableIsEmpty("ARMSCORE_SCREENSHOTS"))
+        dialog->grab().save(qEnvironmentVariable("ARMSCORE_SCREENSHOTS") + QStringLiteral("/publish-dialog.png"));
 
     // The page serves this table's picture.
     const HttpAnswer state = exchange(port, getRequest("/state"));

@@ -12,24 +12,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <unistd.h>
 
 using namespace armscore::test;
 
 namespace {
 
 const QString Hostile = QStringLiteral("<img src=x onerror=alert(1)>");
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 // Reads the driver's standard output up to the next line that starts so.
 QJsonObject nextLine(QProcess &trace, const char *start, int timeoutMs = 10000)
@@ -61,18 +51,15 @@ private:
     QStringList shown(const char *selector);
     bool waitFor(const char *selector, const QStringList &names, int timeoutMs);
 
-    QString m_browser, m_driverPath;
-    QTemporaryDir m_profile;
-    QProcess m_trace, m_driver;
+    QProcess m_trace;
     quint16 m_page = 0;
-    std::unique_ptr<WebDriverClient> m_web;
+    HeadlessBrowser m_browserSession;
+    WebDriverClient *m_web = nullptr;
 };
 
 void TestLiveBrowser::initTestCase()
 {
-    m_browser = QStandardPaths::findExecutable(QStringLiteral("chromium"));
-    m_driverPath = QStandardPaths::findExecutable(QStringLiteral("chromedriver"));
-    if (m_browser.isEmpty() || m_driverPath.isEmpty())
+    if (!HeadlessBrowser::available())
         QSKIP("chromium and chromedriver are not installed (scripts/bootstrap installs them)");
 
     // The driver, waiting at the first fight of four pullers, the first of
@@ -98,21 +85,8 @@ void TestLiveBrowser::initTestCase()
     const QJsonObject first = nextLine(m_trace, "{\"show\"");
     QCOMPARE(first.value(QLatin1String("button1")).toString(), Hostile);
 
-    const quint16 port = freePort();
-    m_driver.start(m_driverPath, {QStringLiteral("--port=%1").arg(port)});
-    QVERIFY(m_driver.waitForStarted(10000));
-    m_web = std::make_unique<WebDriverClient>(port);
-    QTRY_VERIFY_WITH_TIMEOUT(m_web->ready(), 30000);
-    QStringList arguments{QStringLiteral("--headless"), QStringLiteral("--disable-gpu"),
-                          QStringLiteral("--disable-quic"), QStringLiteral("--no-first-run"),
-                          QStringLiteral("--disable-background-networking"),
-                          QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-                          QStringLiteral("--window-size=390,844"),
-                          QStringLiteral("--user-data-dir=") + m_profile.path()};
-    // The sandbox needs an unprivileged user; as root (CI) it must be off.
-    if (::geteuid() == 0)
-        arguments.append(QStringLiteral("--no-sandbox"));
-    QVERIFY(m_web->startSession(m_browser, arguments));
+    QVERIFY(m_browserSession.start(390, 844));
+    m_web = m_browserSession.web.get();
 }
 
 QStringList TestLiveBrowser::shown(const char *selector)
@@ -180,13 +154,7 @@ void TestLiveBrowser::pageFollowsTheTableAndShowsMarkupAsText()
 
 void TestLiveBrowser::cleanupTestCase()
 {
-    if (m_web)
-        m_web->endSession();
-    if (m_driver.state() != QProcess::NotRunning) {
-        m_driver.terminate();
-        if (!m_driver.waitForFinished(5000))
-            m_driver.kill();
-    }
+    m_browserSession.stop();
     if (m_trace.state() != QProcess::NotRunning) {
         m_trace.closeWriteChannel(); // the script ends: the driver stops the server and exits
         if (!m_trace.waitForFinished(10000))

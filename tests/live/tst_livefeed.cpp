@@ -37,9 +37,12 @@ struct Followed {
     {
         for (int i = 0; i < pullers; ++i) {
             h.addPuller(QStringLiteral("P%1%2Name").arg(i + 1, 2, 10, QLatin1Char('0')).arg(Nb));
-            // Teams of four pullers each; the last one without a team.
+            // Teams of four pullers each, now and then a lone dash (no team);
+            // the last one without a team.
             if (i + 1 < pullers)
-                h.state.column(RichEdit::RichEdit3).setText(i, QStringLiteral("Team%1%2").arg(Nb).arg(i % 4));
+                h.state.column(RichEdit::RichEdit3)
+                    .setText(i, i % 5 == 4 ? QString(i % 2 ? QStringLiteral("\u2014") : QStringLiteral("-"))
+                                           : QStringLiteral("Team%1%2").arg(Nb).arg(i % 4));
         }
         h.fixDraw();
         h.tournament.addChangeListener(&feed);
@@ -50,7 +53,9 @@ struct Followed {
         for (int r = 0; r < h.state.PullerCount; ++r)
             if (h.state.line(RichEdit::RichEdit1, r) == name) {
                 const QString team = h.state.line(RichEdit::RichEdit3, r);
-                return team == TeamFiller ? QString() : spaced(team);
+                return team == TeamFiller || team == QLatin1String("-") || team == QStringLiteral("\u2014")
+                           ? QString()
+                           : spaced(team);
             }
         return QStringLiteral("?");
     }

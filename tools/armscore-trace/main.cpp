@@ -332,6 +332,7 @@ public:
         m_server = std::make_unique<LiveServer>();
         m_server->publish(m_feed->sequence(), m_feed->page());
         QObject::connect(m_feed.get(), &LiveFeed::pageChanged, m_server.get(), &LiveServer::publish);
+        m_feed->setFreshEvery(10000);
         if (m_store) {
             m_board = std::make_unique<StoreBoard>(*m_store);
             m_feed->setBoard(m_board.get());
