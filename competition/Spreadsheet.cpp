@@ -1,222 +1,72 @@
 #include "competition/Spreadsheet.h"
 
 #include "competition/DeskCaptions.h"
+#include "competition/SpreadsheetReader.h"
 #include "register/ListFile.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
-
-#include <orcus/csv_parser.hpp>
-#include <orcus/format_detection.hpp>
-#include <orcus/orcus_ods.hpp>
-#include <orcus/orcus_xlsx.hpp>
-#include <orcus/spreadsheet/import_interface.hpp>
-
-#include <algorithm>
-#include <cmath>
-#include <exception>
-#include <map>
-#include <string>
-#include <vector>
+#include <QLibrary>
 
 namespace armscore {
 
 namespace {
 
-namespace iface = orcus::spreadsheet::iface;
-using orcus::spreadsheet::col_t;
-using orcus::spreadsheet::row_t;
-
-QString fromUtf8(std::string_view s)
+#ifdef ARMSCORE_SPREADSHEET_MODULE
+// The folder of the running program.
+QString programFolder()
 {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+#ifdef Q_OS_LINUX
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+#else
+    return QString();
+#endif
+}
+#endif
+
+// Where the reader module is: beside the installed programs (a path from
+// their folder), and for a program of a build folder in that build folder,
+// which alone is looked in only then: an installed program never loads a
+// module from a folder where a build once was.
+QStringList readerPlaces()
+{
+    QStringList places;
+#ifdef ARMSCORE_SPREADSHEET_MODULE
+    const QString folder = programFolder();
+    if (folder.isEmpty())
+        return places;
+    const QString build = QFileInfo(QStringLiteral(ARMSCORE_BUILD_DIR)).canonicalFilePath();
+    const QString program = QFileInfo(folder).canonicalFilePath();
+    if (!build.isEmpty() && (program == build || program.startsWith(build + QLatin1Char('/'))))
+        places << QStringLiteral(ARMSCORE_SPREADSHEET_MODULE_BUILT);
+    places << QDir::cleanPath(folder + QLatin1Char('/') + QStringLiteral(ARMSCORE_SPREADSHEET_MODULE_INSTALLED));
+#endif
+    return places;
 }
 
-// A number cell as a person reads it: 75, 75.5, 1990.
-QString numberText(double value)
+// The reader, loaded once for the run; null when there is none.
+const SpreadsheetReader *spreadsheetReader()
 {
-    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
-        return QString::number(qint64(value));
-    return QLocale::c().toString(value, 'g', 12);
-}
-
-// The cells of the first sheet.
-class Cells {
-public:
-    void set(row_t row, col_t col, const QString &value)
-    {
-        if (row < 0 || col < 0 || row >= MaxSpreadsheetRows || col >= MaxSpreadsheetColumns)
-            return;
-        m_cells[{int(row), int(col)}] = value;
-    }
-    SpreadsheetRows rows() const
-    {
-        SpreadsheetRows out;
-        for (const auto &[at, value] : m_cells) {
-            const auto [row, col] = at;
-            while (out.rows.size() <= row)
-                out.rows.append(QStringList());
-            QStringList &r = out.rows[row];
-            while (r.size() <= col)
-                r.append(QString());
-            r[col] = value;
+    static const SpreadsheetReader *const reader = []() -> const SpreadsheetReader * {
+        for (const QString &place : readerPlaces()) {
+            if (!QFileInfo::exists(place))
+                continue;
+            auto *module = new QLibrary(place); // kept loaded to the end of the run
+            const auto entry = reinterpret_cast<SpreadsheetReaderEntry>(module->resolve("armscore_spreadsheet_reader"));
+            const SpreadsheetReader *found = entry ? entry() : nullptr;
+            if (found && found->version == SpreadsheetReaderVersion)
+                return found;
+            module->unload();
+            delete module;
         }
-        return out;
-    }
-
-private:
-    std::map<std::pair<int, int>, QString> m_cells;
-};
-
-class SharedStrings : public iface::import_shared_strings {
-public:
-    size_t append(std::string_view s) override
-    {
-        strings.emplace_back(s);
-        return strings.size() - 1;
-    }
-    size_t add(std::string_view s) override { return append(s); }
-    void set_segment_font(size_t) override {}
-    void set_segment_bold(bool) override {}
-    void set_segment_italic(bool) override {}
-    void set_segment_font_name(std::string_view) override {}
-    void set_segment_font_size(double) override {}
-    void set_segment_font_color(orcus::spreadsheet::color_elem_t, orcus::spreadsheet::color_elem_t,
-                                orcus::spreadsheet::color_elem_t, orcus::spreadsheet::color_elem_t) override
-    {
-    }
-    void append_segment(std::string_view s) override { m_segments.append(s); }
-    size_t commit_segments() override
-    {
-        const size_t at = append(m_segments);
-        m_segments.clear();
-        return at;
-    }
-    QString at(size_t index) const { return index < strings.size() ? QString::fromStdString(strings[index]) : QString(); }
-
-    std::vector<std::string> strings;
-
-private:
-    std::string m_segments;
-};
-
-class Sheet : public iface::import_sheet {
-public:
-    Sheet(Cells *cells, const SharedStrings &strings) : m_cells(cells), m_strings(strings) {}
-    void set_auto(row_t row, col_t col, std::string_view s) override { put(row, col, fromUtf8(s)); }
-    void set_string(row_t row, col_t col, orcus::spreadsheet::string_id_t id) override
-    {
-        put(row, col, m_strings.at(id));
-    }
-    void set_value(row_t row, col_t col, double value) override { put(row, col, numberText(value)); }
-    void set_bool(row_t row, col_t col, bool value) override
-    {
-        put(row, col, value ? QStringLiteral("1") : QStringLiteral("0"));
-    }
-    void set_date_time(row_t row, col_t col, int year, int month, int day, int, int, double) override
-    {
-        put(row, col, QStringLiteral("%1-%2-%3").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'))
-                          .arg(day, 2, 10, QLatin1Char('0')));
-    }
-    void set_format(row_t, col_t, size_t) override {}
-    void set_format(row_t, col_t, row_t, col_t, size_t) override {}
-    void fill_down_cells(row_t, col_t, row_t) override {}
-    orcus::spreadsheet::range_size_t get_sheet_size() const override { return {1048576, 16384}; }
-
-private:
-    void put(row_t row, col_t col, const QString &value)
-    {
-        if (m_cells)
-            m_cells->set(row, col, value);
-    }
-    Cells *m_cells; // null for every sheet after the first
-    const SharedStrings &m_strings;
-};
-
-// The A1 references of a sheet's cells ("B7", "$C$2"; a range "A1:G40").
-class References : public iface::import_reference_resolver {
-public:
-    orcus::spreadsheet::src_address_t resolve_address(std::string_view address) override
-    {
-        orcus::spreadsheet::src_address_t out{0, 0, 0};
-        int column = 0, row = 0;
-        for (const char c : address) {
-            if (c >= 'A' && c <= 'Z')
-                column = std::min(column * 26 + (c - 'A' + 1), 1 << 20);
-            else if (c >= 'a' && c <= 'z')
-                column = std::min(column * 26 + (c - 'a' + 1), 1 << 20);
-            else if (c >= '0' && c <= '9')
-                row = std::min(row * 10 + (c - '0'), 1 << 24);
-        }
-        out.column = std::max(column - 1, 0);
-        out.row = std::max(row - 1, 0);
-        return out;
-    }
-    orcus::spreadsheet::src_range_t resolve_range(std::string_view range) override
-    {
-        const size_t colon = range.find(':');
-        const std::string_view first = range.substr(0, colon);
-        const std::string_view last = colon == std::string_view::npos ? first : range.substr(colon + 1);
-        return {resolve_address(first), resolve_address(last)};
-    }
-};
-
-class Factory : public iface::import_factory {
-public:
-    iface::import_reference_resolver *get_reference_resolver(orcus::spreadsheet::formula_ref_context_t) override
-    {
-        return &m_references;
-    }
-    iface::import_shared_strings *get_shared_strings() override { return &m_strings; }
-    iface::import_sheet *append_sheet(orcus::spreadsheet::sheet_t index, std::string_view name) override
-    {
-        m_sheets.push_back(std::make_unique<Sheet>(index == 0 ? &cells : nullptr, m_strings));
-        m_names.emplace_back(name);
-        return m_sheets.back().get();
-    }
-    iface::import_sheet *get_sheet(std::string_view name) override
-    {
-        for (size_t i = 0; i < m_names.size(); ++i)
-            if (m_names[i] == name)
-                return m_sheets[i].get();
         return nullptr;
-    }
-    iface::import_sheet *get_sheet(orcus::spreadsheet::sheet_t index) override
-    {
-        return index >= 0 && size_t(index) < m_sheets.size() ? m_sheets[size_t(index)].get() : nullptr;
-    }
-    void finalize() override {}
-
-    Cells cells;
-
-private:
-    SharedStrings m_strings;
-    References m_references;
-    std::vector<std::unique_ptr<Sheet>> m_sheets;
-    std::vector<std::string> m_names;
-};
-
-class CsvRows {
-public:
-    void begin_parse() {}
-    void end_parse() {}
-    void begin_row() { m_row.clear(); }
-    void end_row()
-    {
-        if (out.rows.size() < MaxSpreadsheetRows)
-            out.rows.append(m_row);
-    }
-    void cell(const char *p, size_t n, bool)
-    {
-        if (m_row.size() < MaxSpreadsheetColumns)
-            m_row.append(QString::fromUtf8(p, qsizetype(n)));
-    }
-    SpreadsheetRows out;
-
-private:
-    QStringList m_row;
-};
+    }();
+    return reader;
+}
 
 // The separator a CSV file uses: the one of comma, semicolon and tab found
 // most often outside quotes in its first lines.
@@ -253,27 +103,24 @@ void dropEmptyTails(SpreadsheetRows &rows)
 
 SpreadsheetRows readCsv(const QByteArray &bytes)
 {
+    const SpreadsheetReader *reader = spreadsheetReader();
+    if (!reader)
+        return {};
     QString text = decodeListBytes(bytes).value_or(QString::fromUtf8(bytes));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QByteArray utf8 = text.toUtf8();
-    orcus::csv::parser_config config;
-    config.delimiters = std::string(1, csvSeparator(text));
-    config.text_qualifier = '"';
-    config.trim_cell_value = false;
-    CsvRows handler;
-    try {
-        orcus::csv_parser<CsvRows> parser(utf8.constData(), size_t(utf8.size()), handler, config);
-        parser.parse();
-    } catch (const std::exception &) {
-        // What was read before the fault stands; the preview shows it.
-    }
-    dropEmptyTails(handler.out);
-    return handler.out;
+    SpreadsheetRows rows = reader->readCsv(text.toUtf8(), csvSeparator(text));
+    dropEmptyTails(rows);
+    return rows;
 }
 
 std::optional<SpreadsheetRows> readSpreadsheet(const QString &path, bool en, QString *why)
 {
+    const SpreadsheetReader *reader = spreadsheetReader();
+    if (!reader) {
+        *why = caption(DeskText::NoSpreadsheetReader, en);
+        return std::nullopt;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *why = caption(DeskText::ReadFailed, en).arg(file.errorString());
@@ -293,26 +140,18 @@ std::optional<SpreadsheetRows> readSpreadsheet(const QString &path, bool en, QSt
         }
         return readCsv(bytes);
     }
-    Factory factory;
-    try {
-        const orcus::format_t format =
-            orcus::detect(reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size()));
-        const std::string_view stream(bytes.constData(), size_t(bytes.size()));
-        if (format == orcus::format_t::xlsx) {
-            orcus::orcus_xlsx reader(&factory);
-            reader.read_stream(stream);
-        } else if (format == orcus::format_t::ods) {
-            orcus::orcus_ods reader(&factory);
-            reader.read_stream(stream);
-        } else {
-            *why = caption(DeskText::UnknownFormat, en).arg(QFileInfo(path).fileName());
-            return std::nullopt;
-        }
-    } catch (const std::exception &e) {
-        *why = caption(DeskText::ReadFailed, en).arg(QString::fromLocal8Bit(e.what()));
+    SpreadsheetRows rows;
+    QString error;
+    switch (reader->readWorkbook(bytes, &rows, &error)) {
+    case WorkbookRead::Read:
+        break;
+    case WorkbookRead::UnknownFormat:
+        *why = caption(DeskText::UnknownFormat, en).arg(QFileInfo(path).fileName());
+        return std::nullopt;
+    case WorkbookRead::Failed:
+        *why = caption(DeskText::ReadFailed, en).arg(error);
         return std::nullopt;
     }
-    SpreadsheetRows rows = factory.cells.rows();
     dropEmptyTails(rows);
     return rows;
 }

@@ -169,44 +169,55 @@ struct Page {
 // Makes the page fit: while it is too high, the fitted column whose one size
 // smaller saves most goes down a size; where no single one saves anything
 // (rows that two columns make high), all that make rows high go down
-// together. Never below the smallest size.
+// together. First only what is above the readable size shrinks, then the
+// heading's values below it, and only then the table's texts, never below
+// the smallest size.
 void shrinkToFit(Page &page)
 {
     const int budget = L::ContentHeight - PageReserve;
+    struct Pass {
+        std::vector<Table *> tables;
+        int floor;
+    };
+    const Pass passes[] = {{{&page.heading, &page.body}, L::ReadableHalfPoints},
+                           {{&page.heading}, L::SmallestHalfPoints},
+                           {{&page.body}, L::SmallestHalfPoints}};
     int height = page.height();
-    while (height > budget) {
-        Column *best = nullptr;
-        int bestHeight = height;
-        for (Table *table : {&page.heading, &page.body}) {
-            for (Column &c : table->columns) {
-                if (!c.fitted || c.size <= L::SmallestHalfPoints)
-                    continue;
-                --c.size;
-                const int smaller = page.height();
-                ++c.size;
-                if (smaller < bestHeight) {
-                    best = &c;
-                    bestHeight = smaller;
+    for (const Pass &pass : passes) {
+        while (height > budget) {
+            Column *best = nullptr;
+            int bestHeight = height;
+            for (Table *table : pass.tables) {
+                for (Column &c : table->columns) {
+                    if (!c.fitted || c.size <= pass.floor)
+                        continue;
+                    --c.size;
+                    const int smaller = page.height();
+                    ++c.size;
+                    if (smaller < bestHeight) {
+                        best = &c;
+                        bestHeight = smaller;
+                    }
                 }
             }
-        }
-        if (best) {
-            --best->size;
-            height = bestHeight;
-            continue;
-        }
-        bool shrunk = false;
-        for (Table *table : {&page.heading, &page.body}) {
-            for (Column *c : table->raising()) {
-                if (c->size > L::SmallestHalfPoints) {
-                    --c->size;
-                    shrunk = true;
+            if (best) {
+                --best->size;
+                height = bestHeight;
+                continue;
+            }
+            bool shrunk = false;
+            for (Table *table : pass.tables) {
+                for (Column *c : table->raising()) {
+                    if (c->size > pass.floor) {
+                        --c->size;
+                        shrunk = true;
+                    }
                 }
             }
+            if (!shrunk)
+                break; // as small as this pass takes it
+            height = page.height();
         }
-        if (!shrunk)
-            return; // as small as it gets
-        height = page.height();
     }
 }
 
@@ -539,10 +550,16 @@ QString documentText(const QString &text)
     return out;
 }
 
+int usableWidth(int width)
+{
+    return std::max(1, width - width / 50 - 15);
+}
+
 int linesOf(const QString &text, Typeface face, int halfPoints, int width)
 {
     if (text.isEmpty())
         return 1;
+    width = usableWidth(width);
     // Summed in the font's units, as the word processor sums the advances:
     // a line holds what its width does at this size.
     const FontTable &table = fontTable(face);
@@ -584,6 +601,7 @@ int linesOf(const QString &text, Typeface face, int halfPoints, int width)
 
 int oneLineSize(const QStringList &texts, Typeface face, int width, int largest, int smallest)
 {
+    width = usableWidth(width);
     int widest = 0;
     for (int size = largest; size >= smallest; --size) {
         widest = 0;
@@ -597,6 +615,7 @@ int oneLineSize(const QStringList &texts, Typeface face, int width, int largest,
 
 QString cutToWidth(const QString &text, Typeface face, int halfPoints, int width)
 {
+    width = usableWidth(width);
     if (textWidth(text, face, halfPoints) <= width)
         return text;
     qsizetype keep = text.size();

@@ -16,7 +16,9 @@
 //   that the column's texts are broken between words over several lines.
 //   Where even then the page could not hold the table with the heading and
 //   the signatures, the columns that make the rows high are made smaller
-//   until it does.
+//   until it does: every one down to the readable size first, then the
+//   heading's values and last the tables' texts below it, to 2 pt at the
+//   least (only texts no event has reach that).
 // - The heading's values (event name, venue, date, class, arm) shrink the
 //   same way within their cells.
 //
@@ -35,6 +37,11 @@ namespace armscore {
 
 // A name or team as the documents print it: its non-breaking spaces ordinary.
 QString documentText(const QString &text);
+
+// What of a line's width the fitting lets a text take: a little less than
+// all of it, for the word processor's rounding of each letter's place (a
+// text measured to the last twip may break where the measure says it fits).
+int usableWidth(int width);
 
 // The lines a text takes in a line `width` wide at a size, broken between
 // words as a word processor breaks them; a word longer than the line is

@@ -629,11 +629,11 @@ void TestProtocol::pullersOfBothTournaments()
 void TestProtocol::linesOfACell_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("room"); // in twips beyond the text's own width at 8 pt (one line)
+    QTest::addColumn<int>("room"); // in twips beyond the least line that holds the text at 8 pt
     QTest::addColumn<int>("lines");
     QTest::newRow("one word, room to spare") << "Ivanov" << 2000 << 1;
     QTest::newRow("two words in the room of both") << "Ivanov Ivan" << 0 << 1;
-    QTest::newRow("two words, a twip too little") << "Ivanov Ivan" << -1 << 2;
+    QTest::newRow("two words, a twip too little") << "Ivanov Ivan" << -2 << 2;
     QTest::newRow("three words, room for two") << "Ivanov Ivan Ivanovich" << -400 << 2;
     QTest::newRow("empty: one line") << "" << 100 << 1;
 }
@@ -650,13 +650,16 @@ void TestProtocol::linesOfACell()
     qint64 units = 0;
     for (const QChar c : text)
         units += advanceOf(font, c.unicode());
-    const int exact = int(units * 160 / font.unitsPerEm); // rounded down: units*160 may not divide
-    const bool divides = units * 160 % font.unitsPerEm == 0;
-    const int line = room > 0 ? exact + room : room == 0 ? exact + (divides ? 0 : 1) : exact + room;
+    const int exact = int((units * 160 + font.unitsPerEm - 1) / font.unitsPerEm);
+    // The least line width whose usable part holds the text.
+    int fits = exact;
+    while (usableWidth(fits) < exact)
+        ++fits;
+    const int line = room > 0 ? fits + room : room == 0 ? fits : fits + room;
     QCOMPARE(linesOf(text, Typeface::ArialNarrow, 16, line), lines);
     // A word longer than its line is broken within itself.
     const QString word = QStringLiteral("Abcdefghijklmnopqrstuvwxyz");
-    const int half = textWidth(word, Typeface::ArialNarrow, 16) / 2 + textWidth(QStringLiteral("W"), Typeface::ArialNarrow, 16);
+    const int half = textWidth(word, Typeface::ArialNarrow, 16) * 2 / 3;
     QCOMPARE(linesOf(word, Typeface::ArialNarrow, 16, half), 2);
 }
 
@@ -702,7 +705,7 @@ void TestProtocol::pairBoxTexts()
     for (int k = 0; k < names.size(); ++k) {
         const PairBoxText box = boxes.value(names[k]);
         printed.insert(box.text);
-        QVERIFY2(textWidth(box.text, Typeface::ArialNarrow, box.halfPoints) <= line, qPrintable(box.text));
+        QVERIFY2(textWidth(box.text, Typeface::ArialNarrow, box.halfPoints) <= usableWidth(line), qPrintable(box.text));
         QVERIFY(box.halfPoints >= layout::ReadableHalfPoints && box.halfPoints <= layout::EntryHalfPoints);
         if (how[k] == QLatin1String("whole")) {
             QCOMPARE(box.text, names[k]);

@@ -1,11 +1,9 @@
 # Runs armscore-trace on SCRIPT with a new competition file in WORK (where the
-# script's spreadsheet is written first), the user's data kept in WORK too,
-# and compares its output with EXPECTED.
+# script's spreadsheet, desk-entries.csv beside this file, is put first), the
+# user's data kept in WORK too, and compares its output with EXPECTED.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-file(WRITE ${WORK}/desk-entries.csv
-  "Name;Team;Division;Weight;Arms\nOleg Smirnov;Titan;Men;74,5;left\nDenis Popov;;Men;70;\n"
-  "Artyom Sokolov;North;Men;;\nIvan Petrov;Dynamo;Men;71;\nNobody;;Masters;70;\nAnna Ivanova;Spartak;Women;64;left\n")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/desk-entries.csv ${WORK}/desk-entries.csv COPYONLY)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${WORK} TMPDIR=${WORK}
   ${TRACE} --competition ${WORK}/desk.armscore --new INPUT_FILE ${SCRIPT} WORKING_DIRECTORY ${WORK}
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
