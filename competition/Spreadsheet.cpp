@@ -55,13 +55,17 @@ const SpreadsheetReader *spreadsheetReader()
         for (const QString &place : readerPlaces()) {
             if (!QFileInfo::exists(place))
                 continue;
-            auto *module = new QLibrary(place); // kept loaded to the end of the run
+            // Kept loaded to the end of the run, and held here so that it
+            // is not taken for lost memory at the end.
+            static QLibrary *module = nullptr;
+            module = new QLibrary(place);
             const auto entry = reinterpret_cast<SpreadsheetReaderEntry>(module->resolve("armscore_spreadsheet_reader"));
             const SpreadsheetReader *found = entry ? entry() : nullptr;
             if (found && found->version == SpreadsheetReaderVersion)
                 return found;
             module->unload();
             delete module;
+            module = nullptr;
         }
         return nullptr;
     }();

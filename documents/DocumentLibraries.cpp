@@ -1,20 +1,20 @@
 #include "documents/DocumentLibraries.h"
 
 #include <pugixml.hpp>
-#include <zip.h>
+#include <zlib.h>
 
 namespace armscore {
 
 QList<LibraryVersion> documentLibraries()
 {
-    // libzip says the version of the library loaded; pugixml only that of
+    // zlib says the version of the library loaded; pugixml only that of
     // its header (major * 1000 + minor * 10 + patch).
     const int pugi = PUGIXML_VERSION;
     QString pugiVersion = QStringLiteral("%1.%2").arg(pugi / 1000).arg(pugi % 1000 / 10);
     if (pugi % 10)
         pugiVersion += QStringLiteral(".%1").arg(pugi % 10);
     return {
-        {QStringLiteral("libzip"), QString::fromLatin1(zip_libzip_version())},
+        {QStringLiteral("zlib"), QString::fromLatin1(zlibVersion())},
         {QStringLiteral("pugixml"), pugiVersion},
     };
 }

@@ -3,6 +3,10 @@
 // A .docx package held in memory: the parts of the zip archive, read on demand,
 // replaced or added, and written back as a complete new archive. Unchanged
 // parts are copied as they are stored, without inflating them again.
+//
+// The archive is read and written here with zlib alone: a package is a plain
+// zip (stored or deflated parts, no zip64, no encryption), and a general zip
+// library brings a cryptography library into every start of the program.
 
 #include "documents/DocumentError.h"
 #include "engine/AtomicFile.h"
@@ -12,9 +16,7 @@
 #include <QStringList>
 
 #include <map>
-
-struct zip;
-struct zip_source;
+#include <vector>
 
 namespace armscore {
 
@@ -52,10 +54,17 @@ public:
     DocumentError error(DocText text, const QString &part, const QString &detail) const;
 
 private:
+    // One part as the archive stores it: where its bytes are in the file.
+    struct Entry {
+        quint16 method = 0; // 0 stored, 8 deflated
+        quint16 time = 0, date = 0;
+        quint32 crc = 0;
+        qsizetype stored = 0, size = 0, offset = 0;
+    };
+
     QString m_path;
     QByteArray m_bytes;
-    zip_source *m_source = nullptr;
-    zip *m_zip = nullptr;
+    std::vector<Entry> m_entries;        // archive order, as m_names
     QStringList m_names;                  // archive order
     std::map<QString, QByteArray> m_changed; // replaced or added parts
     QStringList m_added;

@@ -2,6 +2,7 @@
 
 #include "journal/JournalCaptions.h"
 #include "journal/JournalDocuments.h"
+#include "shell/MainWindow.h"
 #include "shell/Program.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,9 @@ RestoreResult JournalStartup::restoreAtStartUp()
     const RestoreResult result = offerRestore(m_journal, m_program.state, m_program.prompter);
     if (!result.restored)
         return result;
+    // The window speaks the restored event's language, whatever the journal's
+    // writer left in its captions.
+    speakInStateLanguage(m_program.state);
     m_program.recorder.restoreJournalSection(m_journal.restoredSection(QStringLiteral("competition")));
     if (!restoreDocumentsFromJournal(m_journal, m_program.protocol)) {
         const bool en = m_program.state.english();

@@ -91,6 +91,17 @@ QString shownCaption(const QString &buttonText)
     return shown;
 }
 
+// The captions each button of the window can show, whatever state it is in.
+const std::pair<Control, std::vector<Text>> ButtonCaptions[] = {
+    {Control::Button1, {Text::AddToList, Text::SaveChanges}},
+    {Control::Button2, {Text::StartTournament, Text::StartTournamentBang, Text::StartOtherArm}},
+    {Control::Button3, {Text::Rating, Text::Return}},
+    {Control::Button4, {Text::SaveDocFile}},
+    {Control::Button5, {Text::LoadList}},
+    {Control::Button6, {Text::SaveList}},
+    {Control::Button7, {Text::NewTournament}},
+};
+
 } // namespace
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
@@ -117,6 +128,32 @@ void applyMainWindowCaptions(TournamentState &s)
     s.control(Control::Label23).text = caption(Text::SavingResults, en);
     s.window.WindowCaption = caption(Text::TournamentTitle, en);
     // The level field of the language: free text in English, the list in Russian.
+    s.showEntryRow(s.entryRowShown());
+}
+
+void speakInStateLanguage(TournamentState &s)
+{
+    const bool en = s.english();
+    // A caption of either language becomes the same caption in the state's;
+    // which one a button shows (Add To List or Save Changes...) stays.
+    for (const auto &[control, texts] : ButtonCaptions) {
+        QString &shown = s.control(control).text;
+        for (Text t : texts) {
+            if (shown == caption(t, true) || shown == caption(t, false)) {
+                shown = caption(t, en);
+                break;
+            }
+        }
+    }
+    const std::pair<Control, QString> labels[] = {
+        {Control::Label3, caption(UiText::Puller, en)},   {Control::Label15, caption(UiText::Level, en)},
+        {Control::Label16, caption(UiText::Team, en)},    {Control::Label17, caption(UiText::Weight, en)},
+        {Control::Label23, caption(Text::SavingResults, en)},
+    };
+    for (const auto &[control, text] : labels)
+        s.control(control).text = text;
+    if (s.window.WindowCaption == caption(Text::TournamentTitle, !en))
+        s.window.WindowCaption = caption(Text::TournamentTitle, en);
     s.showEntryRow(s.entryRowShown());
 }
 
@@ -585,17 +622,9 @@ void TForm1::applyTypeMinimums()
 
     // Each button as wide as the longest of its captions in either language,
     // so that no caption moves the buttons beside it.
-    const std::pair<QPushButton *, std::vector<Text>> captions[] = {
-        {Button1, {Text::AddToList, Text::SaveChanges}},
-        {Button2, {Text::StartTournament, Text::StartTournamentBang, Text::StartOtherArm}},
-        {Button3, {Text::Rating, Text::Return}},
-        {Button4, {Text::SaveDocFile}},
-        {Button5, {Text::LoadList}},
-        {Button6, {Text::SaveList}},
-        {Button7, {Text::NewTournament}},
-    };
     int startWidth = 0;
-    for (const auto &[button, texts] : captions) {
+    for (const auto &[control, texts] : ButtonCaptions) {
+        auto *button = static_cast<QPushButton *>(widgetFor(control));
         QStyleOptionButton option;
         option.initFrom(button);
         int widest = 0;

@@ -49,6 +49,10 @@ struct Footer {
 // Writes the main window's captions of the language in force into the state
 // (button captions, entry labels, window caption, level field).
 void applyMainWindowCaptions(TournamentState &state);
+// Puts every caption of the main window that the state holds into the
+// state's language, keeping which caption each control shows: a restored
+// event's journal may hold them in the language the program started in.
+void speakInStateLanguage(TournamentState &state);
 
 // A label that reacts to a click (the footer's links).
 class LinkLabel : public QLabel {

@@ -9,7 +9,9 @@
 #include "journal/JournalFormat.h"
 #include "shell/ColumnView.h"
 #include "shell/JournalStartup.h"
+#include "shell/MainWindow.h"
 #include "shell/Program.h"
+#include "shell/RememberedLanguage.h"
 #include "tests/common/DialogDriver.h"
 
 #include <QComboBox>
@@ -19,6 +21,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -127,6 +130,8 @@ private slots:
     void restoreQuestionSpeaksOneLanguage_data();
     void restoreQuestionSpeaksOneLanguage();
     void restoredEventIsShownWithoutTournamentInfo();
+    void restoredWindowSpeaksTheEventsLanguage_data();
+    void restoredWindowSpeaksTheEventsLanguage();
     void noSetsAsideAndStartsAsUsual();
     void windowChangesAndChosenCloseReachTheJournal();
     void quitInAFightDialogIsOfferedAtTheNextStart();
@@ -268,6 +273,60 @@ void TestJournalWindow::restoredEventIsShownWithoutTournamentInfo()
     QCOMPARE(program.form1.RichEdit7->count(), 6);
     QCOMPARE(program.form1.RichEdit5->item(0)->text().isEmpty(), h.state.line(RichEdit::RichEdit5, 0).isEmpty());
     QCOMPARE(program.form1.RichEdit19->count(), h.state.lineCount(RichEdit::RichEdit19));
+}
+
+void TestJournalWindow::restoredWindowSpeaksTheEventsLanguage_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<bool>("rememberedEnglish");
+    // A journal's captions may be of the other language: armscore-trace and
+    // the engine never write the window's own, and the program may start in
+    // the language remembered from another event.
+    QTest::newRow("an English event with Russian captions, the program in Russian") << true << false;
+    QTest::newRow("a Russian event with English captions, the program in English") << false << true;
+}
+
+void TestJournalWindow::restoredWindowSpeaksTheEventsLanguage()
+{
+    QFETCH(bool, english);
+    QFETCH(bool, rememberedEnglish);
+    EnginePlay h;
+    h.state.EnglishUi = !english;
+    applyMainWindowCaptions(h.state);
+    h.state.EnglishUi = english;
+    h.addPullers(6);
+    h.state.info.EventType = caption(Text::DoubleEvent, english);
+    h.state.info.WeightClass = QStringLiteral("75");
+    h.state.info.Arm = caption(Text::LeftArm, english);
+    QCOMPARE(h.tournament.Button2Click(), RunOutcome::Finished);
+    h.state.control(Control::Button2).visible = true; // as after the protocol fill
+    QTemporaryDir dir;
+    putAbandoned(dir.path(), encodeJournal(h.state, EventStands::BetweenArms));
+
+    QTemporaryDir home;
+    RememberedLanguage remembered(home.filePath(QStringLiteral("language")));
+    remembered.remember(rememberedEnglish);
+    Program program({}, &remembered);
+    JournalStartup startup(program, dir.path());
+    QtPrompter::setNextAnswer(A::Yes);
+    QVERIFY(startup.restoreAtStartUp().restored);
+    program.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&program.form1));
+    TForm1 &w = program.form1;
+    QCOMPARE(w.Button2->text(), caption(Text::StartOtherArm, english));
+    QCOMPARE(w.Button4->text(), caption(Text::SaveDocFile, english));
+    QCOMPARE(w.Button5->text(), caption(Text::LoadList, english));
+    QCOMPARE(w.Button6->text(), caption(Text::SaveList, english));
+    // No button or label of the window in the other script.
+    const QRegularExpression otherScript(english ? QStringLiteral("[А-Яа-яЁё]") : QStringLiteral("[A-Za-z]"));
+    QStringList mixed;
+    for (const QPushButton *b : w.findChildren<QPushButton *>())
+        if (b->isVisible() && b->text().contains(otherScript))
+            mixed << b->objectName() + QLatin1String(": ") + b->text();
+    for (const QLabel *l : w.findChildren<QLabel *>())
+        if (l->isVisible() && !qobject_cast<const LinkLabel *>(l) && l->text().contains(otherScript))
+            mixed << l->objectName() + QLatin1String(": ") + l->text();
+    QVERIFY2(mixed.isEmpty(), qPrintable(mixed.join(QLatin1String("; "))));
 }
 
 void TestJournalWindow::noSetsAsideAndStartsAsUsual()

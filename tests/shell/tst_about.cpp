@@ -79,7 +79,7 @@ void TestAbout::helpMenuOpensTheAboutBox()
     QVERIFY2(text.contains(QLatin1String(ArmscoreVersion)), qPrintable(text));
     QVERIFY2(text.contains(licence) && text.contains(QLatin1String("GPL-3.0-or-later")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Qt ") + QLatin1String(qVersion())), qPrintable(text));
-    for (const char *library : {"libzip", "pugixml"})
+    for (const char *library : {"zlib", "pugixml"})
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\n    %1 \\d+\\.\\d+").arg(QLatin1String(library)))),
                  qPrintable(text));
     QCOMPARE(text, aboutText(english));
