@@ -51,17 +51,19 @@ QStringList readerPlaces()
 // The reader, loaded once for the run; null when there is none.
 const SpreadsheetReader *spreadsheetReader()
 {
+    // The module stays loaded to the end of the run: a QLibrary going away
+    // at the exit does not unload it.
+    static QLibrary module;
     static const SpreadsheetReader *const reader = []() -> const SpreadsheetReader * {
         for (const QString &place : readerPlaces()) {
             if (!QFileInfo::exists(place))
                 continue;
-            auto *module = new QLibrary(place); // kept loaded to the end of the run
-            const auto entry = reinterpret_cast<SpreadsheetReaderEntry>(module->resolve("armscore_spreadsheet_reader"));
+            module.setFileName(place);
+            const auto entry = reinterpret_cast<SpreadsheetReaderEntry>(module.resolve("armscore_spreadsheet_reader"));
             const SpreadsheetReader *found = entry ? entry() : nullptr;
             if (found && found->version == SpreadsheetReaderVersion)
                 return found;
-            module->unload();
-            delete module;
+            module.unload();
         }
         return nullptr;
     }();
