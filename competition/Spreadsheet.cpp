@@ -51,19 +51,21 @@ QStringList readerPlaces()
 // The reader, loaded once for the run; null when there is none.
 const SpreadsheetReader *spreadsheetReader()
 {
-    // The module stays loaded to the end of the run: a QLibrary going away
-    // at the exit does not unload it.
-    static QLibrary module;
     static const SpreadsheetReader *const reader = []() -> const SpreadsheetReader * {
         for (const QString &place : readerPlaces()) {
             if (!QFileInfo::exists(place))
                 continue;
-            module.setFileName(place);
-            const auto entry = reinterpret_cast<SpreadsheetReaderEntry>(module.resolve("armscore_spreadsheet_reader"));
+            // Kept loaded to the end of the run, and held here so that it
+            // is not taken for lost memory at the end.
+            static QLibrary *module = nullptr;
+            module = new QLibrary(place);
+            const auto entry = reinterpret_cast<SpreadsheetReaderEntry>(module->resolve("armscore_spreadsheet_reader"));
             const SpreadsheetReader *found = entry ? entry() : nullptr;
             if (found && found->version == SpreadsheetReaderVersion)
                 return found;
-            module.unload();
+            module->unload();
+            delete module;
+            module = nullptr;
         }
         return nullptr;
     }();

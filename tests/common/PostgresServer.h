@@ -104,8 +104,15 @@ public:
                  why))
             return false;
         QFile::remove(pwfile);
-        m_port = freePort();
-        return startAgain(why);
+        // The port was free a moment ago; another suite on this machine may
+        // take it before the server binds it: then another one.
+        for (int attempt = 0;; ++attempt) {
+            m_port = freePort();
+            if (startAgain(why))
+                return true;
+            if (attempt == 4 || !why->contains(QLatin1String("already in use")))
+                return false;
+        }
     }
 
     // Starts the server again on its port after stop().

@@ -199,6 +199,10 @@ void TestGuide::theWindowOpensInTheInterfaceLanguage()
         // The window over the main window at start-up, in the language in force.
         ui.form14.showInfo();
         QVERIFY(QTest::qWaitForWindowActive(&ui.form14));
+        // The dialog comes forward once by itself shortly after it is made:
+        // that has to be over, or it takes the guide's activation away.
+        QTRY_VERIFY(!ui.form14.Timer1->isActive());
+        QVERIFY(QTest::qWaitForWindowActive(&ui.form14));
         QCOMPARE(ui.state.english(), english);
         QTest::keyClick(ui.form14.Edit2, Qt::Key_F1);
         expected = GuideWindow::page(QStringLiteral("tournament-info"), english);

@@ -18,8 +18,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <algorithm>
 #include <chrono>
+#include <future>
 #include <map>
 #include <random>
 #include <set>
@@ -297,17 +300,40 @@ void TestCrash::crashAndResume()
         qInfo() << shown.join(QLatin1Char(' '));
     }
 
-    for (int k : points) {
-        QTemporaryDir journal;
+    // Each point is a pair of processes of its own (its own journal): the
+    // pairs run side by side, a few at once, and are checked in order.
+    struct CutAndResume {
+        Run cut, resumed;
+    };
+    const int atOnce = std::clamp(QThread::idealThreadCount(), 1, 4);
+    std::vector<int> order(points.begin(), points.end());
+    std::vector<std::future<CutAndResume>> pairs;
+    const QString tmp = m_tmp.path();
+    const QStringList script = played.script;
+    auto startPair = [&](int k) {
+        pairs.push_back(std::async(std::launch::async, [k, tmp, script] {
+            QTemporaryDir journal(tmp + QStringLiteral("/journal-XXXXXX"));
+            CutAndResume r;
+            r.cut = runTrace(script.mid(0, k) + QStringList{QStringLiteral("crash")}, journal.path(), tmp);
+            if (r.cut.exitCode == 3)
+                r.resumed = runTrace(QStringList{QStringLiteral("resume")} + script.mid(k), journal.path(), tmp);
+            return r;
+        }));
+    };
+    for (size_t i = 0; i < order.size() && i < size_t(atOnce); ++i)
+        startPair(order[i]);
+    for (size_t i = 0; i < order.size(); ++i) {
+        const int k = order[i];
+        const CutAndResume r = pairs[i].get();
+        if (i + size_t(atOnce) < order.size())
+            startPair(order[i + size_t(atOnce)]);
+        const Run &cut = r.cut;
+        const Run &resumed = r.resumed;
         const QString where = QStringLiteral("crash before command %1 of %2 ('%3')")
                                   .arg(k)
                                   .arg(played.script.size())
                                   .arg(played.script.value(k, QStringLiteral("end")));
-        const Run cut = runTrace(played.script.mid(0, k) + QStringList{QStringLiteral("crash")}, journal.path(),
-                                 m_tmp.path());
         QVERIFY2(cut.exitCode == 3, qPrintable(where + QStringLiteral(": exit %1 %2").arg(cut.exitCode).arg(cut.errors)));
-        const Run resumed = runTrace(QStringList{QStringLiteral("resume")} + played.script.mid(k), journal.path(),
-                                     m_tmp.path());
         QVERIFY2(resumed.exitCode == 0, qPrintable(where + QStringLiteral(": ") + resumed.errors));
         // Before the first command there is nothing to restore; after it, always.
         QCOMPARE(resumed.errors.contains(QLatin1String("no journal")), k == 0);

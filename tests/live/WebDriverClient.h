@@ -136,23 +136,32 @@ public:
     // A session with a window of `width` x `height`; false when none could be had.
     bool start(int width, int height)
     {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        const quint16 port = probe.serverPort();
-        probe.close();
-        m_driver.start(QStandardPaths::findExecutable(QStringLiteral("chromedriver")),
-                       {QStringLiteral("--port=%1").arg(port)});
-        if (!m_driver.waitForStarted(10000))
-            return false;
-        web = std::make_unique<WebDriverClient>(port);
-        QElapsedTimer waited;
-        waited.start();
-        while (!web->ready()) {
-            if (waited.elapsed() > 30000)
+        // The port was free a moment ago; should another program on this
+        // machine take it first, the driver ends: then another port.
+        for (int attempt = 0;; ++attempt) {
+            QTcpServer probe;
+            probe.listen(QHostAddress::LocalHost, 0);
+            const quint16 port = probe.serverPort();
+            probe.close();
+            m_driver.start(QStandardPaths::findExecutable(QStringLiteral("chromedriver")),
+                           {QStringLiteral("--port=%1").arg(port)});
+            if (!m_driver.waitForStarted(10000))
                 return false;
-            QEventLoop loop;
-            QTimer::singleShot(100, &loop, &QEventLoop::quit);
-            loop.exec();
+            web = std::make_unique<WebDriverClient>(port);
+            QElapsedTimer waited;
+            waited.start();
+            while (!web->ready() && m_driver.state() == QProcess::Running) {
+                if (waited.elapsed() > 30000)
+                    return false;
+                QEventLoop loop;
+                QTimer::singleShot(100, &loop, &QEventLoop::quit);
+                loop.exec();
+            }
+            if (m_driver.state() == QProcess::Running)
+                break;
+            web.reset();
+            if (attempt == 2)
+                return false;
         }
         QStringList arguments{QStringLiteral("--headless"), QStringLiteral("--disable-gpu"),
                               QStringLiteral("--disable-quic"), QStringLiteral("--no-first-run"),

@@ -353,15 +353,11 @@ void TestHallDisplay::publishShowsTheAddressAndStops()
         if (dialog->AddressList->item(i)->text() != QLatin1String("127.0.0.1"))
             dialog->AddressList->item(i)->setCheckState(Qt::Unchecked);
     quint16 port;
-    {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        port = probe.serverPort();
-    }
     // A port in use: a message, and nothing is published.
     {
         QTcpServer taken;
-        QVERIFY(taken.listen(QHostAddress::LocalHost, port));
+        QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
+        port = taken.serverPort();
         dialog->PortEdit->setText(QString::number(port));
         dialog->StartClick();
         QCOMPARE(QtPrompter::shown().size(), 1);
