@@ -14,6 +14,7 @@
 #include "tests/common/PostgresServer.h"
 #include "tests/common/TraceDriver.h"
 
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -263,7 +264,7 @@ void TestPgStore::twoTablesAtOnceOneKilledInTheMiddleOfAWrite()
             QVERIFY(lock.exec(QStringLiteral("LOCK TABLE puller IN EXCLUSIVE MODE")));
             tables[0]->send(plan[0][k].fights.last());
             int waiting = 0;
-            for (int i = 0; i < 400 && waiting == 0; ++i) {
+            for (QDeadlineTimer bound(Wait); waiting == 0 && !bound.hasExpired();) {
                 QTest::qWait(25);
                 // The other table waits in a fight dialog: only this one can wait for the lock.
                 waiting = countOf(watch, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = "
@@ -291,6 +292,12 @@ void TestPgStore::twoTablesAtOnceOneKilledInTheMiddleOfAWrite()
             QCOMPARE(eventOf(tables[t]->answer()), QStringLiteral("finished"));
     }
 
+    // A table sends what it has finished in the background; before its next
+    // command it waits until the store has taken it.
+    for (int t = 0; t < Tables; ++t) {
+        tables[t]->send(QStringLiteral("dump"));
+        QCOMPARE(eventOf(tables[t]->answer()), QStringLiteral("dump"));
+    }
     // Every finished tournament once.
     QCOMPARE(countOf(watch, QStringLiteral("SELECT COUNT(*) FROM tournament")), Tables * Count);
     QCOMPARE(countOf(watch, QStringLiteral("SELECT COUNT(DISTINCT weight_class) FROM tournament")), Tables * Count);
