@@ -37,11 +37,6 @@ int lineOf(Typeface face, int halfPoints)
     return lineHeight(face, halfPoints) + LineAllowance;
 }
 
-int textWidthOf(QStringView text, Typeface face, int halfPoints)
-{
-    return textWidth(text.toString(), face, halfPoints);
-}
-
 bool isBracketTemplate(const QString &name)
 {
     return name.compare(QLatin1String("table"), Qt::CaseInsensitive) == 0

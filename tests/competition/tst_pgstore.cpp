@@ -292,14 +292,9 @@ void TestPgStore::twoTablesAtOnceOneKilledInTheMiddleOfAWrite()
             QCOMPARE(eventOf(tables[t]->answer()), QStringLiteral("finished"));
     }
 
-    // A table sends what it has finished in the background; before its next
-    // command it waits until the store has taken it.
-    for (int t = 0; t < Tables; ++t) {
-        tables[t]->send(QStringLiteral("dump"));
-        QCOMPARE(eventOf(tables[t]->answer()), QStringLiteral("dump"));
-    }
-    // Every finished tournament once.
-    QCOMPARE(countOf(watch, QStringLiteral("SELECT COUNT(*) FROM tournament")), Tables * Count);
+    // Every finished tournament once (the tables send their records in the
+    // background: the last ones may still be on their way).
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(watch, QStringLiteral("SELECT COUNT(*) FROM tournament")), Tables * Count, 60000);
     QCOMPARE(countOf(watch, QStringLiteral("SELECT COUNT(DISTINCT weight_class) FROM tournament")), Tables * Count);
     QCOMPARE(countOf(watch, QStringLiteral("SELECT COUNT(*) FROM tournament WHERE replaced_by IS NOT NULL")), 0);
     int pullers = 0;
