@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <utility>
 
 namespace armscore {
 
@@ -22,6 +23,28 @@ const FontTable &fontTable(Typeface face)
     return fonts::TimesNewRomanTable;
 }
 
+namespace {
+
+// The widest advance of a font, found once for each of the program's fonts:
+// a name of characters no font holds asks for it at every character of every
+// fitting step.
+int widestAdvance(const FontTable &table)
+{
+    auto widest = [](const FontTable &t) { return int(*std::max_element(t.advances.begin(), t.advances.end())); };
+    static const std::pair<const FontTable *, int> known[] = {
+        {&fonts::ArialNarrowTable, widest(fonts::ArialNarrowTable)},
+        {&fonts::ArialNarrowBoldTable, widest(fonts::ArialNarrowBoldTable)},
+        {&fonts::TimesNewRomanTable, widest(fonts::TimesNewRomanTable)},
+    };
+    for (const auto &[font, advance] : known) {
+        if (font == &table)
+            return advance;
+    }
+    return widest(table);
+}
+
+} // namespace
+
 int advanceOf(const FontTable &table, char32_t c)
 {
     int offset = 0;
@@ -34,7 +57,7 @@ int advanceOf(const FontTable &table, char32_t c)
         }
         offset += int(r.last - r.first + 1);
     }
-    return *std::max_element(table.advances.begin(), table.advances.end());
+    return widestAdvance(table);
 }
 
 int textWidth(const QString &text, Typeface face, int halfPoints)

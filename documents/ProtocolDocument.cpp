@@ -416,7 +416,8 @@ void ProtocolDocument::Button4Click()
 bool ProtocolDocument::writeDocument(const QString &path, const QString &templateName, const TReplaces &entries,
                                      std::optional<DocumentError> &why)
 {
-    if (!ExtractRes(m_prompter, english(), RcData, templateName, path, &why))
+    const QString source = templateFor(m_prompter, english(), RcData, templateName, path, &why);
+    if (source.isEmpty())
         return false;
     // The bar runs from the first entry applied to the last.
     m_state.control(Control::ProgressBar1).maximum = int(entries.size()) - 1;
@@ -431,7 +432,7 @@ bool ProtocolDocument::writeDocument(const QString &path, const QString &templat
     bool ok = false;
     try {
         const FittedProtocol fitted = fitProtocol(templateName, entries);
-        ok = ReplaceInDocument(path, fitted.entries, context, fitted.tables);
+        ok = fillDocument(source, path, fitted.entries, context, fitted.tables);
         if (!ok)
             why = DocumentError(DocText::DocumentNotFound);
     } catch (const DocumentError &e) {

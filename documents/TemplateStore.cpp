@@ -39,18 +39,17 @@ QString templateResource(const QString &type, const QString &name)
     return QString();
 }
 
-bool ExtractRes(Prompter &prompter, bool english, const QString &type, const QString &name, const QString &target,
-                std::optional<DocumentError> *why)
+QString templateFor(Prompter &prompter, bool english, const QString &type, const QString &name, const QString &target,
+                    std::optional<DocumentError> *why)
 {
     const QString resource = templateResource(type, name);
-    QFile in(resource);
-    if (resource.isEmpty() || !in.open(QIODevice::ReadOnly)) {
+    if (resource.isEmpty() || !QFileInfo::exists(resource)) {
         const DocumentError missing(DocText::ResourceMissing, {type, name});
         prompter.message(Prompter::Icon::Error, caption(DocText::ResourceCaption, english), missing.message(english),
                          Prompter::Buttons::Ok);
         if (why)
             *why = missing;
-        return false;
+        return QString();
     }
 
     const QFileInfo info(target);
@@ -58,10 +57,24 @@ bool ExtractRes(Prompter &prompter, bool english, const QString &type, const QSt
         if (!QFile::remove(target)) {
             if (why)
                 *why = DocumentError(DocText::TargetLocked, {target});
-            return false;
+            return QString();
         }
     }
+    return resource;
+}
 
+bool ExtractRes(Prompter &prompter, bool english, const QString &type, const QString &name, const QString &target,
+                std::optional<DocumentError> *why)
+{
+    const QString resource = templateFor(prompter, english, type, name, target, why);
+    if (resource.isEmpty())
+        return false;
+    QFile in(resource);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (why)
+            *why = DocumentError(DocText::ResourceMissing, {type, name});
+        return false;
+    }
     // Written whole or not at all, and never through a link planted after the
     // delete; a work file, not waited for on the disk.
     const QByteArray data = in.readAll();

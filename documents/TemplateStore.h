@@ -32,5 +32,11 @@ QString templateResource(const QString &type, const QString &name);
 // reason of a false result, for the caller to word.
 bool ExtractRes(Prompter &prompter, bool english, const QString &type, const QString &name, const QString &target,
                 std::optional<DocumentError> *why = nullptr);
+// What ExtractRes does before it writes: the template's resource path, the
+// file left at `target` deleted. Empty, with ExtractRes's message and `why`,
+// when either fails. A document filled straight from the resource is
+// written once, not first as the template and then again filled.
+QString templateFor(Prompter &prompter, bool english, const QString &type, const QString &name, const QString &target,
+                    std::optional<DocumentError> *why = nullptr);
 
 } // namespace armscore

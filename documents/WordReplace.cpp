@@ -937,16 +937,22 @@ QByteArray replaceInMainPart(const QByteArray &xml, const TReplaces &list, const
 bool ReplaceInDocument(const QString &path, const TReplaces &list, const WordReplaceContext &context,
                        const QVector<TableColumns> &columns)
 {
-    if (!allExist({path})) {
+    return fillDocument(path, path, list, context, columns);
+}
+
+bool fillDocument(const QString &source, const QString &target, const TReplaces &list,
+                  const WordReplaceContext &context, const QVector<TableColumns> &columns)
+{
+    if (!allExist({source})) {
         notFound(context);
         return false;
     }
-    DocxPackage package(path);
+    DocxPackage package(source);
     const QString main = package.mainPartName();
     const QByteArray xml = package.part(main);
-    package.setPart(main, replaceInMainPart(xml, list, context, main, path, columns));
+    package.setPart(main, replaceInMainPart(xml, list, context, main, source, columns));
     // A work file, filled again from its template whenever it is needed.
-    package.saveAs(path, Sync::None);
+    package.saveAs(target, Sync::None);
     return true;
 }
 

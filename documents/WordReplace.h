@@ -54,6 +54,10 @@ struct WordReplaceContext {
 // DocumentError and leave the document as it was.
 bool ReplaceInDocument(const QString &path, const TReplaces &list, const WordReplaceContext &context,
                        const QVector<TableColumns> &columns = {});
+// The same with the document read from `source` (a template of the program's
+// resources, or a file) and written to the work file `target`.
+bool fillDocument(const QString &source, const QString &target, const TReplaces &list,
+                  const WordReplaceContext &context, const QVector<TableColumns> &columns = {});
 
 // Writes to `target` one document holding the first document's body, then
 // the second's, then the base's, each starting on a new page, on A4 landscape

@@ -11,6 +11,7 @@
 #include "tests/common/TestFiles.h"
 
 #include <QDir>
+#include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSignalSpy>
@@ -125,8 +126,16 @@ void TestSingleCopy::crashedCopyRefusesNobody()
     QVERIFY(crashed.waitForStarted(30000));
     // Running: it holds the lock (a copy started now would be refused).
     const QString lock = SingleInstance(dataFolder(home.path())).lockPath();
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(!SingleInstance(dataFolder(home.path())).claim(), 60000);
+    // The lock names the program once it is written whole (killed between
+    // making the file and writing it, it would leave an empty one).
+    auto holder = [&lock] {
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        return QLockFile(lock).getLockInfo(&pid, &host, &application) ? pid : qint64(0);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(holder() == crashed.processId(), 60000);
+    QVERIFY(!SingleInstance(dataFolder(home.path())).claim());
     crashed.kill(); // as a crash: nothing is cleaned up
     QVERIFY(crashed.waitForFinished(30000));
     QVERIFY(QFileInfo::exists(lock));

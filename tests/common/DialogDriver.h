@@ -138,13 +138,19 @@ private:
         }
         m_idle.restart();
         // A key goes to the dialog once it is the active window, as the
-        // scorer's key does (the window system activates it soon after it shows).
+        // scorer's key does (the window system activates it soon after it
+        // shows; a loaded machine may take its time). Sent to a window that
+        // is not active, the key would decide nothing.
         if (m_pending && m_pendingFor == dialog) {
-            if (QApplication::activeWindow() != dialog && m_pendingSince.elapsed() < 5000)
-                return;
-            const Act act = *m_pending;
+            if (QApplication::activeWindow() != dialog) {
+                if (m_pendingSince.elapsed() < 60000)
+                    return;
+                failures.append(QStringLiteral("the fight dialog never became the active window"));
+                giveUp();
+            }
+            const Act act = m_giveUp ? Act::Reject : *m_pending;
             m_pending.reset();
-            perform(dialog, act);
+            perform(dialog, dialog->stage() == Stage::SuperFinal && m_giveUp ? Act::Back : act);
             return;
         }
         m_pending.reset();

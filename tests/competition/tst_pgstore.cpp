@@ -14,6 +14,7 @@
 #include "tests/common/PostgresServer.h"
 #include "tests/common/TraceDriver.h"
 
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -263,7 +264,7 @@ void TestPgStore::twoTablesAtOnceOneKilledInTheMiddleOfAWrite()
             QVERIFY(lock.exec(QStringLiteral("LOCK TABLE puller IN EXCLUSIVE MODE")));
             tables[0]->send(plan[0][k].fights.last());
             int waiting = 0;
-            for (int i = 0; i < 400 && waiting == 0; ++i) {
+            for (QDeadlineTimer bound(Wait); waiting == 0 && !bound.hasExpired();) {
                 QTest::qWait(25);
                 // The other table waits in a fight dialog: only this one can wait for the lock.
                 waiting = countOf(watch, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = "

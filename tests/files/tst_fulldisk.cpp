@@ -346,8 +346,9 @@ void TestFullDisk::fill()
                          "большой. Нажмите \"Сохранить протокол\", чтобы повторить.");
     QCOMPARE(seen[QStringLiteral("message")], message.arg(work));
     QCOMPARE(seen[QStringLiteral("finished")], QStringLiteral("1"));
-    // The template as extracted, nothing half-written beside it.
-    QCOMPARE(seen[QStringLiteral("files")], QFileInfo(work).fileName());
+    // Nothing half-written in the work folder: the protocol is filled
+    // straight from the template, and its work file is made whole or not at all.
+    QCOMPARE(seen[QStringLiteral("files")], QString());
     // With room again, Save Doc File fills the work file again and saves it whole.
     QCOMPARE(seen[QStringLiteral("errors")], QStringLiteral("0"));
     QCOMPARE(seen[QStringLiteral("saved")], QStringLiteral("1"));

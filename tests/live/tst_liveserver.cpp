@@ -301,7 +301,9 @@ void TestLiveServer::oneAddressCannotShutOutTheHall()
     QFETCH(QByteArray, sent);
     LiveServer::Limits limits;
     limits.firstRequestTimeoutMs = 1000;
-    limits.streamStallMs = 500;
+    // Long beside the test's own reading, which a loaded machine may hold up
+    // for a while: only the streams that never read are dropped.
+    limits.streamStallMs = 5000;
     limits.maxQueuedBytes = 1 << 30; // only the stall drops a stream here
     Running r(limits);
     QVERIFY(r.ok);
@@ -329,12 +331,19 @@ void TestLiveServer::oneAddressCannotShutOutTheHall()
     // that take nothing once their events wait unread.
     const QByteArray big = "{\"filler\":\"" + QByteArray(64 * 1024, 'x') + "\"}";
     quint64 k = 1;
-    QTRY_VERIFY_WITH_TIMEOUT(
+    QTRY_VERIFY2_WITH_TIMEOUT(
         [&] {
             if (!sent.isEmpty())
                 r.server.publish(++k, big);
             return r.server.clientCount() == 1 && r.server.streamCount() == 1;
         }(),
+        qPrintable(QStringLiteral("%1 connections, %2 streams kept; the follower %3, %4 events of %5")
+                       .arg(r.server.clientCount())
+                       .arg(r.server.streamCount())
+                       .arg(following.socket.state() == QAbstractSocket::ConnectedState ? QStringLiteral("connected")
+                                                                                         : QStringLiteral("gone"))
+                       .arg(following.events.size())
+                       .arg(k)),
         30000);
     QTRY_COMPARE_WITH_TIMEOUT(following.events.size(), int(k), 20000);
     QCOMPARE(following.events.last().id, k);
