@@ -2,7 +2,9 @@
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -19,6 +21,10 @@ constexpr char Request[] = "come forward\n";
 constexpr char Answer[] = "forward\n";
 // The longest path a local socket takes (sockaddr_un) with room to spare.
 constexpr qsizetype LongestSocketPath = 100;
+// How old a lock that names no process must be before it is taken for a
+// cut-short one, and how long a copy may take to answer beside it.
+constexpr qint64 UnreadableLockAge = 10;
+constexpr int AnswerWaitMs = 1000;
 
 } // namespace
 
@@ -61,7 +67,7 @@ bool SingleInstance::claim()
     m_lock = std::make_unique<QLockFile>(lockPath());
     // A copy runs for hours: its lock is stale only when its process is gone.
     m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
+    if (!m_lock->tryLock(0) && !(m_lock->error() == QLockFile::LockFailedError && takeUnreadableLock())) {
         const bool held = m_lock->error() == QLockFile::LockFailedError;
         m_lock.reset();
         // A lock that cannot be made (a read-only folder) refuses nobody.
@@ -75,6 +81,29 @@ bool SingleInstance::claim()
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::answer);
     m_server->listen(serverName()); // without it later copies are refused all the same
     return true;
+}
+
+bool SingleInstance::takeUnreadableLock()
+{
+    // A lock that names no process is one whose writing was cut short (the
+    // power gone between making the file and writing it): it would refuse
+    // every later copy for good. It is taken for stale once it is older than
+    // any copy needs to write it and no copy answers beside it; a copy that
+    // is only starting writes its lock at once.
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (m_lock->getLockInfo(&pid, &host, &application))
+        return false;
+    const QFileInfo file(lockPath());
+    const QDateTime changed = file.lastModified();
+    if (!changed.isValid() || qAbs(changed.secsTo(QDateTime::currentDateTime())) < UnreadableLockAge)
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(serverName());
+    if (socket.waitForConnected(AnswerWaitMs))
+        return false;
+    return m_lock->removeStaleLockFile() && m_lock->tryLock(0);
 }
 
 void SingleInstance::answer()

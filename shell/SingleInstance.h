@@ -40,6 +40,7 @@ signals:
     void anotherCopyStarted();
 
 private:
+    bool takeUnreadableLock();
     void answer();
 
     QString m_folder;

@@ -2,7 +2,8 @@
 // user (the real program, as a process) says that one is running, brings the
 // running copy's window forward and ends; copies of other users (other data
 // folders: the tests each have theirs) never refuse each other; a copy that
-// crashed leaves nothing that refuses the next.
+// crashed leaves nothing that refuses the next, nor does a lock whose writing
+// was cut short.
 
 #include "shell/Program.h"
 #include "shell/QtPrompter.h"
@@ -11,6 +12,7 @@
 #include "tests/common/TestFiles.h"
 
 #include <QDir>
+#include <QLocalServer>
 #include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -49,6 +51,8 @@ private slots:
     void secondCopyIsRefusedAndTheFirstComesForward();
     void otherUsersNeverRefuseEachOther();
     void crashedCopyRefusesNobody();
+    void lockThatNamesNoProcess_data();
+    void lockThatNamesNoProcess();
 };
 
 void TestSingleCopy::secondCopyIsRefusedAndTheFirstComesForward_data()
@@ -142,6 +146,49 @@ void TestSingleCopy::crashedCopyRefusesNobody()
 
     SingleInstance next(dataFolder(home.path()));
     QVERIFY(next.claim());
+}
+
+void TestSingleCopy::lockThatNamesNoProcess_data()
+{
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<bool>("claimed");
+    // Cut short by a power cut: it would refuse every copy for good.
+    QTest::newRow("old, nobody answers") << 3600 << false << true;
+    // A copy that is only starting writes its lock in a moment.
+    QTest::newRow("just made") << 0 << false << false;
+    // A copy answers beside it: it is running.
+    QTest::newRow("old, a copy answers") << 3600 << true << false;
+}
+
+void TestSingleCopy::lockThatNamesNoProcess()
+{
+    QFETCH(int, ageSeconds);
+    QFETCH(bool, answered);
+    QFETCH(bool, claimed);
+    QTemporaryDir home;
+    const QString folder = dataFolder(home.path());
+    QVERIFY(QDir().mkpath(folder));
+    SingleInstance next(folder);
+    {
+        QFile empty(next.lockPath());
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        QVERIFY(empty.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                                  QFileDevice::FileModificationTime));
+    }
+    QLocalServer running;
+    if (answered) {
+        QLocalServer::removeServer(next.serverName());
+        QVERIFY(running.listen(next.serverName()));
+    }
+    QCOMPARE(next.claim(), claimed);
+    // Taken, the lock names this copy; refused, it is left as it was.
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    QCOMPARE(QLockFile(next.lockPath()).getLockInfo(&pid, &host, &application), claimed);
+    if (claimed)
+        QCOMPARE(pid, QCoreApplication::applicationPid());
 }
 
 QTEST_MAIN(TestSingleCopy)
