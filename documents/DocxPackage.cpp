@@ -282,6 +282,20 @@ QByteArray DocxPackage::toBytes() const
         quint16 flags = Utf8Names;
         qsizetype header = 0;
     };
+    // The fields a part's own header and its directory entry share, in the
+    // same order: from the version needed to the extra field's length.
+    const auto putCommonFields = [](QByteArray &out, const Written &w) {
+        put16(out, 20); // version needed: deflate
+        put16(out, w.flags);
+        put16(out, w.entry.method);
+        put16(out, w.entry.time);
+        put16(out, w.entry.date);
+        put32(out, w.entry.crc);
+        put32(out, quint32(w.entry.stored));
+        put32(out, quint32(w.entry.size));
+        put16(out, quint16(w.name.size()));
+        put16(out, 0); // no extra field
+    };
     std::vector<Written> written;
     QByteArray out;
     qsizetype total = m_bytes.size();
@@ -326,16 +340,7 @@ QByteArray DocxPackage::toBytes() const
             throw error(DocText::WriteFailed, QStringLiteral("a part too large"));
         w.header = out.size();
         put32(out, LocalHeader);
-        put16(out, 20); // version needed: deflate
-        put16(out, w.flags);
-        put16(out, w.entry.method);
-        put16(out, w.entry.time);
-        put16(out, w.entry.date);
-        put32(out, w.entry.crc);
-        put32(out, quint32(w.entry.stored));
-        put32(out, quint32(w.entry.size));
-        put16(out, quint16(w.name.size()));
-        put16(out, 0); // no extra field
+        putCommonFields(out, w);
         out.append(w.name);
         out.append(bytes, w.entry.stored);
         written.push_back(std::move(w));
@@ -344,16 +349,7 @@ QByteArray DocxPackage::toBytes() const
     for (const Written &w : written) {
         put32(out, CentralHeader);
         put16(out, 20); // made by: MS-DOS attributes, version 2.0
-        put16(out, 20);
-        put16(out, w.flags);
-        put16(out, w.entry.method);
-        put16(out, w.entry.time);
-        put16(out, w.entry.date);
-        put32(out, w.entry.crc);
-        put32(out, quint32(w.entry.stored));
-        put32(out, quint32(w.entry.size));
-        put16(out, quint16(w.name.size()));
-        put16(out, 0); // extra field
+        putCommonFields(out, w);
         put16(out, 0); // comment
         put16(out, 0); // disk
         put16(out, 0); // internal attributes
